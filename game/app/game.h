@@ -1,0 +1,108 @@
+// The Game: the one object that owns every device and every asset, and its
+// mode machine between the title menu and a stage. Every game object
+// reaches the devices, the asset sets, the players and the current stage
+// through the global theGame.
+#pragma once
+#include <cstdint>
+#include <memory>
+
+#include "engine/audio/music_player.h"
+#include "engine/audio/sound_device.h"
+#include "engine/audio/sound_effect.h"
+#include "engine/graphics/display.h"
+#include "engine/graphics/sprite.h"
+#include "engine/input/input_device.h"
+#include "game/objects/sprite_set.h"
+#include "platform/window.h"
+
+class Stage;
+class TitleMenu;
+class StageScript;
+class PlayerShip;
+
+// The numbers matter: the title menu's frame result is the next mode.
+enum GameMode : std::int32_t {
+  ModeStage = 0,
+  ModeMenu = 1,
+  ModeQuit = 4,
+};
+
+// Indices into soundBank.
+enum SoundBankEntry : int {
+  SoundButton = 0,
+  SoundError = 1,
+  SoundBombExplode = 2,
+  SoundWin = 3,
+  SoundLose = 4,
+  SoundBattle = 5,
+  SoundScv = 6,
+  SoundBankCount = 7,
+};
+
+class Game {
+ public:
+  Game(platform::WindowHandle window, void* instance);
+  ~Game();
+  Game(const Game&) = delete;
+  Game& operator=(const Game&) = delete;
+
+  void SetMode(GameMode target);
+  void RunFrame();
+  void Resume();
+  void Pause();
+
+  // Asset catalogue.
+  void LoadImages();
+  void LoadSounds();
+  void ReleaseImages();
+  void ReleaseSounds();
+
+  // Builds count player ships (1 or 2), releasing those of an earlier game.
+  void CreatePlayers(int count);
+
+  platform::WindowHandle window = nullptr;  // the game window (owner of boxes, posts)
+
+  std::unique_ptr<Display> display;
+  InputDevice input;
+  std::unique_ptr<SoundDevice> soundDevice;
+  std::unique_ptr<MusicPlayer> music;
+  std::unique_ptr<Stage> stage;
+  std::unique_ptr<TitleMenu> titleMenu;
+  std::unique_ptr<StageScript> scriptReader;
+  std::unique_ptr<PlayerShip[]> players;
+
+  // The asset catalogue, in its declaration order.
+  std::unique_ptr<SpriteSet> playerImages;       // 6: 3p .. 3p+2 bank left, level, bank right
+  std::unique_ptr<SpriteSet> playerBlastImages;  // 5
+  std::unique_ptr<SpriteSet> playerShadows;      // 6
+  std::unique_ptr<SpriteSet> playerFlashes;      // 6
+  std::unique_ptr<Sprite> bombImage;
+  std::unique_ptr<SpriteSet> bombBlastImages;    // 5
+  std::unique_ptr<Sprite> bombShadow;
+  std::unique_ptr<SpriteSet> itemImages;         // 6
+  std::unique_ptr<SpriteSet> itemShadows;        // 6
+  std::unique_ptr<Sprite> boxImage;
+  std::unique_ptr<Sprite> boxShadow;
+  std::unique_ptr<Sprite> coinImage;
+  std::unique_ptr<Sprite> coinShadow;
+  std::unique_ptr<SpriteSet> bulletImages;       // 6
+  std::unique_ptr<SpriteSet> bulletShadows;      // 6
+  std::unique_ptr<Sprite> statusImage;
+  std::unique_ptr<SoundEffect[]> soundBank;      // SoundBankCount, one buffer each
+  std::unique_ptr<SoundEffect> normalShotSound;  // two buffers each from here on
+  std::unique_ptr<SoundEffect> guidedShotSound;
+  std::unique_ptr<SoundEffect> enemyExplodeSound;
+  std::unique_ptr<SoundEffect> itemSound;
+  std::unique_ptr<SoundEffect> playerHitSound;
+
+  int showFps = 0;
+  int playerCount = 0;
+  GameMode mode = ModeMenu;
+};
+
+// The one Game; null before it is built and after it is destroyed.
+extern Game* theGame;
+
+// Plays an effect of the bank centred, once; harmless when sounds are absent.
+void PlaySound(SoundBankEntry entry);
+void PlaySound(SoundEffect* effect);

@@ -1,0 +1,36 @@
+// Bitmap decoding: a BMP file (1, 4, 8, 24 or 32 bits) read into pixels and
+// its colour table, and the rule that maps its colours to the display
+// palette: a source index whose colour equals the display palette's entry
+// at the same index keeps that index; any other colour becomes the nearest
+// display entry (ties to the lowest index). Shared by both backends.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/video.h"
+
+namespace platform {
+
+struct Bitmap {
+  int width = 0;
+  int height = 0;
+  // For pictures of 8 bits or less: one colour-table index a pixel, rows top
+  // first, and the colour table. For deeper pictures: indices is empty and
+  // rgb holds red, green, blue per pixel.
+  std::vector<std::uint8_t> indices;
+  std::vector<PaletteEntry> colourTable;
+  std::vector<std::uint8_t> rgb;
+};
+
+// Largest picture side accepted; larger or truncated files give null.
+constexpr int MaxBitmapSide = 8192;
+
+// Reads a bitmap file; null when it is missing, truncated, too large or not
+// a bitmap. width and height, when not 0, scale the picture to that size.
+std::unique_ptr<Bitmap> LoadBitmapFile(const char* fileName, int width = 0, int height = 0);
+
+// The display indices of the bitmap's pixels under the mapping rule.
+std::vector<std::uint8_t> MapToPalette(const Bitmap& bitmap, const PaletteEntry palette[256]);
+
+}  // namespace platform

@@ -1,0 +1,62 @@
+// The game window and its message queue: one full-screen window, a queue
+// with peek, get, dispatch, wait and post, and the few messages the game acts
+// on. The SDL backend turns desktop events into these messages; the headless
+// backend takes them from its script.
+#pragma once
+#include <cstdint>
+
+namespace platform {
+
+struct Window;  // opaque; owned by the backend
+using WindowHandle = Window*;
+
+enum MessageKind : std::uint32_t {
+  MessageNone = 0,
+  MessageActivateApp,  // param: 1 gained the foreground, 0 lost it
+  MessageKeyDown,      // param: virtual key (VirtualKeyEscape)
+  MessageSetCursor,
+  MessageClose,        // the window is asked to close
+  MessageDestroy,      // the window is being destroyed
+  MessageQuit,         // param: exit code; ends the message loop
+  MessageMusicDone,    // the sequencer finished a piece ("notify")
+};
+
+constexpr std::uint32_t VirtualKeyEscape = 0x1B;
+
+struct Message {
+  WindowHandle window = nullptr;
+  std::uint32_t kind = MessageNone;
+  std::uint64_t param = 0;
+};
+
+// The window procedure: answers 1 when it handled the message and the
+// default handling must be skipped (only MessageSetCursor uses that).
+using WindowProc = int (*)(WindowHandle window, const Message& message);
+
+// Registers the class (name and procedure). A second registration of the same
+// name replaces the first.
+bool RegisterWindowClass(const char* className, WindowProc proc);
+
+// Creates the full-screen, topmost window with the caption, cursor hidden.
+// Null on failure.
+WindowHandle CreateGameWindow(const char* className, const char* caption);
+void ShowGameWindow(WindowHandle window);
+
+// Message queue. PeekMessage looks without removing; GetMessage removes the
+// next one (waiting for it if there is none). DispatchMessage calls the
+// window procedure and then the default handling: MessageClose destroys the
+// window (MessageDestroy is dispatched), everything else is dropped.
+bool PeekMessage(Message* message);
+bool GetMessage(Message* message);
+void DispatchMessage(const Message& message);
+// Blocks until a message is waiting; uses no processor time meanwhile.
+void WaitMessage();
+
+void PostMessage(WindowHandle window, std::uint32_t kind, std::uint64_t param);
+void PostQuitMessage(int exitCode);
+
+// Window size of the screen (the desktop on SDL, 640 x 480 headless).
+int ScreenWidth();
+int ScreenHeight();
+
+}  // namespace platform
