@@ -1,0 +1,25 @@
+// The frame timer paces a stage at a fixed rate on the microsecond counter:
+// it spins until the frame's slot has come and says whether the frame is on
+// time (draw it) or a whole frame late (skip drawing so the logic catches
+// up). One unit is 4 microseconds (250000 a second); readings wrap at 30 bits.
+#pragma once
+#include <cstdint>
+
+class FrameTimer {
+ public:
+  FrameTimer();
+
+  // Current reading: the low 32 bits of the counter shifted right by 2.
+  static std::int32_t ReadCounter();
+
+  // 1: on time, draw this frame; 0: late, do not draw it.
+  int PaceFrame(int fps);
+
+  // Forgets the time that passed since the last frame (time spent in a menu,
+  // loading or in the background is not played back as skipped frames).
+  void Restart();
+
+  std::int32_t budget = 0;
+  std::int32_t lastReading = 0;
+  std::int32_t previousReading = 0;
+};
