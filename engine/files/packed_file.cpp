@@ -1,0 +1,216 @@
+// Packed files: the expander every loader goes through, and the packer the
+// asset builder and nadir-pack use.
+#include "engine/files/packed_file.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+const char* const TempFileName = "temp.$$$";
+
+namespace {
+
+constexpr std::size_t RingSize = 4096;
+constexpr std::size_t RingMask = RingSize - 1;
+constexpr int MinCopy = 3;
+constexpr int MaxCopy = 18;
+
+struct FileCloser {
+  void operator()(std::FILE* f) const {
+    if (f) std::fclose(f);
+  }
+};
+using File = std::unique_ptr<std::FILE, FileCloser>;
+
+// Reads a whole file; false when it cannot be opened or read.
+bool ReadWholeFile(const char* name, std::vector<std::uint8_t>& out) {
+  File f(std::fopen(name, "rb"));
+  if (!f) return false;
+  out.clear();
+  std::uint8_t chunk[65536];
+  for (;;) {
+    std::size_t got = std::fread(chunk, 1, sizeof chunk, f.get());
+    out.insert(out.end(), chunk, chunk + got);
+    if (got < sizeof chunk) break;
+  }
+  return !std::ferror(f.get());
+}
+
+// Writes the bytes to a new or truncated file; 0 on success.
+int WriteWholeFile(const char* name, const std::vector<std::uint8_t>& bytes) {
+  std::FILE* f = std::fopen(name, "wb");
+  if (!f) return 1;
+  std::size_t put = bytes.empty() ? 0 : std::fwrite(bytes.data(), 1, bytes.size(), f);
+  int closed = std::fclose(f);
+  return (put == bytes.size() && closed == 0) ? 0 : 1;
+}
+
+}  // namespace
+
+bool ExpandPackedBytes(const std::uint8_t* packed, std::size_t size, std::vector<std::uint8_t>& out) {
+  out.clear();
+  if (size < 4) return false;
+  const std::uint32_t length = static_cast<std::uint32_t>(packed[0]) | (static_cast<std::uint32_t>(packed[1]) << 8) |
+                               (static_cast<std::uint32_t>(packed[2]) << 16) |
+                               (static_cast<std::uint32_t>(packed[3]) << 24);
+  // A flag byte and eight longest copies (17 bytes) give at most 144 bytes, so
+  // a length beyond nine times the input cannot be genuine: do not reserve it.
+  out.reserve(std::min<std::size_t>(length, size * 9 + 18));
+
+  // Positions of the ring not yet written read as 0.
+  std::uint8_t ring[RingSize] = {};
+  std::size_t w = 0;
+  std::size_t in = 4;
+  unsigned flags = 0;
+  unsigned mask = 0;
+  while (out.size() < length) {
+    if (mask == 0) {
+      if (in >= size) return false;
+      flags = packed[in++];
+      mask = 0x80;
+    }
+    if (flags & mask) {
+      if (in >= size) return false;
+      const std::uint8_t b = packed[in++];
+      ring[w] = b;
+      w = (w + 1) & RingMask;
+      out.push_back(b);
+    } else {
+      if (in + 2 > size) return false;
+      const unsigned b1 = packed[in], b2 = packed[in + 1];
+      in += 2;
+      std::size_t p = (b1 << 4) | (b2 >> 4);
+      const int n = static_cast<int>(b2 & 0x0F) + MinCopy;
+      // The copy is carried out whole even when it runs past the length; each
+      // byte goes into the ring before the next is read, so a position just
+      // behind w repeats what the copy has just produced.
+      for (int k = 0; k < n; ++k) {
+        const std::uint8_t b = ring[p];
+        ring[w] = b;
+        out.push_back(b);
+        p = (p + 1) & RingMask;
+        w = (w + 1) & RingMask;
+      }
+    }
+    mask >>= 1;
+  }
+  return true;
+}
+
+int ExpandPackedFile(const char* packedName, const char* outputName) {
+  if (!outputName) return 1;
+  std::vector<std::uint8_t> packed, expanded;
+  bool ok = packedName && ReadWholeFile(packedName, packed) &&
+            ExpandPackedBytes(packed.data(), packed.size(), expanded);
+  if (!ok) expanded.clear();  // never leave an earlier asset behind
+  const int written = WriteWholeFile(outputName, expanded);
+  return ok ? written : 1;
+}
+
+std::vector<std::uint8_t> PackBytes(const std::uint8_t* data, std::size_t size) {
+  // The data is seen behind a prefix of RingSize zeros: the expander's ring
+  // starts out as zeros, so copies may read them. A copy at output position t
+  // with distance d (1 to RingSize) reads ring position (t - d) mod RingSize.
+  const std::size_t n = size;
+  std::vector<std::uint8_t> text(RingSize + n, 0);
+  if (n) std::memcpy(text.data() + RingSize, data, n);
+
+  // Longest match at every position, found on hash chains of three bytes.
+  // Every shorter length down to 3 is then available too (a prefix of it), and
+  // a copy costs the same whatever its distance, so the longest is all the
+  // parse needs to know.
+  constexpr std::size_t HashSize = 1 << 15;
+  auto hash = [&](std::size_t i) {
+    return ((static_cast<std::size_t>(text[i]) << 10) ^ (static_cast<std::size_t>(text[i + 1]) << 5) ^ text[i + 2]) &
+           (HashSize - 1);
+  };
+  std::vector<std::int32_t> head(HashSize, -1);
+  std::vector<std::int32_t> prev(text.size(), -1);
+  std::vector<std::uint8_t> bestLength(n, 0);
+  std::vector<std::uint16_t> bestDistance(n, 0);
+
+  auto insert = [&](std::size_t i) {
+    if (i + 2 >= text.size()) return;
+    const std::size_t h = hash(i);
+    prev[i] = head[h];
+    head[h] = static_cast<std::int32_t>(i);
+  };
+  // Only the last positions of the zero prefix can ever be reached.
+  for (std::size_t i = 0; i < RingSize; ++i) insert(i);
+
+  for (std::size_t t = 0; t < n; ++t) {
+    const std::size_t cur = RingSize + t;
+    const std::size_t limit = std::min<std::size_t>(MaxCopy, n - t);
+    if (limit >= static_cast<std::size_t>(MinCopy)) {
+      std::size_t best = 0, bestD = 0;
+      for (std::int32_t c = head[hash(cur)]; c >= 0; c = prev[c]) {
+        const std::size_t d = cur - static_cast<std::size_t>(c);
+        if (d > RingSize) break;
+        std::size_t k = 0;
+        while (k < limit && text[c + k] == text[cur + k]) ++k;
+        if (k > best) {
+          best = k;
+          bestD = d;
+          if (best == limit) break;
+        }
+      }
+      if (best >= static_cast<std::size_t>(MinCopy)) {
+        bestLength[t] = static_cast<std::uint8_t>(best);
+        bestDistance[t] = static_cast<std::uint16_t>(bestD);
+      }
+    }
+    insert(cur);
+  }
+
+  // Cheapest parse from the end: a literal costs 9 bits, a copy 17.
+  std::vector<std::uint32_t> cost(n + 1, 0);
+  std::vector<std::uint8_t> choice(n, 0);  // 0 literal, else copy length
+  for (std::size_t t = n; t-- > 0;) {
+    cost[t] = cost[t + 1] + 9;
+    choice[t] = 0;
+    for (std::size_t k = MinCopy; k <= bestLength[t]; ++k) {
+      const std::uint32_t c = cost[t + k] + 17;
+      if (c < cost[t]) {
+        cost[t] = c;
+        choice[t] = static_cast<std::uint8_t>(k);
+      }
+    }
+  }
+
+  std::vector<std::uint8_t> out;
+  out.reserve(4 + n + n / 8 + 1);
+  const auto length = static_cast<std::uint32_t>(n);
+  out.push_back(length & 255);
+  out.push_back((length >> 8) & 255);
+  out.push_back((length >> 16) & 255);
+  out.push_back((length >> 24) & 255);
+  std::size_t flagAt = 0;
+  unsigned mask = 0;
+  for (std::size_t t = 0; t < n;) {
+    if (mask == 0) {
+      flagAt = out.size();
+      out.push_back(0);
+      mask = 0x80;
+    }
+    if (choice[t] == 0) {
+      out[flagAt] |= static_cast<std::uint8_t>(mask);
+      out.push_back(data[t]);
+      t += 1;
+    } else {
+      const std::size_t p = (t + RingSize - bestDistance[t]) & RingMask;
+      out.push_back(static_cast<std::uint8_t>(p >> 4));
+      out.push_back(static_cast<std::uint8_t>(((p & 15) << 4) | (choice[t] - MinCopy)));
+      t += choice[t];
+    }
+    mask >>= 1;
+  }
+  return out;
+}
+
+int PackFile(const char* inName, const char* outName) {
+  if (!inName || !outName) return 1;
+  std::vector<std::uint8_t> in;
+  if (!ReadWholeFile(inName, in)) return 1;
+  return WriteWholeFile(outName, PackBytes(in));
+}

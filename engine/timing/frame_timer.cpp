@@ -1,0 +1,45 @@
+// Frame pacing on the platform's microsecond counter.
+#include "engine/timing/frame_timer.h"
+
+#include <cstdint>
+#include <limits>
+
+#include "platform/clock.h"
+
+namespace {
+constexpr std::int32_t UnitsPerSecond = 250000;
+constexpr std::int32_t ReadingRange = 0x40000000;  // readings are 30 bits
+}  // namespace
+
+FrameTimer::FrameTimer() : budget(0), lastReading(0), previousReading(ReadCounter()) {}
+
+std::int32_t FrameTimer::ReadCounter() {
+  const auto low = static_cast<std::uint32_t>(platform::Microseconds() & 0xFFFFFFFFu);
+  return static_cast<std::int32_t>(low >> 2);
+}
+
+int FrameTimer::PaceFrame(int fps) {
+  const std::int32_t interval = fps > 0 ? UnitsPerSecond / fps : 0;
+  std::int32_t now = 0;
+  // Spins until the credit is no longer negative: the frame's slot has come.
+  do {
+    now = ReadCounter();
+    lastReading = now;
+    std::int32_t elapsed = now - previousReading;
+    if (elapsed < 0) elapsed += ReadingRange;  // the reading wrapped
+    // Credit piled up over hours without frames would overflow; it is held at
+    // the largest value instead.
+    const std::int64_t sum = static_cast<std::int64_t>(budget) + elapsed;
+    budget = sum > std::numeric_limits<std::int32_t>::max() ? std::numeric_limits<std::int32_t>::max()
+                                                             : static_cast<std::int32_t>(sum);
+    previousReading = now;
+  } while (budget < 0);
+  budget -= interval;
+  previousReading = now;
+  return budget < 0 ? 1 : 0;
+}
+
+void FrameTimer::Restart() {
+  budget = 0;
+  previousReading = ReadCounter();
+}
