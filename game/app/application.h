@@ -1,0 +1,46 @@
+// The application shell: the one full-screen window, its window procedure,
+// "debug.log", the Game and its title menu, and the message loop that runs
+// a frame whenever no message waits and the application is active. The game
+// binary and the replay runner both run the program through RunProgram; the
+// runner drives it tick by tick through ProgramHooks.
+#pragma once
+#include <cstdio>
+
+#include "platform/window.h"
+
+// 1 while the application is in the foreground; starts at 1.
+extern int appActive;
+// "debug.log", created empty at start-up and held open until the window is
+// destroyed; nothing is written to it.
+extern std::FILE* debugLog;
+
+// What a driver of the loop is told. A tick is one pass of the loop that runs
+// a frame, counted from 0 (the first title-menu frame). Every hook may be null.
+struct ProgramHooks {
+  void* context = nullptr;
+  // Before the frame of `tick` (once per tick); it may post window messages,
+  // which are handled before that frame runs.
+  void (*beforeTick)(void* context, int tick) = nullptr;
+  // After the frame of `tick`; false ends the run (the window is closed in
+  // order, so the Game is torn down as on a normal close).
+  bool (*afterTick)(void* context, int tick) = nullptr;
+  // In place of blocking while the application is inactive: it should post
+  // the next message and may move `tick` on (ticks with no frame). False
+  // when nothing will ever come; the run then ends as above.
+  bool (*whileInactive)(void* context, int* tick) = nullptr;
+};
+
+// Registers the window class, creates and shows the window, creates
+// "debug.log", builds the Game and its title menu. 1 on success, 0 when the
+// window cannot be created.
+int InitApplication();
+
+// The window procedure: activation, Escape, the cursor and destruction.
+int WindowProcedure(platform::WindowHandle window, const platform::Message& message);
+
+// The whole program: start-up, then the message loop until the quit
+// message. The exit code: 0 if start-up failed, else the quit message's code.
+int RunProgram(const ProgramHooks* hooks = nullptr);
+
+// The game window, null before start-up.
+platform::WindowHandle ApplicationWindow();
