@@ -1,0 +1,123 @@
+// A stage: one run of a stage script. It owns the six object lists, the
+// seven picture sets and the script's records, runs one frame per call in a
+// fixed order (frame-rate counter, controls, due events, update pass,
+// collision pass, pacing and drawing, Game Over and Stage Clear tests) and
+// tears itself down with a grey palette, pauses and a fade.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/objects/object_list.h"
+#include "game/objects/sprite_set.h"
+#include "game/stage/stage_script.h"
+
+class Game;
+class PlayerShip;
+class ScrollingBackground;
+
+// Rows of keyBindings.
+enum KeyBinding : int {
+  BindingUp = 0,
+  BindingDown = 1,
+  BindingLeft = 2,
+  BindingRight = 3,
+  BindingFire = 4,
+  BindingBomb = 5,
+  BindingSwitch = 6,
+  BindingCount = 7,
+};
+
+// Key codes of each player's controls, indexed by KeyBinding. The direction
+// keys are read as held, the other three as pressed.
+extern const std::uint8_t keyBindings[2][BindingCount];
+
+// The frame-rate counter; kept across stages. It counts stage frames per
+// second, drawn or not.
+struct FrameRateCounter {
+  std::uint32_t lastTime = 0;  // milliseconds at the previous frame
+  std::uint32_t elapsed = 0;   // milliseconds summed since the last value
+  int frames = 0;              // frames counted since then
+  int value = 0;               // the last measured frames per second
+  std::string text = "FPS: 0";
+
+  // One frame at the given millisecond time.
+  void Count(std::uint32_t now);
+};
+extern FrameRateCounter frameRate;
+
+// The stage clock starts this many frames before zero (the lead-in).
+constexpr int LeadInFrames = 300;
+constexpr int StageFramesPerSecond = 40;
+constexpr std::uint32_t EndingPause = 2000;  // milliseconds
+
+class Stage {
+ public:
+  // Builds and loads the stage from the script at path: "INIT STAGE..." on
+  // the screen, the script, the lists and the background, the stage music.
+  Stage(Game* game, const char* path);
+  // An empty stage with no game: holds what a script reader fills in (the
+  // script checker reads into one). Its frame must not be run.
+  Stage();
+  ~Stage();
+  Stage(const Stage&) = delete;
+  Stage& operator=(const Stage&) = delete;
+
+  // 1 while the stage goes on; 0 on the frame in which it ended, after its
+  // ending text and pause.
+  int RunFrame();
+  // The application is active again: reload the script's pictures.
+  void Resume();
+  // The teardown, once, before the stage is deleted.
+  void End();
+
+  // The steps of a frame, in the order RunFrame calls them.
+  void ReadControls();
+  void UpdatePass();
+  void CollisionPass();
+  void DrawPass();
+  // Game Over (1) or Stage Clear (0): sound, text on the screen, pause.
+  void ShowEnding(int gameOver);
+
+  // Spawning: the lists and the background; the event step; one event.
+  void CreateLists();
+  void FireDueEvents();
+  void FireEvent(int type, int param);
+
+  // The background object, or null once the lists are emptied.
+  ScrollingBackground* Background();
+  // 1 when every player ship is out of the game (also with no ships).
+  int AllShipsOut() const;
+
+  Game* game = nullptr;
+  ObjectList playerShots;
+  ObjectList enemies;
+  ObjectList enemyShots;
+  ObjectList items;
+  ObjectList background;
+  ObjectList coins;
+  SpriteSet enemyImages;
+  SpriteSet enemyBlastImages;
+  SpriteSet enemyShadows;
+  SpriteSet enemyFlashes;
+  SpriteSet enemyShotImages;
+  SpriteSet enemyShotShadows;
+  SpriteSet backgroundImages;
+  int scriptEnded = 0;
+  int frame = -LeadInFrames;
+  std::string name;
+  int number = 0;
+  std::unique_ptr<EnemyDef[]> enemyDefs;
+  std::unique_ptr<ScriptEvent[]> events;
+  int eventCount = 0;
+  int nextEvent = 0;
+
+  // Entries in enemyDefs.
+  int enemyDefCount = 0;
+  // The picture file names of the four picture sections, as the script gives
+  // them; sprites loaded from them refer to these.
+  std::vector<std::string> pictureFiles[4];
+  // 1 once End has run.
+  int ended = 0;
+};

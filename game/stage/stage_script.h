@@ -1,0 +1,118 @@
+// The stage script: a plain-text timetable of a stage (its name, the
+// pictures it needs, its enemy types and the events on the stage clock) and
+// the reader that turns it into a Stage's picture sets, enemy definitions and
+// events. A token is text up to the next comma or line end; a slash where a
+// token would start opens a comment of at most 99 characters.
+#pragma once
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+class Stage;
+
+// Movement kinds of the script's keywords; also the ObjectKind of the enemy
+// built from the definition.
+enum EnemyMovement : int {
+  MovementNormal = 12,
+  MovementTrace = 13,
+  MovementGuided = 14,
+};
+
+enum EnemyLayer : int {
+  LayerLand = 0,  // ground enemy: no shadow
+  LayerAir = 1,
+};
+
+// One enemy type of the script.
+struct EnemyDef {
+  int kind = 0;  // EnemyMovement, or 0 for a keyword that is none of them
+  int firePattern = 0;
+  int image = 0;  // index into the stage's enemyImages / Shadows / Flashes
+  int hitPoints = 0;
+  int pointCount = 0;  // TRACE: number of waypoints n; otherwise 0
+  // NORMAL: x0, y0, x1, y1; TRACE: x, y of each waypoint; GUIDED: x, y.
+  std::unique_ptr<int[]> points;
+  // NORMAL, GUIDED: one speed; TRACE: n - 1 leg speeds.
+  std::unique_ptr<double[]> speeds;
+  int layer = LayerAir;
+  int dropsCoin = 0;
+  // Entries in points and speeds (not stored by the file; kept so that a
+  // reader of the record never goes past them).
+  int pointValues = 0;
+  int speedCount = 0;
+};
+
+enum ScriptEventType : int {
+  EventEnemy = 0,
+  EventItem = 1,
+  EventEnd = 2,
+  EventScroll = 3,
+};
+
+struct ScriptEvent {
+  int frame = 0;
+  int type = -1;  // ScriptEventType; other values do nothing
+  int param = 0;
+};
+
+// Where the first error of a read was found, and what was expected there.
+struct ScriptError {
+  int line = 0;
+  int column = 0;
+  std::string expected;
+  std::string found;
+  // "expected X, found Y" (or the message of an error with no token).
+  std::string Message() const;
+};
+
+class StageScript {
+ public:
+  // A token holds at most this many characters.
+  static constexpr int MaxToken = 99;
+  // The token handed back at the end of the file (and by a byte 0xFF).
+  static constexpr char EndOfFile = '\xFF';
+  // Counts (pictures, definitions, waypoints, events) above this are refused.
+  static constexpr int MaxCount = 100000;
+
+  StageScript() = default;
+  ~StageScript();
+  StageScript(const StageScript&) = delete;
+  StageScript& operator=(const StageScript&) = delete;
+
+  // Reads the whole file into stage: number and name, the seven picture
+  // sets, enemyDefs, events and eventCount. 1 on success, 0 at the first
+  // error (what was read before it stays in the stage; `error` tells where).
+  int Read(const char* path, Stage* stage);
+
+  // The next token, in a new 100-byte buffer owned by the caller.
+  std::unique_ptr<char[]> NextToken();
+
+  // Reads from an open file (for tests and tools that have one); the reader
+  // does not close it.
+  void Attach(std::FILE* openFile);
+
+  std::FILE* file = nullptr;
+  Stage* stage = nullptr;
+
+  // Where the last token began, and whether it was cut at MaxToken.
+  int tokenLine = 0;
+  int tokenColumn = 0;
+  bool tokenTooLong = false;
+  ScriptError error;
+
+ private:
+  int GetChar();
+  void UngetChar(int c);
+  int line = 1;
+  int column = 1;
+  int previousColumn = 1;
+  int pushedBack = -2;
+  bool ownsFile = false;
+};
+
+// Keyword comparison without regard to ASCII letter case.
+bool KeywordIs(const char* token, const char* keyword);
+// A number read as atoi reads it (blanks, sign, digits up to the first other
+// character; none reads 0), held within the range of int.
+int NumberOf(const char* token);
