@@ -1,14 +1,31 @@
-// The music sequencer, driven by command strings: "close all",
-// "open FILE type sequencer alias MUSIC", "play MUSIC from 0 notify",
-// "play MUSIC notify", "stop MUSIC". 0 is success; an unknown command or
-// alias answers a non-zero code. A piece that ends posts MessageMusicDone
-// to the notify window.
+// The music sequencer, driven by command strings:
+//   "open FILE type sequencer alias NAME"  reads the whole file at once
+//   "play NAME from 0 notify"               from the beginning
+//   "play NAME notify"                      from where it stopped
+//   "play NAME from 0 repeat N"             from the beginning, N more times
+//   "stop NAME"                             pause, keeping the position
+//   "close NAME", "close all"               stop and free
+// The game uses the alias MUSIC. Only one piece sounds at a time: playing
+// one stops any other. "notify" asks for MessageMusicDone to be posted to
+// the notify window when the piece has finished. 0 is success; an unknown
+// command, an alias not open, or a file that cannot be read answers a
+// non-zero code (ResultMusic... below).
 #pragma once
 #include "platform/results.h"
 #include "platform/window.h"
 
 namespace platform {
 
+constexpr Result ResultMusicUnknownCommand = 274;  // the sequencer does not know the command
+constexpr Result ResultMusicUnknownAlias = 263;    // no piece is open under that alias
+constexpr Result ResultMusicCannotOpen = 275;      // the file cannot be read or is no MIDI
+constexpr Result ResultMusicNoSequencer = 289;     // no sequencer on this machine
+
 Result SendMusicCommand(const char* command, WindowHandle notifyWindow);
+
+// Posts MessageMusicDone for a piece that has finished since the last call.
+// The window's event pump calls it, so the message comes from the thread of
+// the message loop.
+void PollAudioEvents();
 
 }  // namespace platform

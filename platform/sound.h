@@ -2,6 +2,12 @@
 // through a lock, duplicates that share one sample block, play once, stop,
 // status, position, pan and volume. Pan runs from -10000 to 10000 and volume
 // from 0 down to -10000, both in hundredths of a decibel.
+//
+// Formats: 8-bit unsigned or 16-bit signed samples, 1 or 2 channels, block
+// align channels x bytes per sample, 1000 to 192000 samples per second;
+// anything else is refused with ResultSoundBadFormat; a size of 0 with
+// ResultInvalidArgument. A last partial sample frame is not heard.
+// Every call on a null buffer or system answers ResultInvalidArgument.
 #pragma once
 #include <cstdint>
 
@@ -27,6 +33,8 @@ struct SoundCaps {
   std::uint32_t mixingChannels = 0;
 };
 
+constexpr Result ResultSoundBadFormat = static_cast<Result>(0x88780064);  // DSERR_BADFORMAT
+
 enum SoundStatus : std::uint32_t { SoundStatusPlaying = 1, SoundStatusLost = 2 };
 enum SoundPlayFlags : std::uint32_t { SoundPlayLooping = 1 };
 
@@ -49,6 +57,9 @@ Result StopSoundBuffer(SoundBuffer* buffer);
 Result SetSoundPosition(SoundBuffer* buffer, std::uint32_t position);
 Result SetSoundPan(SoundBuffer* buffer, std::int32_t pan);
 Result SetSoundVolume(SoundBuffer* buffer, std::int32_t volume);
+
+// The format the buffer was created with.
+Result GetSoundFormat(SoundBuffer* buffer, WaveFormat* format);
 
 // Marks the buffer of the name's sound as belonging to a file, so that the
 // headless log can say which sound was started (the engine passes the file

@@ -1,0 +1,26 @@
+// One MIDI piece at a time, played by the platform's sequencer through
+// command strings under the fixed alias MUSIC. A packed piece is expanded
+// into "temp.$$$" first; the sequencer reads the whole file when it opens
+// it. A piece plays once; Stop keeps the position and Resume goes on from it.
+#pragma once
+#include "platform/window.h"
+
+// The open command is formatted into 260 characters, so a file name may
+// have at most this many.
+constexpr int MusicFileNameLimit = 227;
+
+class MusicPlayer {
+ public:
+  explicit MusicPlayer(platform::WindowHandle window);
+
+  // "close all", "open <file> type sequencer alias MUSIC", "play MUSIC from
+  // 0 notify": 1 when all three succeeded, else 0 (also for a null name or a
+  // name too long for the command).
+  int Play(const char* fileName, int packed);
+  int CloseAll();  // "close all"
+  int Stop();      // "stop MUSIC"
+  int Resume();    // "play MUSIC notify"
+  int Restart();   // "play MUSIC from 0 notify"
+
+  platform::WindowHandle window = nullptr;  // told when a piece has finished
+};

@@ -1,0 +1,54 @@
+// Keyboard and mouse input, read once a frame. Three 256-entry key tables
+// indexed by PC key codes (Escape 1, Return 0x1C, Up 0xC8 ...): the keys down
+// now (held), the keys down at the poll before (previous), and the keys that
+// went down at this poll (pressed), so that a key kept down counts as one
+// press. The mouse is read too, as relative movement and three buttons.
+#pragma once
+#include <cstdint>
+#include <memory>
+
+#include "platform/keyboard.h"
+#include "platform/window.h"
+
+struct InputSystemRelease {
+  void operator()(platform::InputSystem* system) const;
+};
+struct InputDeviceRelease {
+  void operator()(platform::InputDeviceHandle* device) const;
+};
+
+class InputDevice {
+ public:
+  InputDevice() = default;
+  ~InputDevice();
+  InputDevice(const InputDevice&) = delete;
+  InputDevice& operator=(const InputDevice&) = delete;
+
+  // Mouse first, then keyboard. 0 when the input system cannot be made or a
+  // device cannot be acquired (a mouse that cannot be acquired leaves the
+  // keyboard unset); 1 otherwise, also without a mouse or a keyboard.
+  int Init(void* instance, platform::WindowHandle window);
+  // Reads the mouse, then the keyboard, and works out pressed. A device taken
+  // away since the last read is acquired again; its tables keep their values.
+  void Poll();
+  void Acquire();
+  void Unacquire();
+  void SetActive(int mouseOn, int keyboardOn);
+  // After it, mouseX and mouseY are absolute axis positions.
+  platform::Result SetMouseAbsolute();
+  platform::Result MouseControlPanel(platform::WindowHandle window);
+
+  std::int32_t mouseX = 0;
+  std::int32_t mouseY = 0;
+  std::int32_t mouseButton0 = 0;
+  std::int32_t mouseButton2 = 0;
+  std::int32_t mouseButton1 = 0;
+  std::uint8_t held[256] = {};
+  std::uint8_t previous[256] = {};
+  std::uint8_t pressed[256] = {};
+  std::unique_ptr<platform::InputSystem, InputSystemRelease> directInput;
+  std::unique_ptr<platform::InputDeviceHandle, InputDeviceRelease> keyboard;
+  std::unique_ptr<platform::InputDeviceHandle, InputDeviceRelease> mouse;
+  std::int32_t mouseActive = 0;
+  std::int32_t keyboardActive = 0;
+};
