@@ -9,12 +9,16 @@
 namespace {
 constexpr std::int32_t UnitsPerSecond = 250000;
 constexpr std::int32_t ReadingRange = 0x40000000;  // readings are 30 bits
+FrameTimer::CounterSource counterSource = nullptr;
 }  // namespace
+
+void FrameTimer::SetCounterSource(CounterSource source) { counterSource = source; }
 
 FrameTimer::FrameTimer() : budget(0), lastReading(0), previousReading(ReadCounter()) {}
 
 std::int32_t FrameTimer::ReadCounter() {
-  const auto low = static_cast<std::uint32_t>(platform::Microseconds() & 0xFFFFFFFFu);
+  const auto low = counterSource ? counterSource()
+                                 : static_cast<std::uint32_t>(platform::Microseconds() & 0xFFFFFFFFu);
   return static_cast<std::int32_t>(low >> 2);
 }
 

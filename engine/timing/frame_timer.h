@@ -12,6 +12,11 @@ class FrameTimer {
   // Current reading: the low 32 bits of the counter shifted right by 2.
   static std::int32_t ReadCounter();
 
+  // Replaces the counter the readings come from (null: the platform's
+  // microsecond counter), so that pacing can be checked tick by tick.
+  using CounterSource = std::uint32_t (*)();
+  static void SetCounterSource(CounterSource source);
+
   // 1: on time, draw this frame; 0: late, do not draw it.
   int PaceFrame(int fps);
 
