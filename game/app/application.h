@@ -24,9 +24,10 @@ struct ProgramHooks {
   // After the frame of `tick`; false ends the run (the window is closed in
   // order, so the Game is torn down as on a normal close).
   bool (*afterTick)(void* context, int tick) = nullptr;
-  // In place of blocking while the application is inactive: it should post
-  // the next message and may move `tick` on (ticks with no frame). False
-  // when nothing will ever come; the run then ends as above.
+  // In place of blocking while the application is inactive: moves `tick` on
+  // to the next tick whose input brings a window message (the ticks between
+  // have no frame) and applies that tick's input as beforeTick would. False
+  // when no message will ever come; the run then ends as above.
   bool (*whileInactive)(void* context, int* tick) = nullptr;
 };
 

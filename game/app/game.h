@@ -103,6 +103,17 @@ class Game {
 // The one Game; null before it is built and after it is destroyed.
 extern Game* theGame;
 
+// The two variants made from a picture at load time: a checkerboard shadow
+// in index 207 and a hit-flash silhouette in index 255, keyed on index 0.
+enum VariantKind { VariantShadow, VariantFlash };
+// Loads variant from the picture's own file (which gives it the picture's
+// size) and draws it from picture.
+void MakeVariant(Display* display, Sprite& picture, Sprite& variant, const char* fileName,
+                 VariantKind kind);
+// Draws an existing variant again from its picture (after a restore, whose
+// reload fills the variant with the picture itself).
+void DrawVariant(Sprite& picture, Sprite& variant, VariantKind kind);
+
 // Plays an effect of the bank centred, once; harmless when sounds are absent.
 void PlaySound(SoundBankEntry entry);
 void PlaySound(SoundEffect* effect);

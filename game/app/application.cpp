@@ -1,0 +1,124 @@
+// The application shell: window, window procedure, "debug.log" and the
+// message loop that runs one frame whenever no message waits and the
+// application is active.
+#include "game/app/application.h"
+
+#include "game/app/game.h"
+#include "game/app/title_menu.h"
+
+int appActive = 1;
+std::FILE* debugLog = nullptr;
+
+namespace {
+
+constexpr const char* WindowName = "Nadir Blaze";
+
+platform::WindowHandle gameWindow = nullptr;
+
+}  // namespace
+
+platform::WindowHandle ApplicationWindow() { return gameWindow; }
+
+int WindowProcedure(platform::WindowHandle window, const platform::Message& message) {
+  switch (message.kind) {
+    case platform::MessageDestroy:
+      delete theGame;
+      theGame = nullptr;
+      if (debugLog) {
+        std::fclose(debugLog);
+        debugLog = nullptr;
+      }
+      gameWindow = nullptr;
+      platform::PostQuitMessage(0);
+      break;
+    case platform::MessageActivateApp:
+      appActive = message.param != 0 ? 1 : 0;
+      if (theGame) {
+        if (appActive) {
+          theGame->Resume();
+        } else {
+          theGame->Pause();
+        }
+      }
+      break;
+    case platform::MessageSetCursor:
+      // No cursor over the game; the message counts as handled.
+      return 1;
+    case platform::MessageKeyDown:
+      if (message.param == platform::VirtualKeyEscape) {
+        if (theGame && theGame->mode == ModeStage) {
+          theGame->SetMode(ModeMenu);
+        } else {
+          platform::PostMessage(window, platform::MessageClose, 0);
+        }
+      }
+      break;
+    default:
+      break;
+  }
+  return 0;
+}
+
+int InitApplication() {
+  // A failed registration shows up as a failed window creation.
+  platform::RegisterWindowClass(WindowName, WindowProcedure);
+  gameWindow = platform::CreateGameWindow(WindowName, WindowName);
+  if (!gameWindow) return 0;
+  platform::ShowGameWindow(gameWindow);
+
+  // Created empty (an old one is emptied) and held open; nothing is written.
+  debugLog = std::fopen("debug.log", "w");
+
+  theGame = new Game(gameWindow, nullptr);
+  theGame->titleMenu = std::make_unique<TitleMenu>(theGame);
+  return 1;
+}
+
+int RunProgram(const ProgramHooks* hooks) {
+  appActive = 1;
+  if (InitApplication() != 1) return 0;
+
+  int tick = 0;
+  bool tickPrepared = false;  // beforeTick has run for this tick
+  bool stopping = false;      // the driver ended the run; no more frames
+  auto stop = [&]() {
+    if (stopping) return;
+    stopping = true;
+    if (gameWindow) platform::PostMessage(gameWindow, platform::MessageClose, 0);
+  };
+
+  for (;;) {
+    platform::Message message;
+    if (platform::PeekMessage(&message)) {
+      if (!platform::GetMessage(&message)) continue;
+      if (message.kind == platform::MessageQuit) return static_cast<int>(message.param);
+      platform::DispatchMessage(message);
+      continue;
+    }
+    if (stopping) {
+      // The close is on its way unless the window is already gone.
+      if (!gameWindow) platform::PostQuitMessage(0);
+      else platform::WaitMessage();
+      continue;
+    }
+    if (appActive) {
+      if (hooks && hooks->beforeTick && !tickPrepared) {
+        tickPrepared = true;
+        hooks->beforeTick(hooks->context, tick);
+        continue;  // what it posted is handled before the frame
+      }
+      if (theGame) theGame->RunFrame();
+      tickPrepared = false;
+      if (hooks && hooks->afterTick && !hooks->afterTick(hooks->context, tick)) stop();
+      ++tick;
+    } else if (hooks && hooks->whileInactive) {
+      if (hooks->whileInactive(hooks->context, &tick)) {
+        tickPrepared = true;
+      } else {
+        stop();
+      }
+    } else {
+      platform::WaitMessage();
+    }
+  }
+}

@@ -1,0 +1,185 @@
+// The Game: construction and destruction in their orders, the mode machine
+// between the title menu and a stage, the frame dispatch, and what the
+// application's activation changes do.
+#include "game/app/game.h"
+
+#include <cstdlib>
+
+#include "game/app/title_menu.h"
+#include "game/objects/player_ship.h"
+#include "game/stage/stage.h"
+#include "game/stage/stage_script.h"
+// The calendar seconds seed the random generator; the replay runner sets
+// them, which is what makes a run repeatable.
+#include "platform/clock.h"
+
+Game* theGame = nullptr;
+
+namespace {
+
+// The one script the game plays.
+constexpr const char* StageScriptFile = "STAGE1.SRT";
+
+constexpr int ScreenWidth = 640;
+constexpr int ScreenHeight = 480;
+constexpr int BitsPerPixel = 8;
+
+void RestoreSet(SpriteSet* set, int count) {
+  if (!set) return;
+  for (int i = 0; i < count && i < set->count; ++i) (*set)[i].Restore();
+}
+
+void RestoreOne(Sprite* sprite) {
+  if (sprite) sprite->Restore();
+}
+
+// A restore reloads a variant's picture file into it, so every variant is
+// drawn again from its restored picture.
+void RedrawSet(SpriteSet* pictures, SpriteSet* variants, VariantKind kind) {
+  if (!pictures || !variants) return;
+  for (int i = 0; i < pictures->count && i < variants->count; ++i) {
+    (*variants)[i].Restore();
+    DrawVariant((*pictures)[i], (*variants)[i], kind);
+  }
+}
+
+void RedrawOne(Sprite* picture, Sprite* variant, VariantKind kind) {
+  if (!picture || !variant) return;
+  variant->Restore();
+  DrawVariant(*picture, *variant, kind);
+}
+
+}  // namespace
+
+Game::Game(platform::WindowHandle gameWindow, void* instance) : window(gameWindow) {
+  // input is constructed with the Game, its key tables cleared.
+  display = std::make_unique<Display>(window, ScreenWidth, ScreenHeight, BitsPerPixel);
+  display->LoadPalette("BAE.PIC", 1);
+  display->primary->Fill(0);
+  display->backBuffer->Fill(0);
+
+  input.Init(instance, window);
+
+  soundDevice = std::make_unique<SoundDevice>();
+  soundDevice->Init(window);
+  music = std::make_unique<MusicPlayer>(window);
+
+  stage = nullptr;
+  titleMenu = nullptr;
+  players = nullptr;
+  scriptReader = std::make_unique<StageScript>();
+  showFps = 0;
+  playerCount = 0;
+  mode = ModeMenu;
+
+  std::srand(static_cast<unsigned>(platform::CalendarSeconds()));
+
+  LoadImages();
+  LoadSounds();
+}
+
+Game::~Game() {
+  ReleaseImages();
+  ReleaseSounds();
+  if (stage) {
+    stage->End();
+    stage.reset();
+  }
+  if (titleMenu) {
+    titleMenu->End();
+    titleMenu.reset();
+  }
+  scriptReader.reset();
+  players.reset();
+  playerCount = 0;
+  music.reset();
+  soundDevice.reset();
+  display.reset();
+  // input releases its devices in its own destructor.
+}
+
+void Game::SetMode(GameMode target) {
+  if (target == mode) return;
+  if (mode == ModeStage && target == ModeMenu) {
+    mode = target;
+    if (stage) {
+      stage->End();
+      stage.reset();
+    }
+    titleMenu = std::make_unique<TitleMenu>(this);
+  } else if (mode == ModeMenu && (target == ModeStage || target == ModeQuit)) {
+    if (titleMenu) {
+      titleMenu->End();
+      titleMenu.reset();
+    }
+    mode = target;
+    if (target == ModeStage) stage = std::make_unique<Stage>(this, StageScriptFile);
+  }
+  // No other transition exists: a stage only asks for the menu, and nothing
+  // leaves ModeQuit.
+}
+
+void Game::RunFrame() {
+  switch (mode) {
+    case ModeStage:
+      if (stage && stage->RunFrame() == 0) SetMode(ModeMenu);
+      break;
+    case ModeMenu:
+      if (titleMenu) {
+        int result = titleMenu->RunFrame();
+        if (result != 1) SetMode(static_cast<GameMode>(result));
+      }
+      break;
+    case ModeQuit:
+      break;
+  }
+}
+
+void Game::Resume() {
+  display->RestorePrimary();
+
+  // Every picture of the catalogue comes back with its file: player two's
+  // frames, the coin and the status backdrop as well as the rest.
+  RestoreSet(playerImages.get(), 6);
+  RestoreSet(playerBlastImages.get(), 5);
+  RestoreOne(bombImage.get());
+  RestoreSet(bombBlastImages.get(), 5);
+  RestoreSet(itemImages.get(), 6);
+  RestoreOne(boxImage.get());
+  RestoreSet(bulletImages.get(), 6);
+  RestoreOne(coinImage.get());
+  RestoreOne(statusImage.get());
+
+  RedrawSet(playerImages.get(), playerShadows.get(), VariantShadow);
+  RedrawSet(playerImages.get(), playerFlashes.get(), VariantFlash);
+  RedrawOne(bombImage.get(), bombShadow.get(), VariantShadow);
+  RedrawSet(itemImages.get(), itemShadows.get(), VariantShadow);
+  RedrawOne(boxImage.get(), boxShadow.get(), VariantShadow);
+  RedrawOne(coinImage.get(), coinShadow.get(), VariantShadow);
+  RedrawSet(bulletImages.get(), bulletShadows.get(), VariantShadow);
+
+  switch (mode) {
+    case ModeStage:
+      if (stage) stage->Resume();
+      break;
+    case ModeMenu:
+      if (titleMenu) titleMenu->Resume();
+      break;
+    case ModeQuit:
+      break;
+  }
+}
+
+void Game::Pause() {
+  // A stage's music keeps playing; its frames simply stop.
+  if (mode == ModeMenu && titleMenu) titleMenu->Pause();
+}
+
+void PlaySound(SoundBankEntry entry) {
+  if (!theGame || !theGame->soundBank || entry < 0 || entry >= SoundBankCount) return;
+  theGame->soundBank[entry].Play(0, 0);
+}
+
+void PlaySound(SoundEffect* effect) {
+  if (effect) effect->Play(0, 0);
+}
