@@ -1,0 +1,46 @@
+// The asset builder's families of files: each maker appends the pictures or
+// files of its family, by their file name in the data folder. The stage's
+// picture names are listed here too, since the stage script names them.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "canvas.h"
+
+struct NamedPicture {
+  std::string name;
+  Canvas picture;
+};
+
+struct NamedFile {
+  std::string name;
+  std::vector<std::uint8_t> bytes;
+};
+
+// The stage's pictures, in the order of the stage script's sections.
+constexpr int StageEnemyPictures = 16;
+constexpr int StageShotPictures = 17;
+constexpr int StageBlastPictures = 5;
+std::string EnemyPictureName(int index);   // 0-based: "ENEMY01.PIC" ...
+std::string ShotPictureName(int index);    // "ESHOT00.PIC" ...
+std::string BlastPictureName(int index);   // "EBLAST1.PIC" ...
+extern const char* const BackgroundPictureName;  // "BACK1.PIC"
+
+// A player ship design drawn at any whole scale: player 0 or 1, bank -1
+// (left), 0 (level) or 1 (right).
+Canvas DrawPlayerShip(int player, int bank, int scale);
+// Enemy picture k of the stage at any whole scale.
+Canvas DrawEnemy(int index, int scale);
+
+void MakePaletteAndShips(std::vector<NamedPicture>& out);
+void MakeEffects(std::vector<NamedPicture>& out);
+void MakeEnemies(std::vector<NamedPicture>& out);
+void MakeEnemyShots(std::vector<NamedPicture>& out);
+void MakeBackground(std::vector<NamedPicture>& out);
+void MakePanelAndTitle(std::vector<NamedPicture>& out);
+void MakeSounds(std::vector<NamedFile>& out);
+void MakeMusic(std::vector<NamedFile>& out);
+
+// The review sheet: every picture on one canvas under its name.
+Canvas MakeContactSheet(const std::vector<NamedPicture>& pictures);

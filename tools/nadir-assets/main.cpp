@@ -1,0 +1,80 @@
+// nadir-assets: makes every picture, sound and piece of music the game reads,
+// from code alone, into a data folder; each is stored packed. With --sheet it
+// also writes one unpacked contact sheet of every picture for review.
+//
+//   nadir-assets OUTDIR
+//   nadir-assets --sheet FILE.bmp OUTDIR
+#include <cstdio>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
+
+#include "assets.h"
+#include "file_writers.h"
+
+namespace {
+
+int Usage() {
+  std::fprintf(stderr, "usage: nadir-assets [--sheet FILE.bmp] OUTDIR\n");
+  return 2;
+}
+
+bool IsFolder(const std::string& path) {
+  struct stat st;
+  return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string sheet;
+  std::string outDir;
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    if (a == "--sheet") {
+      if (i + 1 >= argc) return Usage();
+      sheet = argv[++i];
+    } else if (!a.empty() && a[0] == '-') {
+      return Usage();
+    } else if (outDir.empty()) {
+      outDir = a;
+    } else {
+      return Usage();
+    }
+  }
+  if (outDir.empty()) return Usage();
+  if (!IsFolder(outDir) && mkdir(outDir.c_str(), 0777) != 0) {
+    std::fprintf(stderr, "nadir-assets: cannot make the folder %s\n", outDir.c_str());
+    return 1;
+  }
+
+  std::vector<NamedPicture> pictures;
+  MakePaletteAndShips(pictures);
+  MakeEffects(pictures);
+  MakePanelAndTitle(pictures);
+  MakeEnemies(pictures);
+  MakeEnemyShots(pictures);
+  MakeBackground(pictures);
+  std::vector<NamedFile> files;
+  MakeSounds(files);
+  MakeMusic(files);
+
+  int failures = 0;
+  for (const NamedPicture& p : pictures) {
+    if (!WritePacked(outDir + "/" + p.name, EncodeBmp(p.picture))) {
+      std::fprintf(stderr, "nadir-assets: cannot write %s/%s\n", outDir.c_str(), p.name.c_str());
+      ++failures;
+    }
+  }
+  for (const NamedFile& f : files) {
+    if (!WritePacked(outDir + "/" + f.name, f.bytes)) {
+      std::fprintf(stderr, "nadir-assets: cannot write %s/%s\n", outDir.c_str(), f.name.c_str());
+      ++failures;
+    }
+  }
+  if (!sheet.empty() && !WriteBytes(sheet, EncodeBmp(MakeContactSheet(pictures)))) {
+    std::fprintf(stderr, "nadir-assets: cannot write the sheet %s\n", sheet.c_str());
+    ++failures;
+  }
+  return failures ? 1 : 0;
+}
