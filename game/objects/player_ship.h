@@ -74,3 +74,7 @@ class PlayerShip : public MovingObject {
   std::int32_t missileLevel = 0;
   std::int32_t weapon = WeaponNormal;
 };
+
+// An explosion as one quarter picture shown four ways, the quarters meeting
+// at (x, y): the exploding ship and the bomb's blast are drawn so.
+void DrawExplosionFourWay(Sprite* picture, double x, double y);
