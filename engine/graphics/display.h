@@ -75,5 +75,4 @@ class Display {
   // the component's next value.
   template <typename Step>
   platform::Result Fade(std::int32_t delay, Step step);
-  void WaitAfterEntry(std::int32_t delay);
 };

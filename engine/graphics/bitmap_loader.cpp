@@ -1,0 +1,167 @@
+// Bitmap and palette loading. Pixels come from the platform's bitmap
+// decoder; the palette reader below reads the colour table itself, so the
+// display palette is exactly what the picture file says.
+#include "engine/graphics/bitmap_loader.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "platform/report.h"
+
+namespace {
+
+constexpr int FileHeaderSize = 14;
+constexpr int InfoHeaderSize = 40;
+constexpr int ColourTableMax = 256 * 4;
+
+std::uint32_t ReadU32(const std::uint8_t* p) {
+  return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
+}
+std::uint16_t ReadU16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
+
+// Makes an off-screen surface the bitmap's size and copies the bitmap on.
+SurfacePtr SurfaceFromBitmap(platform::VideoDevice* directDraw, const platform::Bitmap& bitmap) {
+  platform::Surface* made = nullptr;
+  if (platform::CreateOffscreenSurface(directDraw, bitmap.width, bitmap.height, &made) !=
+      platform::ResultOk) {
+    return nullptr;
+  }
+  SurfacePtr surface(made);
+  CopyBitmap(surface.get(), &bitmap, 0, 0, 0, 0);
+  return surface;
+}
+
+}  // namespace
+
+PaletteEntry DefaultPaletteEntry(int index) {
+  PaletteEntry entry;
+  entry.red = static_cast<std::uint8_t>(((index >> 5) & 7) * 255 / 7);
+  entry.green = static_cast<std::uint8_t>(((index >> 2) & 7) * 255 / 7);
+  entry.blue = static_cast<std::uint8_t>((index & 3) * 255 / 3);
+  entry.flags = 0;
+  return entry;
+}
+
+SurfacePtr LoadBitmapSurface(platform::VideoDevice* directDraw, const char* fileName,
+                             std::int32_t* width, std::int32_t* height) {
+  if (directDraw == nullptr || fileName == nullptr) return nullptr;
+  auto bitmap = platform::LoadBitmapFile(fileName);
+  if (!bitmap) return nullptr;
+  SurfacePtr surface = SurfaceFromBitmap(directDraw, *bitmap);
+  if (surface) {
+    if (width) *width = bitmap->width;
+    if (height) *height = bitmap->height;
+  }
+  return surface;
+}
+
+SurfacePtr LoadBitmapSurfaceSized(platform::VideoDevice* directDraw, const char* fileName,
+                                  std::int32_t width, std::int32_t height) {
+  if (directDraw == nullptr || fileName == nullptr || width < 0 || height < 0) return nullptr;
+  auto bitmap = platform::LoadBitmapFile(fileName, width, height);
+  if (!bitmap) return nullptr;
+  return SurfaceFromBitmap(directDraw, *bitmap);
+}
+
+platform::Result ReloadBitmap(platform::Surface* surface, const char* fileName) {
+  auto bitmap = fileName ? platform::LoadBitmapFile(fileName) : nullptr;
+  if (!bitmap) {
+    platform::DebugOutput("handle is null\n");
+    return platform::ResultFail;
+  }
+  const platform::Result result = CopyBitmap(surface, bitmap.get(), 0, 0, 0, 0);
+  if (result != platform::ResultOk) platform::DebugOutput("ddcopybitmap failed\n");
+  return result;
+}
+
+platform::Result CopyBitmap(platform::Surface* surface, const platform::Bitmap* bitmap,
+                            std::int32_t x, std::int32_t y, std::int32_t width,
+                            std::int32_t height) {
+  if (surface == nullptr || bitmap == nullptr) return platform::ResultFail;
+  platform::Restore(surface);
+  if (width == 0) width = bitmap->width;
+  if (height == 0) height = bitmap->height;
+  platform::DrawContext* context = nullptr;
+  platform::Result result = platform::GetDrawContext(surface, &context);
+  if (result == platform::ResultOk) {
+    result = platform::StretchBitmap(context, bitmap, x, y, width, height);
+    platform::ReleaseDrawContext(surface, context);
+  }
+  return result;
+}
+
+void ReadPaletteFile(const char* fileName, PaletteEntry entries[256]) {
+  for (int i = 0; i < 256; ++i) entries[i] = DefaultPaletteEntry(i);
+  if (fileName == nullptr) return;
+  std::FILE* file = std::fopen(fileName, "rb");
+  if (file == nullptr) return;
+  std::uint8_t data[FileHeaderSize + InfoHeaderSize + ColourTableMax];
+  const std::size_t got = std::fread(data, 1, sizeof data, file);
+  std::fclose(file);
+  if (got < FileHeaderSize + InfoHeaderSize) return;
+
+  const std::uint8_t* info = data + FileHeaderSize;
+  const std::uint32_t size = ReadU32(info);
+  const std::uint16_t bitCount = ReadU16(info + 14);
+  const std::uint32_t coloursUsed = ReadU32(info + 32);
+  std::uint32_t count = 0;
+  if (size == InfoHeaderSize && bitCount <= 8) {
+    count = coloursUsed != 0 ? coloursUsed : (1u << bitCount);
+  }
+  if (count > 256) count = 256;
+  // Only entries the file holds whole are taken.
+  const std::uint32_t held = static_cast<std::uint32_t>((got - FileHeaderSize - InfoHeaderSize) / 4);
+  if (count > held) count = held;
+
+  const std::uint8_t* table = info + InfoHeaderSize;
+  for (std::uint32_t i = 0; i < count; ++i) {
+    const std::uint8_t* quad = table + 4 * i;
+    entries[i].blue = quad[0];
+    entries[i].green = quad[1];
+    entries[i].red = quad[2];
+    entries[i].flags = quad[3];
+  }
+}
+
+PalettePtr LoadPaletteFile(platform::VideoDevice* directDraw, const char* fileName) {
+  PaletteEntry entries[256];
+  ReadPaletteFile(fileName, entries);
+  platform::Palette* made = nullptr;
+  if (platform::CreatePalette(directDraw, entries, &made) != platform::ResultOk) return nullptr;
+  return PalettePtr(made);
+}
+
+std::uint32_t MatchColour(platform::Surface* surface, std::uint32_t rgb) {
+  if (surface == nullptr) return ColourInvalid;
+  std::uint32_t result = ColourInvalid;
+  platform::Colour saved = ColourInvalid;
+  platform::DrawContext* context = nullptr;
+  bool wrote = false;
+  if (rgb != ColourInvalid && platform::GetDrawContext(surface, &context) == platform::ResultOk) {
+    saved = platform::GetPixelColour(context, 0, 0);
+    platform::SetPixelColour(context, 0, 0, rgb);
+    platform::ReleaseDrawContext(surface, context);
+    wrote = true;
+  }
+  platform::LockInfo info;
+  platform::Result locked;
+  do {
+    locked = platform::Lock(surface, &info);
+  } while (locked == platform::ResultWasStillDrawing);
+  if (locked == platform::ResultOk) {
+    // One byte a pixel in the 8-bit mode: the value is pixel (0, 0).
+    if (info.pixels != nullptr && info.width > 0 && info.height > 0) result = info.pixels[0];
+    platform::Unlock(surface);
+  }
+  if (wrote && platform::GetDrawContext(surface, &context) == platform::ResultOk) {
+    platform::SetPixelColour(context, 0, 0, saved);
+    platform::ReleaseDrawContext(surface, context);
+  }
+  return result;
+}
+
+platform::Result SetColourKeyRGB(platform::Surface* surface, std::uint32_t rgb) {
+  if (surface == nullptr) return platform::ResultFail;
+  const std::uint32_t key = MatchColour(surface, rgb);
+  return platform::SetColourKey(surface, key == ColourInvalid ? -1 : static_cast<int>(key));
+}

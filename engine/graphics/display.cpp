@@ -1,0 +1,231 @@
+// The display: set-up and teardown of the full-screen mode and flip chain,
+// flipping, the palette and its fades.
+#include "engine/graphics/display.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "engine/files/packed_file.h"
+#include "engine/graphics/error_report.h"
+#include "platform/clock.h"
+
+namespace {
+
+using platform::Result;
+using platform::ResultOk;
+
+// Full screen, exclusive, with the reboot keys and mode X allowed.
+constexpr std::uint32_t CooperativeLevel = 1 + 2 + 16 + 64;
+
+constexpr Result ResultNoPalette = platform::ResultNoPaletteAttached;
+
+std::uint8_t Saturate(std::int64_t value) {
+  return static_cast<std::uint8_t>(std::clamp<std::int64_t>(value, 0, 255));
+}
+
+// One component's step towards t: 3 at a time, the last 5 at once.
+std::uint8_t StepTowards(std::int64_t c, std::int64_t t) {
+  if (c > t + 5) return Saturate(c - 3);
+  if (c < t - 5) return Saturate(c + 3);
+  return static_cast<std::uint8_t>(t & 255);
+}
+
+}  // namespace
+
+Display::Display() {
+  timer.budget = 0;
+  timer.lastReading = 0;
+  timer.previousReading = FrameTimer::ReadCounter();
+}
+
+Display::Display(platform::WindowHandle window, int width, int height, int bitsPerPixel)
+    : window(window), width(width), height(height), bitsPerPixel(bitsPerPixel) {
+  primary = std::make_unique<Sprite>();
+  backBuffer = std::make_unique<Sprite>();
+
+  // Each refusal is reported; later steps run only on what exists.
+  platform::VideoDevice* device = nullptr;
+  Result result = platform::CreateVideoDevice(&device);
+  if (result != ResultOk || device == nullptr) {
+    ReportDirectDrawError(result != ResultOk ? result : platform::ResultFail, window);
+  } else {
+    directDraw.reset(device);
+    result = platform::SetCooperativeLevel(device, window, CooperativeLevel);
+    if (result != ResultOk) ReportDirectDrawError(result, window);
+    result = platform::SetDisplayMode(device, width, height, bitsPerPixel);
+    if (result != ResultOk) ReportDirectDrawError(result, window);
+
+    platform::Surface* front = nullptr;
+    result = platform::CreateFlipChain(device, &front);
+    if (result != ResultOk || front == nullptr) {
+      ReportDirectDrawError(result != ResultOk ? result : platform::ResultFail, window);
+    } else {
+      primary->surface.reset(front);
+      platform::Surface* back = nullptr;
+      result = platform::GetAttachedSurface(front, &back);
+      if (result != ResultOk || back == nullptr) {
+        ReportDirectDrawError(result != ResultOk ? result : platform::ResultFail, window);
+      } else {
+        backBuffer->surface.reset(back);
+      }
+    }
+  }
+
+  clipRect = Rect{0, 0, width, height};
+  timer.budget = 0;
+  timer.lastReading = 0;
+  timer.previousReading = FrameTimer::ReadCounter();
+}
+
+Display::~Display() {
+  std::remove(TempFileName);
+  if (directDraw) platform::RestoreDisplayMode(directDraw.get());
+  // The back buffer belongs to its flip chain and goes with the primary.
+  if (backBuffer) backBuffer->surface.release();
+  backBuffer.reset();
+  primary.reset();
+  palette.reset();
+  directDraw.reset();
+}
+
+Result Display::Flip() {
+  if (!primary || !primary->surface) return platform::ResultFail;
+  const Result result = platform::Flip(primary->surface.get());
+  if (result == platform::ResultSurfaceLost) RestorePrimary();
+  return result;
+}
+
+void Display::RestorePrimary() {
+  if (primary && primary->surface && platform::IsLost(primary->surface.get()) != ResultOk) {
+    platform::Restore(primary->surface.get());
+  }
+}
+
+Result Display::ClearBackBuffer(std::int32_t colour) {
+  if (!backBuffer) return platform::ResultFail;
+  return backBuffer->Fill(colour);
+}
+
+int Display::LoadBackBuffer(const char* fileName, std::int32_t packed) {
+  if (fileName == nullptr || !backBuffer || !backBuffer->surface) return 0;
+  const char* name = fileName;
+  if (packed == 1) {
+    ExpandPackedFile(fileName, TempFileName);
+    name = TempFileName;
+  }
+  return ReloadBitmap(backBuffer->surface.get(), name) == ResultOk ? 1 : 0;
+}
+
+int Display::LoadPalette(const char* fileName, std::int32_t packed) {
+  if (fileName == nullptr) return 0;
+  const char* name = fileName;
+  if (packed == 1) {
+    ExpandPackedFile(fileName, TempFileName);
+    name = TempFileName;
+  }
+  PalettePtr loaded = LoadPaletteFile(directDraw.get(), name);
+  if (!loaded) return 0;
+  if (primary && primary->surface) platform::AttachPalette(primary->surface.get(), loaded.get());
+  palette = std::move(loaded);
+  return 1;
+}
+
+Result Display::SetPaletteEntry(std::int32_t index, std::int32_t red, std::int32_t green,
+                                std::int32_t blue) {
+  if (!palette) return ResultNoPalette;
+  PaletteEntry entry;
+  const Result read = platform::GetPaletteEntries(palette.get(), index, 1, &entry);
+  if (read != ResultOk) return read;
+  entry.red = static_cast<std::uint8_t>(red & 255);
+  entry.green = static_cast<std::uint8_t>(green & 255);
+  entry.blue = static_cast<std::uint8_t>(blue & 255);
+  return platform::SetPaletteEntries(palette.get(), index, 1, &entry);
+}
+
+void Display::GetPaletteEntry(std::int32_t index, std::int32_t* red, std::int32_t* green,
+                              std::int32_t* blue) {
+  PaletteEntry entry;  // all zero when it cannot be read
+  if (palette) platform::GetPaletteEntries(palette.get(), index, 1, &entry);
+  if (red) *red = entry.red;
+  if (green) *green = entry.green;
+  if (blue) *blue = entry.blue;
+}
+
+Result Display::SetPaletteEntries(std::int32_t first, std::int32_t count,
+                                  const PaletteEntry* entries) {
+  if (!palette || entries == nullptr) return ResultNoPalette;
+  return platform::SetPaletteEntries(palette.get(), first, count, entries);
+}
+
+Result Display::GetPaletteEntries(std::int32_t first, std::int32_t count, PaletteEntry* entries) {
+  if (!palette || entries == nullptr) return ResultNoPalette;
+  return platform::GetPaletteEntries(palette.get(), first, count, entries);
+}
+
+Result Display::FillPalette(std::int32_t red, std::int32_t green, std::int32_t blue) {
+  if (!palette) return ResultNoPalette;
+  PaletteEntry entries[256];
+  platform::GetPaletteEntries(palette.get(), 0, 256, entries);
+  for (int i = 1; i < 256; ++i) {
+    entries[i].red = static_cast<std::uint8_t>(red & 255);
+    entries[i].green = static_cast<std::uint8_t>(green & 255);
+    entries[i].blue = static_cast<std::uint8_t>(blue & 255);
+  }
+  return platform::SetPaletteEntries(palette.get(), 0, 256, entries);
+}
+
+Result Display::GreyPalette() {
+  if (!palette) return ResultNoPalette;
+  PaletteEntry entries[256];
+  platform::GetPaletteEntries(palette.get(), 0, 256, entries);
+  for (PaletteEntry& entry : entries) {
+    const auto v = static_cast<std::uint8_t>((entry.red + entry.green + entry.blue) / 3);
+    entry.red = entry.green = entry.blue = v;
+  }
+  return platform::SetPaletteEntries(palette.get(), 0, 256, entries);
+}
+
+template <typename Step>
+Result Display::Fade(std::int32_t delay, Step step) {
+  if (!palette) return ResultNoPalette;
+  PaletteEntry working[256];
+  platform::GetPaletteEntries(palette.get(), 0, 256, working);
+  // Each entry of a step is followed by delay x 10 us; the waits are kept
+  // as one deadline per step on the clock, so the pace does not depend on
+  // the processor and no time is lost to rounding.
+  const std::uint64_t stepMicroseconds =
+      static_cast<std::uint64_t>(std::max(delay, 0)) * 256 * FadeMicrosecondsPerEntry;
+  const std::uint64_t start = platform::Microseconds();
+  Result result = ResultOk;
+  for (int s = 1; s <= FadeSteps; ++s) {
+    for (int i = 0; i < 256; ++i) {
+      working[i].red = step(working[i].red, i, 0);
+      working[i].green = step(working[i].green, i, 1);
+      working[i].blue = step(working[i].blue, i, 2);
+    }
+    const std::uint64_t deadline = start + static_cast<std::uint64_t>(s) * stepMicroseconds;
+    while (platform::Microseconds() < deadline) {
+    }
+    result = platform::SetPaletteEntries(palette.get(), 0, 256, working);
+  }
+  return result;
+}
+
+Result Display::FadeToPalette(std::int32_t delay, const PaletteEntry target[256]) {
+  if (target == nullptr) return platform::ResultInvalidArgument;
+  return Fade(delay, [target](int c, int entry, int component) {
+    const PaletteEntry& t = target[entry];
+    return StepTowards(c, component == 0 ? t.red : component == 1 ? t.green : t.blue);
+  });
+}
+
+void Display::FadeToBlack(std::int32_t delay) {
+  Fade(delay, [](int c, int, int) { return static_cast<std::uint8_t>(c > 5 ? c - 3 : 0); });
+}
+
+Result Display::FadeToColour(std::int32_t red, std::int32_t green, std::int32_t blue,
+                             std::int32_t delay) {
+  return Fade(delay, [red, green, blue](int c, int, int component) {
+    return StepTowards(c, component == 0 ? red : component == 1 ? green : blue);
+  });
+}
