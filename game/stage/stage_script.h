@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 class Stage;
 
@@ -101,13 +102,24 @@ class StageScript {
   bool tokenTooLong = false;
   ScriptError error;
 
+  // Where each definition and event of the last read began, and the
+  // keywords as written: the script checker's warnings point at them.
+  struct Note {
+    int line = 0;
+    int column = 0;
+    std::string keyword;  // movement keyword or event type keyword
+  };
+  std::vector<Note> definitionNotes;
+  std::vector<Note> eventNotes;
+
  private:
+  // The next character with CR LF (and a lone CR) read as one line end;
+  // EOF at the end.
   int GetChar();
-  void UngetChar(int c);
+  // Records the first error, closes the file, answers 0.
+  int Fail(const char* expected, const char* token);
   int line = 1;
   int column = 1;
-  int previousColumn = 1;
-  int pushedBack = -2;
   bool ownsFile = false;
 };
 

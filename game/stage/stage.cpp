@@ -1,0 +1,292 @@
+// The stage's lifecycle: construction, the frame in its fixed order, the
+// controls, the two endings and the teardown.
+#include "game/stage/stage.h"
+
+#include <string>
+
+#include "engine/audio/music_player.h"
+#include "engine/graphics/display.h"
+#include "engine/graphics/sprite.h"
+#include "engine/input/input_device.h"
+#include "game/app/game.h"
+#include "game/objects/bomb.h"
+#include "game/objects/player_ship.h"
+#include "game/stage/background.h"
+#include "game/stage/status_panel.h"
+#include "platform/clock.h"
+#include "platform/drawing.h"
+#include "platform/report.h"
+
+const std::uint8_t keyBindings[2][BindingCount] = {
+    {platform::KeyUp, platform::KeyDown, platform::KeyLeft, platform::KeyRight, platform::KeyReturn,
+     platform::KeyRightShift, platform::KeyRightControl},
+    {platform::KeyW, platform::KeyX, platform::KeyA, platform::KeyD, platform::KeyLeftControl,
+     platform::KeyLeftShift, platform::KeyS},
+};
+
+FrameRateCounter frameRate;
+
+void FrameRateCounter::Count(std::uint32_t now) {
+  elapsed += now - lastTime;
+  lastTime = now;
+  ++frames;
+  if (elapsed > 1000) {
+    value = frames;
+    frames = 0;
+    elapsed = 0;
+  }
+  text = "FPS: " + std::to_string(value);
+}
+
+namespace {
+
+constexpr double SpeedUp = -4.0;
+constexpr double SpeedDown = 2.0;
+constexpr double SpeedSideways = 3.0;
+constexpr int ScvFrame = 3;
+
+// A text with a dark shadow below and to the right, straight onto the
+// screen, in the default font.
+void PrintOnScreen(Sprite* primary, int x, int y, std::uint32_t shadow, std::uint32_t colour,
+                   const char* text) {
+  if (primary == nullptr) return;
+  primary->BeginText();
+  primary->PrintText(x + 3, y + 3, shadow, text);
+  primary->PrintText(x, y, colour, text);
+  primary->EndText();
+}
+
+}  // namespace
+
+Stage::Stage() = default;
+
+Stage::Stage(Game* owner, const char* path) : game(owner) {
+  scriptEnded = 0;
+  frame = -LeadInFrames;
+  eventCount = 0;
+  nextEvent = 0;
+  Display* display = game != nullptr ? game->display.get() : nullptr;
+  Sprite* primary = display != nullptr ? display->primary.get() : nullptr;
+  PrintOnScreen(primary, 240, 220, platform::Rgb(50, 50, 50), platform::Rgb(255, 255, 255),
+                "INIT STAGE...");
+
+  // A script that cannot be read leaves the stage with what was read before
+  // the error; the report goes to the debug output.
+  StageScript local;
+  StageScript* reader = (game != nullptr && game->scriptReader) ? game->scriptReader.get() : &local;
+  if (reader->Read(path, this) == 0) {
+    std::string report = std::string(path != nullptr ? path : "(no script)") + ":" +
+                         std::to_string(reader->error.line) + ":" +
+                         std::to_string(reader->error.column) + ": " + reader->error.Message() + "\n";
+    platform::DebugOutput(report.c_str());
+  }
+
+  CreateLists();
+  if (game != nullptr && game->music) game->music->Play("STAGE1.MUS", 1);
+  if (primary != nullptr) primary->Fill(0);
+  // The time spent in the menu and in loading is not played back as frames.
+  if (display != nullptr) display->timer.Restart();
+}
+
+Stage::~Stage() {
+  if (!ended) {
+    // Enemies first: a dying enemy lets go of the player shots aimed at it.
+    enemies.Clear();
+    playerShots.Clear();
+    enemyShots.Clear();
+    items.Clear();
+    background.Clear();
+    coins.Clear();
+  }
+}
+
+int Stage::AllShipsOut() const {
+  if (game == nullptr || !game->players) return 1;
+  for (int i = 0; i < game->playerCount; ++i) {
+    if (game->players[i].state != Out) return 0;
+  }
+  return 1;
+}
+
+int Stage::RunFrame() {
+  if (game == nullptr || ended) return 0;
+  frameRate.Count(platform::Milliseconds());
+  if (frame == ScvFrame) PlaySound(SoundScv);
+  ReadControls();
+  FireDueEvents();
+  UpdatePass();
+  CollisionPass();
+  if (game->display && game->display->timer.PaceFrame(StageFramesPerSecond) == 1) DrawPass();
+  if (AllShipsOut()) {
+    ShowEnding(1);
+    return 0;
+  }
+  if (scriptEnded == 1 && enemies.Empty()) {
+    ShowEnding(0);
+    return 0;
+  }
+  ++frame;
+  return 1;
+}
+
+void Stage::ReadControls() {
+  InputDevice& input = game->input;
+  input.Poll();
+  if (input.pressed[platform::KeyF1]) game->showFps = game->showFps ? 0 : 1;
+
+  // The keypad steers player one as well.
+  const std::uint8_t keypad[4] = {platform::KeyNumpad8, platform::KeyNumpad2, platform::KeyNumpad4,
+                                  platform::KeyNumpad6};
+  const std::uint8_t arrows[4] = {platform::KeyUp, platform::KeyDown, platform::KeyLeft,
+                                  platform::KeyRight};
+  for (int k = 0; k < 4; ++k) {
+    if (input.held[keypad[k]]) input.held[arrows[k]] = input.held[keypad[k]];
+  }
+
+  if (!game->players) return;
+  for (int i = 0; i < game->playerCount && i < 2; ++i) {
+    PlayerShip& ship = game->players[i];
+    if (ship.state == Out) continue;
+    const std::uint8_t* keys = keyBindings[i];
+    // Tested in this order, so Down and Right win over Up and Left.
+    if (input.held[keys[BindingUp]]) ship.vy = SpeedUp;
+    if (input.held[keys[BindingDown]]) ship.vy = SpeedDown;
+    if (input.held[keys[BindingLeft]]) ship.vx = -SpeedSideways;
+    if (input.held[keys[BindingRight]]) ship.vx = SpeedSideways;
+    ship.tilt = ship.vx < 0.0 ? 0 : (ship.vx > 0.0 ? 2 : 1);
+    if (input.pressed[keys[BindingFire]]) ship.fireRequest = 1;
+    if (input.pressed[keys[BindingBomb]]) ship.bombRequest = 1;
+    if (input.pressed[keys[BindingSwitch]]) {
+      if (ship.weapon == PlayerShip::WeaponNormal) {
+        if (ship.guidedLevel != 0) {
+          ship.weapon = PlayerShip::WeaponGuided;
+          PlaySound(SoundButton);
+        } else {
+          PlaySound(SoundError);
+        }
+      } else if (ship.weapon == PlayerShip::WeaponGuided) {
+        if (ship.normalLevel != 0) {
+          ship.weapon = PlayerShip::WeaponNormal;
+          PlaySound(SoundButton);
+        } else {
+          PlaySound(SoundError);
+        }
+      }
+    }
+  }
+}
+
+void Stage::UpdatePass() {
+  background.UpdateAll();
+  items.UpdateAll();
+  coins.UpdateAll();
+  enemyShots.UpdateAll();
+  playerShots.UpdateAll();
+  enemies.UpdateAll();
+  if (!game->players) return;
+  for (int i = 0; i < game->playerCount; ++i) game->players[i].Update();
+}
+
+void Stage::CollisionPass() {
+  // Shots are not walked: what they can hit tests them.
+  items.CollideAll();
+  enemies.CollideAll();
+  coins.CollideAll();
+  if (!game->players) return;
+  for (int i = 0; i < game->playerCount; ++i) game->players[i].CheckCollisions();
+}
+
+void Stage::DrawPass() {
+  Display* display = game->display.get();
+  Sprite* back = display->backBuffer.get();
+  background.DrawAll();
+  // Every shadow lies below every object.
+  enemyShots.DrawShadowAll();
+  playerShots.DrawShadowAll();
+  items.DrawShadowAll();
+  coins.DrawShadowAll();
+  enemies.DrawShadowAll();
+  int ships = game->players ? game->playerCount : 0;
+  for (int i = 0; i < ships; ++i) game->players[i].DrawShadow();
+  for (int i = 0; i < ships; ++i) {
+    if (game->players[i].activeBomb) game->players[i].activeBomb->Draw();
+  }
+  enemyShots.DrawAll();
+  playerShots.DrawAll();
+  items.DrawAll();
+  coins.DrawAll();
+  enemies.DrawAll();
+  for (int i = 0; i < ships; ++i) game->players[i].Draw();
+  if (game->statusImage && back != nullptr) {
+    game->statusImage->Blit(display->width - game->statusImage->width, 0, back);
+  }
+  for (int i = 0; i < ships; ++i) DrawStatus(game->players[i]);
+  if (game->showFps == 1 && back != nullptr) {
+    back->BeginText();
+    back->SelectFont();
+    back->PrintText(5, 5, platform::Rgb(255, 0, 0), frameRate.text.c_str());
+    back->EndText();
+  }
+  display->Flip();
+}
+
+void Stage::ShowEnding(int gameOver) {
+  PlaySound(gameOver ? SoundLose : SoundWin);
+  Sprite* primary = (game != nullptr && game->display) ? game->display->primary.get() : nullptr;
+  PrintOnScreen(primary, 250, 240, platform::Rgb(10, 10, 10), platform::Rgb(255, 0, 0),
+                gameOver ? "Game Over!!" : "Stage Clear!!");
+  platform::Pause(EndingPause);
+}
+
+void Stage::Resume() {
+  SpriteSet* sets[4] = {&enemyImages, &enemyBlastImages, &enemyShotImages, &backgroundImages};
+  for (SpriteSet* set : sets) {
+    for (int i = 0; i < set->count; ++i) (*set)[i].Restore();
+  }
+  // Time spent in the background is not played back as frames.
+  if (game != nullptr && game->display) game->display->timer.Restart();
+}
+
+void Stage::End() {
+  if (ended) return;
+  ended = 1;
+  Display* display = (game != nullptr) ? game->display.get() : nullptr;
+  if (game != nullptr && game->music) game->music->CloseAll();
+  PaletteEntry saved[256] = {};
+  if (display != nullptr) {
+    display->GetPaletteEntries(0, 256, saved);
+    display->GreyPalette();
+  }
+  platform::Pause(EndingPause);
+  if (display != nullptr) display->FadeToBlack(6);
+
+  enemyImages = SpriteSet();
+  enemyBlastImages = SpriteSet();
+  enemyShadows = SpriteSet();
+  enemyFlashes = SpriteSet();
+  enemyShotImages = SpriteSet();
+  enemyShotShadows = SpriteSet();
+  backgroundImages = SpriteSet();
+
+  // Enemies first: a dying enemy lets go of the player shots aimed at it.
+  enemies.Clear();
+  playerShots.Clear();
+  enemyShots.Clear();
+  items.Clear();
+  background.Clear();
+  coins.Clear();
+
+  enemyDefs.reset();
+  enemyDefCount = 0;
+  events.reset();
+  eventCount = 0;
+  nextEvent = 0;
+
+  if (display != nullptr) {
+    if (display->backBuffer) display->backBuffer->Fill(0);
+    if (display->primary) display->primary->Fill(0);
+    display->SetPaletteEntries(0, 256, saved);
+  }
+  platform::Pause(EndingPause);
+  game = nullptr;
+}

@@ -1,0 +1,399 @@
+// The stage script reader: the tokeniser and the reading of the sections in
+// file order into a Stage.
+#include "game/stage/stage_script.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstring>
+
+#include "engine/graphics/display.h"
+#include "engine/graphics/sprite.h"
+#include "game/app/game.h"
+#include "game/stage/stage.h"
+
+namespace {
+
+constexpr int ShadowColour = 207;
+constexpr int FlashColour = 255;
+
+bool IsTokenEnd(int c) {
+  return c == ',' || c == '\n' || c == EOF || c == 0xFF;
+}
+
+char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// The token as an error report shows it.
+std::string Shown(const char* token, bool tooLong) {
+  if (tooLong) return "a token longer than 99 characters";
+  if (token == nullptr) return "nothing";
+  if (static_cast<unsigned char>(token[0]) == 0xFF && token[1] == '\0') return "end of file";
+  std::string shown = "\"";
+  for (const char* p = token; *p != '\0'; ++p) {
+    unsigned char c = static_cast<unsigned char>(*p);
+    if (c == '\t') {
+      shown += "\\t";
+    } else if (c == '"' || c == '\\') {
+      shown += '\\';
+      shown += static_cast<char>(c);
+    } else if (c < 32 || c >= 127) {
+      char hex[8];
+      std::snprintf(hex, sizeof hex, "\\x%02X", c);
+      shown += hex;
+    } else {
+      shown += static_cast<char>(c);
+    }
+  }
+  return shown + "\"";
+}
+
+// Loads one picture (packed) with colour key 0.
+int LoadPicture(Sprite& sprite, Display* display, const char* name) {
+  if (display == nullptr) return 0;
+  if (sprite.CreateFromFile(display, name, 1) == 0) return 0;
+  sprite.SetColourKey(0);
+  return 1;
+}
+
+// A shadow (checkerboard) or flash (silhouette) variant of a loaded picture.
+void MakeVariant(Sprite& picture, Sprite& variant, Display* display, bool checker, int colour) {
+  if (display == nullptr || !picture.surface) return;  // nothing to copy from
+  if (variant.CreateEmpty(display, picture.width, picture.height) == 0) return;
+  variant.Fill(0);
+  if (checker) {
+    picture.DrawChecker(0, 0, colour, &variant);
+  } else {
+    picture.DrawSilhouette(0, 0, colour, &variant);
+  }
+  variant.SetColourKey(0);
+}
+
+}  // namespace
+
+std::string ScriptError::Message() const {
+  if (expected.empty()) return found;
+  return "expected " + expected + ", found " + found;
+}
+
+bool KeywordIs(const char* token, const char* keyword) {
+  if (token == nullptr || keyword == nullptr) return false;
+  while (*token != '\0' && *keyword != '\0') {
+    if (LowerAscii(*token) != LowerAscii(*keyword)) return false;
+    ++token;
+    ++keyword;
+  }
+  return *token == '\0' && *keyword == '\0';
+}
+
+int NumberOf(const char* token) {
+  if (token == nullptr) return 0;
+  const char* p = token;
+  while (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\v' || *p == '\f' || *p == '\r') ++p;
+  bool negative = false;
+  if (*p == '+' || *p == '-') {
+    negative = *p == '-';
+    ++p;
+  }
+  long long value = 0;
+  while (*p >= '0' && *p <= '9') {
+    value = value * 10 + (*p - '0');
+    if (value > INT_MAX) value = INT_MAX;  // held: a longer number reads as the largest
+    ++p;
+  }
+  return static_cast<int>(negative ? -value : value);
+}
+
+StageScript::~StageScript() {
+  if (file != nullptr && ownsFile) std::fclose(file);
+  file = nullptr;
+  stage = nullptr;
+}
+
+void StageScript::Attach(std::FILE* openFile) {
+  if (file != nullptr && ownsFile) std::fclose(file);
+  file = openFile;
+  ownsFile = false;
+  line = 1;
+  column = 1;
+  tokenLine = 0;
+  tokenColumn = 0;
+  tokenTooLong = false;
+}
+
+int StageScript::GetChar() {
+  if (file == nullptr) return EOF;
+  int c = std::fgetc(file);
+  if (c == EOF) return EOF;
+  if (c == '\r') {
+    int after = std::fgetc(file);
+    if (after != '\n' && after != EOF) std::ungetc(after, file);
+    c = '\n';
+  }
+  if (c == '\n') {
+    ++line;
+    column = 1;
+  } else {
+    ++column;
+  }
+  return c;
+}
+
+std::unique_ptr<char[]> StageScript::NextToken() {
+  std::unique_ptr<char[]> token(new char[MaxToken + 1]());
+  tokenTooLong = false;
+  int c;
+  for (;;) {
+    tokenLine = line;
+    tokenColumn = column;
+    c = GetChar();
+    if (c == '/') {
+      // A comment: up to 99 more characters, or to the end of the line.
+      for (int skipped = 0; skipped < MaxToken; ++skipped) {
+        int d = GetChar();
+        if (d == EOF || d == '\n') break;
+      }
+      continue;
+    }
+    if (c == ',' || c == '\n' || c == ' ') continue;
+    break;
+  }
+  if (c == EOF) {
+    token[0] = EndOfFile;
+    return token;
+  }
+  int length = 0;
+  token[length++] = static_cast<char>(c);
+  for (;;) {
+    int d = GetChar();
+    if (IsTokenEnd(d)) break;
+    if (length < MaxToken) {
+      token[length++] = static_cast<char>(d);
+    } else {
+      tokenTooLong = true;  // the rest of it is read and dropped
+    }
+  }
+  token[length] = '\0';
+  return token;
+}
+
+int StageScript::Fail(const char* expected, const char* token) {
+  error.line = tokenLine;
+  error.column = tokenColumn;
+  error.expected = expected != nullptr ? expected : "";
+  error.found = Shown(token, tokenTooLong);
+  if (file != nullptr && ownsFile) std::fclose(file);
+  file = nullptr;
+  ownsFile = false;
+  stage = nullptr;
+  return 0;
+}
+
+int StageScript::Read(const char* path, Stage* target) {
+  error = ScriptError();
+  definitionNotes.clear();
+  eventNotes.clear();
+  if (file != nullptr && ownsFile) std::fclose(file);
+  file = nullptr;
+  line = 1;
+  column = 1;
+  tokenLine = 0;
+  tokenColumn = 0;
+  tokenTooLong = false;
+  if (path == nullptr || target == nullptr) {
+    error.found = "no script given";
+    return 0;
+  }
+  file = std::fopen(path, "rb");
+  if (file == nullptr) {
+    error.found = std::string("cannot open the file: ") + std::strerror(errno);
+    return 0;
+  }
+  ownsFile = true;
+
+  std::unique_ptr<char[]> token;
+  // Reads the next token; a token that was too long fails the read.
+  auto next = [&]() -> bool {
+    token = NextToken();
+    return !tokenTooLong;
+  };
+  auto keyword = [&](const char* word) -> bool { return next() && KeywordIs(token.get(), word); };
+  auto number = [&](int* value) -> bool {
+    if (!next()) return false;
+    *value = NumberOf(token.get());
+    return true;
+  };
+  // A count that the reader can hold.
+  auto count = [&](int* value) -> bool {
+    return number(value) && *value >= 0 && *value <= MaxCount;
+  };
+  static const std::string countRange = "a count from 0 to " + std::to_string(MaxCount);
+
+  if (!keyword("Nadir Blaze Script File")) return Fail("\"Nadir Blaze Script File\"", token.get());
+  stage = target;
+  Display* display = (target->game != nullptr) ? target->game->display.get() : nullptr;
+
+  if (!keyword("Stage Number")) return Fail("\"Stage Number\"", token.get());
+  if (!number(&target->number)) return Fail("the stage number", token.get());
+  if (!keyword("Stage Name")) return Fail("\"Stage Name\"", token.get());
+  if (!next()) return Fail("the stage name", token.get());
+  target->name = token.get();
+
+  // The four picture sections: enemies, enemy shots, enemy explosions,
+  // backgrounds.
+  for (int section = 0; section < 4; ++section) {
+    if (!keyword("Count")) return Fail("\"Count\"", token.get());
+    int n = 0;
+    if (!count(&n)) return Fail(countRange.c_str(), token.get());
+    std::vector<std::string>& names = target->pictureFiles[section];
+    names.clear();
+    names.reserve(n);  // the sprites keep pointers to these names
+    switch (section) {
+      case 0:
+        target->enemyImages = SpriteSet(n);
+        target->enemyShadows = SpriteSet(n);
+        target->enemyFlashes = SpriteSet(n);
+        break;
+      case 1:
+        target->enemyShotImages = SpriteSet(n);
+        target->enemyShotShadows = SpriteSet(n);
+        break;
+      case 2:
+        target->enemyBlastImages = SpriteSet(n);
+        break;
+      default:
+        target->backgroundImages = SpriteSet(n);
+        break;
+    }
+    for (int i = 0; i < n; ++i) {
+      if (!next()) return Fail("a picture file name", token.get());
+      names.push_back(token.get());
+      const char* name = names.back().c_str();
+      switch (section) {
+        case 0:
+          LoadPicture(target->enemyImages[i], display, name);
+          MakeVariant(target->enemyImages[i], target->enemyShadows[i], display, true, ShadowColour);
+          MakeVariant(target->enemyImages[i], target->enemyFlashes[i], display, false, FlashColour);
+          break;
+        case 1:
+          LoadPicture(target->enemyShotImages[i], display, name);
+          MakeVariant(target->enemyShotImages[i], target->enemyShotShadows[i], display, true,
+                      ShadowColour);
+          break;
+        case 2:
+          LoadPicture(target->enemyBlastImages[i], display, name);
+          break;
+        default:
+          LoadPicture(target->backgroundImages[i], display, name);
+          break;
+      }
+    }
+  }
+
+  // The enemy section: a heading of any text, then the definitions.
+  if (!next()) return Fail("the enemy section heading", token.get());
+  if (!keyword("Count")) return Fail("\"Count\"", token.get());
+  int defCount = 0;
+  if (!count(&defCount)) return Fail(countRange.c_str(), token.get());
+  target->enemyDefs.reset(new EnemyDef[defCount > 0 ? defCount : 1]);
+  target->enemyDefCount = defCount;
+  for (int i = 1; i <= defCount; ++i) {
+    EnemyDef& def = target->enemyDefs[i - 1];
+    int numbered = 0;
+    if (!number(&numbered) || numbered != i) {
+      std::string expected = "definition number " + std::to_string(i);
+      return Fail(expected.c_str(), token.get());
+    }
+    Note note;
+    note.line = tokenLine;
+    note.column = tokenColumn;
+    if (!next()) return Fail("a movement keyword", token.get());
+    note.keyword = token.get();
+    definitionNotes.push_back(note);
+    if (KeywordIs(token.get(), "NORMAL")) {
+      def.kind = MovementNormal;
+    } else if (KeywordIs(token.get(), "TRACE")) {
+      def.kind = MovementTrace;
+    } else if (KeywordIs(token.get(), "GUIDED")) {
+      def.kind = MovementGuided;
+    } else {
+      def.kind = 0;  // creates nothing; no movement data follows
+    }
+    if (!number(&def.firePattern)) return Fail("a fire pattern", token.get());
+    int picture = 0;
+    if (!number(&picture)) return Fail("a picture number", token.get());
+    def.image = picture > INT_MIN ? picture - 1 : INT_MIN;
+    if (!number(&def.hitPoints)) return Fail("hit points", token.get());
+
+    int pointValues = 0, speedCount = 0;
+    if (def.kind == MovementNormal) {
+      pointValues = 4;
+      speedCount = 1;
+    } else if (def.kind == MovementGuided) {
+      pointValues = 2;
+      speedCount = 1;
+    } else if (def.kind == MovementTrace) {
+      int n = 0;
+      if (!count(&n)) return Fail(("a waypoint count from 0 to " + std::to_string(MaxCount)).c_str(),
+                                  token.get());
+      def.pointCount = n;
+      pointValues = 2 * n;
+      speedCount = n > 0 ? n - 1 : 0;
+    }
+    def.points.reset(new int[pointValues > 0 ? pointValues : 1]());
+    def.speeds.reset(new double[speedCount > 0 ? speedCount : 1]());
+    def.pointValues = pointValues;
+    def.speedCount = speedCount;
+    for (int k = 0; k < pointValues; ++k) {
+      if (!number(&def.points[k])) return Fail("a coordinate", token.get());
+    }
+    for (int k = 0; k < speedCount; ++k) {
+      int speed = 0;
+      if (!number(&speed)) return Fail("a speed", token.get());
+      def.speeds[k] = speed;
+    }
+    if (!next()) return Fail("\"LAND\" or \"AIR\"", token.get());
+    if (KeywordIs(token.get(), "LAND")) {
+      def.layer = LayerLand;
+    } else if (KeywordIs(token.get(), "AIR")) {
+      def.layer = LayerAir;
+    } else {
+      return Fail("\"LAND\" or \"AIR\"", token.get());
+    }
+    if (!number(&def.dropsCoin)) return Fail("the coin flag", token.get());
+  }
+
+  // The event section.
+  if (!keyword("Count")) return Fail("\"Count\"", token.get());
+  int eventCount = 0;
+  if (!count(&eventCount)) return Fail(countRange.c_str(), token.get());
+  target->events.reset(new ScriptEvent[eventCount > 0 ? eventCount : 1]);
+  target->eventCount = eventCount;
+  target->nextEvent = 0;
+  for (int i = 0; i < eventCount; ++i) {
+    ScriptEvent& event = target->events[i];
+    Note note;
+    if (!number(&event.frame)) return Fail("an event frame", token.get());
+    note.line = tokenLine;
+    note.column = tokenColumn;
+    if (!next()) return Fail("an event type", token.get());
+    note.keyword = token.get();
+    eventNotes.push_back(note);
+    if (KeywordIs(token.get(), "ENEMY")) {
+      event.type = EventEnemy;
+    } else if (KeywordIs(token.get(), "ITEM")) {
+      event.type = EventItem;
+    } else if (KeywordIs(token.get(), "END")) {
+      event.type = EventEnd;
+    } else if (KeywordIs(token.get(), "SCROLL")) {
+      event.type = EventScroll;
+    } else {
+      event.type = -1;  // stored, does nothing
+    }
+    if (!number(&event.param)) return Fail("an event parameter", token.get());
+  }
+
+  if (ownsFile) std::fclose(file);
+  file = nullptr;
+  ownsFile = false;
+  stage = nullptr;
+  return 1;
+}
