@@ -10,8 +10,7 @@
 
 #include "game/objects/game_object.h"
 #include "game/objects/player_ship.h"
-
-struct EnemyDef;
+#include "game/stage/stage_script.h"
 
 class Enemy : public MovingObject {
  public:
@@ -19,8 +18,6 @@ class Enemy : public MovingObject {
   static constexpr int FirePatternCount = 19;
   static constexpr int ExplosionFrameCount = 5;
   static constexpr int KillScore = 10;
-  static constexpr int LayerLand = 0;
-  static constexpr int LayerAir = 1;
 
   Enemy();
   // Lets go of the guided shots aimed at this enemy, so none keeps pointing
@@ -54,10 +51,14 @@ class Enemy : public MovingObject {
   ShipState state = Flying;           // Flying, HitFlash or Exploding, never Out
   std::int32_t hitPoints = 0;         // explodes when they fall below 0
   std::int32_t explosionFrame = 0;
-  std::int32_t layer = LayerAir;      // AIR casts a shadow, LAND none
+  std::int32_t layer = LayerAir;      // AIR casts a shadow, LAND none (EnemyLayer)
   std::int32_t dropsCoin = 1;         // exactly 1 leaves a coin
   std::int32_t frameCount = 0;        // updates in which it moved
   std::int32_t firePattern = 0;
+
+ private:
+  // Picture i of the stage's explosion set; null when the set lacks it.
+  Sprite* ExplosionPicture(int i);
 };
 
 class NormalEnemy : public Enemy {
