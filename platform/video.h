@@ -37,6 +37,7 @@ struct Surface {
   bool locked = false;
   bool hasDc = false;
   Surface* attached = nullptr;       // the back buffer of a flip chain
+  bool backBuffer = false;           // released with its front surface only
 };
 
 struct Palette {

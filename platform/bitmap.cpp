@@ -1,0 +1,160 @@
+// Bitmap decoding through SDL_LoadBMP (which needs no display), with our own
+// checks first so that a huge or truncated file is refused before anything
+// is allocated, and the colour-mapping rule of bitmap.h.
+#include "platform/bitmap.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <unordered_map>
+
+#include "platform/video_device.h"
+
+namespace platform {
+namespace {
+
+std::uint32_t Read32(const std::uint8_t* p) { return p[0] | p[1] << 8 | p[2] << 16 | std::uint32_t(p[3]) << 24; }
+std::uint16_t Read16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | p[1] << 8); }
+
+// Looks at the headers: a bitmap of sane size whose pixel rows are all in
+// the file. Compressed pixel data is left to the decoder to check.
+bool HeadersSound(const char* fileName) {
+  std::FILE* file = std::fopen(fileName, "rb");
+  if (file == nullptr) return false;
+  std::uint8_t head[54] = {};
+  const size_t got = std::fread(head, 1, sizeof head, file);
+  std::fseek(file, 0, SEEK_END);
+  const long size = std::ftell(file);
+  std::fclose(file);
+  if (got < 26 || head[0] != 'B' || head[1] != 'M') return false;
+  const std::uint32_t offBits = Read32(head + 10);
+  const std::uint32_t infoSize = Read32(head + 14);
+  std::int64_t width, height;
+  int bits;
+  std::uint32_t compression = 0;
+  if (infoSize == 12) {
+    width = Read16(head + 18);
+    height = static_cast<std::int16_t>(Read16(head + 20));
+    bits = Read16(head + 24);
+  } else {
+    if (infoSize < 40 || got < 54) return false;
+    width = static_cast<std::int32_t>(Read32(head + 18));
+    height = static_cast<std::int32_t>(Read32(head + 22));
+    bits = Read16(head + 28);
+    compression = Read32(head + 30);
+  }
+  height = std::llabs(height);
+  if (width <= 0 || height <= 0 || width > MaxBitmapSide || height > MaxBitmapSide) return false;
+  if (compression == 0 || compression == 3) {
+    const std::int64_t rowBytes = (width * bits + 31) / 32 * 4;
+    if (static_cast<std::int64_t>(offBits) + rowBytes * height > size) return false;
+  }
+  return true;
+}
+
+int IndexAt(const SDL_Surface* surface, int x, int y) {
+  const auto* row = static_cast<const std::uint8_t*>(surface->pixels) + static_cast<size_t>(y) * surface->pitch;
+  switch (surface->format->BitsPerPixel) {
+    case 1: return (row[x >> 3] >> (7 - (x & 7))) & 1;
+    case 2: return (row[x >> 2] >> (6 - 2 * (x & 3))) & 3;
+    case 4: return (row[x >> 1] >> ((x & 1) ? 0 : 4)) & 15;
+    default: return row[x];
+  }
+}
+
+// Nearest-sample scaling of one-byte-a-pixel or three-byte-a-pixel rows.
+std::vector<std::uint8_t> Scaled(const std::vector<std::uint8_t>& from, int width, int height, int bytes,
+                                 int newWidth, int newHeight) {
+  std::vector<std::uint8_t> to(static_cast<size_t>(newWidth) * newHeight * bytes);
+  for (int y = 0; y < newHeight; ++y) {
+    const int sy = static_cast<int>(static_cast<std::int64_t>(y) * height / newHeight);
+    for (int x = 0; x < newWidth; ++x) {
+      const int sx = static_cast<int>(static_cast<std::int64_t>(x) * width / newWidth);
+      for (int b = 0; b < bytes; ++b)
+        to[(static_cast<size_t>(y) * newWidth + x) * bytes + b] = from[(static_cast<size_t>(sy) * width + sx) * bytes + b];
+    }
+  }
+  return to;
+}
+
+}  // namespace
+
+std::unique_ptr<Bitmap> LoadBitmapFile(const char* fileName, int width, int height) {
+  if (fileName == nullptr || !HeadersSound(fileName)) return nullptr;
+  if (width < 0 || height < 0 || width > MaxBitmapSide || height > MaxBitmapSide) return nullptr;
+  SDL_Surface* loaded = SDL_LoadBMP(fileName);
+  if (loaded == nullptr) return nullptr;
+  auto bitmap = std::make_unique<Bitmap>();
+  bitmap->width = loaded->w;
+  bitmap->height = loaded->h;
+  bool ok = true;
+  if (SDL_Palette* table = loaded->format->palette; table != nullptr && loaded->format->BitsPerPixel <= 8) {
+    for (int i = 0; i < table->ncolors && i < 256; ++i)
+      bitmap->colourTable.push_back(PaletteEntry{table->colors[i].r, table->colors[i].g, table->colors[i].b, 0});
+    bitmap->indices.resize(static_cast<size_t>(loaded->w) * loaded->h);
+    SDL_LockSurface(loaded);
+    for (int y = 0; y < loaded->h; ++y)
+      for (int x = 0; x < loaded->w; ++x)
+        bitmap->indices[static_cast<size_t>(y) * loaded->w + x] = static_cast<std::uint8_t>(IndexAt(loaded, x, y));
+    SDL_UnlockSurface(loaded);
+  } else if (SDL_Surface* rgb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGB24, 0); rgb != nullptr) {
+    bitmap->rgb.resize(static_cast<size_t>(rgb->w) * rgb->h * 3);
+    SDL_LockSurface(rgb);
+    for (int y = 0; y < rgb->h; ++y)
+      std::copy_n(static_cast<const std::uint8_t*>(rgb->pixels) + static_cast<size_t>(y) * rgb->pitch, rgb->w * 3,
+                  bitmap->rgb.data() + static_cast<size_t>(y) * rgb->w * 3);
+    SDL_UnlockSurface(rgb);
+    SDL_FreeSurface(rgb);
+  } else {
+    ok = false;
+  }
+  SDL_FreeSurface(loaded);
+  if (!ok) return nullptr;
+
+  const int newWidth = width ? width : bitmap->width;
+  const int newHeight = height ? height : bitmap->height;
+  if (newWidth != bitmap->width || newHeight != bitmap->height) {
+    if (!bitmap->indices.empty())
+      bitmap->indices = Scaled(bitmap->indices, bitmap->width, bitmap->height, 1, newWidth, newHeight);
+    else
+      bitmap->rgb = Scaled(bitmap->rgb, bitmap->width, bitmap->height, 3, newWidth, newHeight);
+    bitmap->width = newWidth;
+    bitmap->height = newHeight;
+  }
+  return bitmap;
+}
+
+std::vector<std::uint8_t> MapToPalette(const Bitmap& bitmap, const PaletteEntry palette[256]) {
+  std::vector<std::uint8_t> out;
+  if (!bitmap.indices.empty()) {
+    // One display index per colour-table index: kept where the colours agree
+    // at the same index, so a picture drawn in the display palette keeps its
+    // indices even where the palette repeats a colour.
+    std::uint8_t map[256];
+    for (int i = 0; i < 256; ++i) {
+      const PaletteEntry c = i < static_cast<int>(bitmap.colourTable.size()) ? bitmap.colourTable[i] : PaletteEntry{};
+      const PaletteEntry& p = palette[i];
+      map[i] = (c.red == p.red && c.green == p.green && c.blue == p.blue)
+                   ? static_cast<std::uint8_t>(i)
+                   : static_cast<std::uint8_t>(NearestPaletteIndex(palette, c.red, c.green, c.blue));
+    }
+    out.resize(bitmap.indices.size());
+    for (size_t i = 0; i < out.size(); ++i) out[i] = map[bitmap.indices[i]];
+    return out;
+  }
+  out.resize(bitmap.rgb.size() / 3);
+  std::unordered_map<std::uint32_t, std::uint8_t> seen;
+  for (size_t i = 0; i < out.size(); ++i) {
+    const std::uint8_t* c = &bitmap.rgb[i * 3];
+    const std::uint32_t key = c[0] | c[1] << 8 | std::uint32_t(c[2]) << 16;
+    auto found = seen.find(key);
+    if (found == seen.end())
+      found = seen.emplace(key, static_cast<std::uint8_t>(NearestPaletteIndex(palette, c[0], c[1], c[2]))).first;
+    out[i] = found->second;
+  }
+  return out;
+}
+
+}  // namespace platform

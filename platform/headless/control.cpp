@@ -1,0 +1,234 @@
+// The headless control interface: scripted time, keys and window events,
+// the front surface as the player would see it, and the logs.
+#include "platform/headless/control.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "platform/headless/headless_state.h"
+
+namespace platform::headless {
+namespace {
+
+void SetKeys(const std::vector<int>& codes) {
+  State& state = TheState();
+  std::memset(state.keys, 0, sizeof state.keys);
+  for (int code : codes)
+    if (code >= 0 && code < 256) state.keys[code] = KeyDownValue;
+}
+
+void Apply(WindowEvent event) {
+  State& state = TheState();
+  Window* window = GameWindow();
+  switch (event) {
+    case WindowEventEscape:
+      state.queue.push_back(Message{window, MessageKeyDown, VirtualKeyEscape});
+      break;
+    case WindowEventDeactivate:
+      state.appActive = false;
+      for (InputDeviceHandle* device : state.inputDevices)
+        if (device->acquired) device->lost = true;
+      state.queue.push_back(Message{window, MessageActivateApp, 0});
+      break;
+    case WindowEventActivate:
+      state.appActive = true;
+      state.queue.push_back(Message{window, MessageActivateApp, 1});
+      break;
+    case WindowEventClose:
+      state.queue.push_back(Message{window, MessageClose, 0});
+      break;
+  }
+}
+
+// Applies, in the order given, every scripted entry due by the current frame.
+void ApplyDue() {
+  State& state = TheState();
+  auto& keys = state.keyScript;
+  for (auto it = keys.begin(); it != keys.end();) {
+    if (it->first <= state.frame) {
+      SetKeys(it->second);
+      it = keys.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  auto& events = state.eventScript;
+  for (auto it = events.begin(); it != events.end();) {
+    if (it->first <= state.frame) {
+      Apply(it->second);
+      it = events.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+const Surface* FrontSurface() {
+  const auto& devices = TheState().videoDevices;
+  for (auto it = devices.rbegin(); it != devices.rend(); ++it)
+    if ((*it)->front != nullptr) return (*it)->front;
+  return nullptr;
+}
+
+void Put16(std::vector<std::uint8_t>& out, unsigned value) {
+  out.push_back(value & 255);
+  out.push_back((value >> 8) & 255);
+}
+void Put32(std::vector<std::uint8_t>& out, std::uint32_t value) {
+  Put16(out, value & 0xFFFF);
+  Put16(out, value >> 16);
+}
+
+}  // namespace
+
+void Reset() {
+  State& state = TheState();
+  state.microseconds = 0;
+  state.clockStep = 100;
+  state.calendarSeconds = 0;
+  state.frame = 0;
+  std::memset(state.keys, 0, sizeof state.keys);
+  state.keyScript.clear();
+  state.eventScript.clear();
+  state.appActive = true;
+  for (InputDeviceHandle* device : state.inputDevices) device->lost = false;
+  state.classes.clear();
+  state.queue.clear();
+  state.presents = 0;
+  ClearLogs();
+}
+
+void SetCalendarSeconds(std::int64_t seconds) { TheState().calendarSeconds = seconds; }
+void SetClockStep(std::uint64_t microseconds) { TheState().clockStep = microseconds; }
+std::uint64_t VirtualMicroseconds() { return TheState().microseconds; }
+
+void SetKeyHeld(int code, bool held) {
+  if (code >= 0 && code < 256) TheState().keys[code] = held ? KeyDownValue : 0;
+}
+void SetKeysHeld(const std::vector<int>& codes) { SetKeys(codes); }
+void ReleaseAllKeys() { SetKeys({}); }
+
+void HoldKeysFromFrame(int frame, const std::vector<int>& codes) {
+  TheState().keyScript.emplace_back(frame, codes);
+  ApplyDue();
+}
+
+const std::uint8_t* HeldKeys() { return TheState().keys; }
+
+void QueueWindowEvent(WindowEvent event) { Apply(event); }
+
+void QueueWindowEventAtFrame(int frame, WindowEvent event) {
+  TheState().eventScript.emplace_back(frame, event);
+  ApplyDue();
+}
+
+void AdvanceFrame() {
+  ++TheState().frame;
+  ApplyDue();
+}
+
+int CurrentFrame() { return TheState().frame; }
+
+bool ReadFrontSurface(std::vector<std::uint8_t>* pixels, int* width, int* height) {
+  const Surface* front = FrontSurface();
+  if (front == nullptr) return false;
+  if (pixels) *pixels = front->pixels;
+  if (width) *width = front->width;
+  if (height) *height = front->height;
+  return true;
+}
+
+bool ReadFrontPalette(PaletteEntry entries[256]) {
+  const Surface* front = FrontSurface();
+  if (front == nullptr || front->device == nullptr || front->device->palette == nullptr) return false;
+  std::copy(front->device->palette->entries, front->device->palette->entries + 256, entries);
+  return true;
+}
+
+bool SaveFrontSurface(const char* fileName) {
+  const Surface* front = FrontSurface();
+  if (front == nullptr || fileName == nullptr) return false;
+  PaletteEntry palette[256] = {};
+  if (!ReadFrontPalette(palette)) std::copy(MappingPalette(nullptr), MappingPalette(nullptr) + 256, palette);
+  const int rowBytes = (front->width + 3) / 4 * 4;
+  const std::uint32_t offBits = 14 + 40 + 1024;
+  const std::uint32_t imageBytes = static_cast<std::uint32_t>(rowBytes) * front->height;
+  std::vector<std::uint8_t> out;
+  out.reserve(offBits + imageBytes);
+  out.push_back('B');
+  out.push_back('M');
+  Put32(out, offBits + imageBytes);
+  Put32(out, 0);
+  Put32(out, offBits);
+  Put32(out, 40);
+  Put32(out, static_cast<std::uint32_t>(front->width));
+  Put32(out, static_cast<std::uint32_t>(front->height));  // rows bottom first
+  Put16(out, 1);
+  Put16(out, 8);
+  Put32(out, 0);
+  Put32(out, imageBytes);
+  Put32(out, 2835);
+  Put32(out, 2835);
+  Put32(out, 256);
+  Put32(out, 0);
+  for (const PaletteEntry& e : palette) {
+    out.push_back(e.blue);
+    out.push_back(e.green);
+    out.push_back(e.red);
+    out.push_back(0);
+  }
+  for (int y = front->height - 1; y >= 0; --y) {
+    const std::uint8_t* row = front->pixels.data() + static_cast<size_t>(y) * front->pitch;
+    out.insert(out.end(), row, row + front->width);
+    out.insert(out.end(), rowBytes - front->width, 0);
+  }
+  std::FILE* file = std::fopen(fileName, "wb");
+  if (file == nullptr) return false;
+  const bool written = std::fwrite(out.data(), 1, out.size(), file) == out.size();
+  return std::fclose(file) == 0 && written;
+}
+
+int PresentCount() { return TheState().presents; }
+
+void MarkAllSurfacesLost() {
+  for (VideoDevice* device : TheState().videoDevices)
+    for (Surface* surface : device->surfaces) surface->lost = true;
+}
+
+const std::vector<SoundRecord>& SoundLog() { return TheState().sounds; }
+const std::vector<std::string>& MusicLog() { return TheState().music; }
+const std::vector<MessageBoxRecord>& MessageBoxLog() { return TheState().boxes; }
+const std::vector<std::string>& DebugLog() { return TheState().debug; }
+
+void ClearLogs() {
+  State& state = TheState();
+  state.sounds.clear();
+  state.music.clear();
+  state.boxes.clear();
+  state.debug.clear();
+}
+
+void RecordSoundStarted(const char* name, int copy) {
+  TheState().sounds.push_back(SoundRecord{name ? name : "", copy, TheState().frame});
+}
+
+void RecordMusicCommand(const char* command) { TheState().music.emplace_back(command ? command : ""); }
+
+}  // namespace platform::headless
+
+namespace platform::headless {
+
+State& TheState() {
+  static State state;
+  return state;
+}
+
+Window* GameWindow() {
+  const auto& windows = TheState().windows;
+  for (auto it = windows.rbegin(); it != windows.rend(); ++it)
+    if (!(*it)->destroyed) return *it;
+  return nullptr;
+}
+
+}  // namespace platform::headless

@@ -1,0 +1,355 @@
+// The pixel work of surfaces and palettes, shared by both backends. Every
+// copy goes through one clipping routine (CopyPixels) that maps target
+// pixels back to source pixels and skips whatever falls outside either
+// surface, so no operation can write outside a surface.
+#include <algorithm>
+#include <cstring>
+
+#include "platform/video_device.h"
+
+namespace platform {
+namespace {
+
+constexpr int MaxSurfaceSide = 8192;
+
+void Forget(std::vector<Surface*>& list, Surface* surface) {
+  list.erase(std::remove(list.begin(), list.end(), surface), list.end());
+}
+
+Surface* NewSurface(VideoDevice* device, int width, int height) {
+  auto* surface = new Surface;
+  surface->device = device;
+  surface->width = width;
+  surface->height = height;
+  surface->pitch = width;
+  surface->pixels.assign(static_cast<size_t>(width) * height, 0);
+  device->surfaces.push_back(surface);
+  return surface;
+}
+
+// A surface that cannot take part in a copy or fill answers why.
+Result Usable(const Surface* surface) {
+  if (surface == nullptr) return ResultInvalidArgument;
+  if (surface->lost) return ResultSurfaceLost;
+  if (surface->locked || surface->hasDc) return ResultSurfaceBusy;
+  return ResultOk;
+}
+
+void NoteChange(Surface* target) {
+  if (target->front) FrontChanged(target->device);
+}
+
+Rect WholeOf(const Surface* surface) { return Rect{0, 0, surface->width, surface->height}; }
+
+// Copies source rectangle s onto target rectangle d, stretched with nearest
+// sampling when the sizes differ and mirrored by the flags. Each target
+// pixel inside the target takes the source pixel it maps to, if that one is
+// inside the source; keyed pixels are skipped.
+void CopyPixels(Surface* target, const Rect& d, const Surface* source, const Rect& s, std::uint32_t flags) {
+  const int sw = s.right - s.left, sh = s.bottom - s.top;
+  const int dw = d.right - d.left, dh = d.bottom - d.top;
+  if (sw <= 0 || sh <= 0 || dw <= 0 || dh <= 0) return;
+  const int x0 = std::max(d.left, 0), x1 = std::min(d.right, target->width);
+  const int y0 = std::max(d.top, 0), y1 = std::min(d.bottom, target->height);
+  if (x0 >= x1 || y0 >= y1) return;
+
+  auto sourceIndex = [](int offset, int sourceSize, int targetSize, bool mirror) {
+    int i = sourceSize == targetSize
+                ? offset
+                : static_cast<int>((2 * static_cast<std::int64_t>(offset) + 1) * sourceSize /
+                                   (2 * static_cast<std::int64_t>(targetSize)));
+    return mirror ? sourceSize - 1 - i : i;
+  };
+  const bool mirrorX = flags & CopyMirrorLeftRight, mirrorY = flags & CopyMirrorUpDown;
+  std::vector<int> columns(x1 - x0);
+  for (int x = x0; x < x1; ++x) {
+    const int sx = s.left + sourceIndex(x - d.left, sw, dw, mirrorX);
+    columns[x - x0] = (sx >= 0 && sx < source->width) ? sx : -1;
+  }
+  const int key = (flags & CopySourceColourKey) ? source->colourKey : -1;
+
+  // A copy within one surface reads from a snapshot so that overlapping
+  // rectangles come out as if copied at once.
+  std::vector<std::uint8_t> snapshot;
+  const std::uint8_t* from = source->pixels.data();
+  if (source == target) {
+    snapshot = source->pixels;
+    from = snapshot.data();
+  }
+  const bool straight = sw == dw && !mirrorX;
+  for (int y = y0; y < y1; ++y) {
+    const int sy = s.top + sourceIndex(y - d.top, sh, dh, mirrorY);
+    if (sy < 0 || sy >= source->height) continue;
+    const std::uint8_t* row = from + static_cast<size_t>(sy) * source->pitch;
+    std::uint8_t* out = target->pixels.data() + static_cast<size_t>(y) * target->pitch;
+    if (straight && key < 0) {
+      // Unscaled rows: the columns inside the source are one run.
+      int a = 0, b = x1 - x0;
+      while (a < b && columns[a] < 0) ++a;
+      while (b > a && columns[b - 1] < 0) --b;
+      if (a < b) std::memcpy(out + x0 + a, row + columns[a], b - a);
+      continue;
+    }
+    for (int i = 0; i < x1 - x0; ++i) {
+      const int sx = columns[i];
+      if (sx < 0) continue;
+      const std::uint8_t value = row[sx];
+      if (value == key) continue;
+      out[x0 + i] = value;
+    }
+  }
+}
+
+}  // namespace
+
+// --- surfaces ----------------------------------------------------------
+
+Result CreateFlipChain(VideoDevice* device, Surface** front) {
+  if (device == nullptr || front == nullptr) return ResultInvalidArgument;
+  *front = nullptr;
+  if (device->width <= 0 || device->height <= 0) return ResultFail;  // no mode set
+  if (device->front != nullptr) return ResultFail;                   // one flip chain a device
+  Surface* primary = NewSurface(device, device->width, device->height);
+  Surface* back = NewSurface(device, device->width, device->height);
+  primary->front = true;
+  primary->attached = back;
+  back->backBuffer = true;
+  device->front = primary;
+  *front = primary;
+  return ResultOk;
+}
+
+Result GetAttachedSurface(Surface* front, Surface** back) {
+  if (front == nullptr || back == nullptr) return ResultInvalidArgument;
+  *back = front->attached;
+  return front->attached ? ResultOk : ResultFail;
+}
+
+Result CreateOffscreenSurface(VideoDevice* device, int width, int height, Surface** surface) {
+  if (device == nullptr || surface == nullptr) return ResultInvalidArgument;
+  *surface = nullptr;
+  if (width <= 0 || height <= 0) return ResultInvalidArgument;
+  if (width > MaxSurfaceSide || height > MaxSurfaceSide) return ResultOutOfMemory;
+  *surface = NewSurface(device, width, height);
+  return ResultOk;
+}
+
+void ReleaseSurface(Surface* surface) {
+  if (surface == nullptr) return;
+  VideoDevice* device = surface->device;
+  // The back buffer belongs to its flip chain and goes with the front surface.
+  if (surface->backBuffer) return;
+  Surface* back = surface->attached;
+  if (device != nullptr) {
+    Forget(device->surfaces, surface);
+    if (back) Forget(device->surfaces, back);
+    if (device->front == surface) device->front = nullptr;
+  }
+  if (surface->front && device != nullptr && device->palette != nullptr) {
+    device->palette->attached = false;
+    device->palette = nullptr;
+  }
+  delete back;
+  delete surface;
+}
+
+Result Flip(Surface* front) {
+  if (front == nullptr || !front->front || front->attached == nullptr) return ResultInvalidArgument;
+  Surface* back = front->attached;
+  if (front->lost || back->lost) return ResultSurfaceLost;
+  if (front->locked || back->locked || front->hasDc || back->hasDc) return ResultSurfaceBusy;
+  std::swap(front->pixels, back->pixels);
+  VideoDevice* device = front->device;
+  if (device != nullptr && device->present != nullptr) device->present(device, PresentFlip);
+  return ResultOk;
+}
+
+Result IsLost(const Surface* surface) {
+  if (surface == nullptr) return ResultInvalidArgument;
+  return surface->lost ? ResultSurfaceLost : ResultOk;
+}
+
+Result Restore(Surface* surface) {
+  if (surface == nullptr) return ResultInvalidArgument;
+  // The memory comes back blank; the owner draws or reloads its content.
+  for (Surface* s : {surface, surface->attached}) {
+    if (s == nullptr || !s->lost) continue;
+    s->lost = false;
+    std::fill(s->pixels.begin(), s->pixels.end(), 0);
+  }
+  return ResultOk;
+}
+
+void MarkLost(Surface* surface) {
+  if (surface == nullptr) return;
+  surface->lost = true;
+  if (surface->attached) surface->attached->lost = true;
+}
+
+Result SetColourKey(Surface* surface, int key) {
+  if (surface == nullptr) return ResultInvalidArgument;
+  surface->colourKey = key < 0 ? -1 : (key & 255);
+  return ResultOk;
+}
+
+// --- copies and fills --------------------------------------------------
+
+Result CopyToPoint(Surface* target, int x, int y, Surface* source, const Rect* sourceRect,
+                   std::uint32_t flags) {
+  if (Result r = Usable(target); r != ResultOk) return r;
+  if (Result r = Usable(source); r != ResultOk) return r;
+  const Rect s = sourceRect ? *sourceRect : WholeOf(source);
+  if (s.right <= s.left || s.bottom <= s.top) return ResultOk;
+  const Rect d{x, y, x + (s.right - s.left), y + (s.bottom - s.top)};
+  CopyPixels(target, d, source, s, flags);
+  NoteChange(target);
+  return ResultOk;
+}
+
+Result CopyToRect(Surface* target, const Rect* targetRect, Surface* source, const Rect* sourceRect,
+                  std::uint32_t flags) {
+  if (Result r = Usable(target); r != ResultOk) return r;
+  if (Result r = Usable(source); r != ResultOk) return r;
+  const Rect s = sourceRect ? *sourceRect : WholeOf(source);
+  const Rect d = targetRect ? *targetRect : WholeOf(target);
+  if (s.right <= s.left || s.bottom <= s.top || d.right <= d.left || d.bottom <= d.top) return ResultOk;
+  CopyPixels(target, d, source, s, flags);
+  NoteChange(target);
+  return ResultOk;
+}
+
+Result FillRect(Surface* target, const Rect* rect, std::uint8_t colour) {
+  if (Result r = Usable(target); r != ResultOk) return r;
+  Rect r = rect ? *rect : WholeOf(target);
+  r.left = std::max(r.left, 0);
+  r.top = std::max(r.top, 0);
+  r.right = std::min(r.right, target->width);
+  r.bottom = std::min(r.bottom, target->height);
+  if (r.left >= r.right || r.top >= r.bottom) return ResultOk;
+  for (int y = r.top; y < r.bottom; ++y)
+    std::memset(target->pixels.data() + static_cast<size_t>(y) * target->pitch + r.left, colour,
+                r.right - r.left);
+  NoteChange(target);
+  return ResultOk;
+}
+
+Result Lock(Surface* surface, LockInfo* info) {
+  if (surface == nullptr || info == nullptr) return ResultInvalidArgument;
+  if (surface->lost) return ResultSurfaceLost;
+  if (surface->locked || surface->hasDc) return ResultSurfaceBusy;
+  surface->locked = true;
+  info->pixels = surface->pixels.data();
+  info->pitch = surface->pitch;
+  info->width = surface->width;
+  info->height = surface->height;
+  return ResultOk;
+}
+
+Result Unlock(Surface* surface) {
+  if (surface == nullptr) return ResultInvalidArgument;
+  if (!surface->locked) return ResultNotLocked;
+  surface->locked = false;
+  NoteChange(surface);  // pixels written straight onto the front surface show
+  return ResultOk;
+}
+
+// --- palettes ----------------------------------------------------------
+
+Result CreatePalette(VideoDevice* device, const PaletteEntry entries[256], Palette** palette) {
+  if (device == nullptr || palette == nullptr) return ResultInvalidArgument;
+  auto* created = new Palette;
+  created->device = device;
+  if (entries != nullptr) std::copy(entries, entries + 256, created->entries);
+  device->palettes.push_back(created);
+  *palette = created;
+  return ResultOk;
+}
+
+Result GetPaletteEntries(const Palette* palette, int first, int count, PaletteEntry* entries) {
+  if (palette == nullptr || entries == nullptr) return ResultInvalidArgument;
+  if (first < 0 || count < 0 || first > 256 - count) return ResultInvalidArgument;
+  std::copy(palette->entries + first, palette->entries + first + count, entries);
+  return ResultOk;
+}
+
+Result SetPaletteEntries(Palette* palette, int first, int count, const PaletteEntry* entries) {
+  if (palette == nullptr || entries == nullptr) return ResultInvalidArgument;
+  if (first < 0 || count < 0 || first > 256 - count) return ResultInvalidArgument;
+  std::copy(entries, entries + count, palette->entries + first);
+  if (palette->attached) FrontChanged(palette->device);
+  return ResultOk;
+}
+
+Result AttachPalette(Surface* front, Palette* palette) {
+  if (front == nullptr || palette == nullptr) return ResultInvalidArgument;
+  VideoDevice* device = front->device;
+  if (!front->front || device == nullptr || palette->device != device) return ResultInvalidArgument;
+  if (device->palette != nullptr) device->palette->attached = false;
+  device->palette = palette;
+  palette->attached = true;
+  FrontChanged(device);
+  return ResultOk;
+}
+
+void ReleasePalette(Palette* palette) {
+  if (palette == nullptr) return;
+  if (VideoDevice* device = palette->device) {
+    device->palettes.erase(std::remove(device->palettes.begin(), device->palettes.end(), palette),
+                           device->palettes.end());
+    if (device->palette == palette) device->palette = nullptr;
+  }
+  delete palette;
+}
+
+const Palette* DisplayPalette(const VideoDevice* device) { return device ? device->palette : nullptr; }
+
+void FrontChanged(VideoDevice* device) {
+  if (device != nullptr && device->present != nullptr && device->front != nullptr)
+    device->present(device, PresentChanged);
+}
+
+// --- shared helpers ----------------------------------------------------
+
+void DetachVideoDevice(VideoDevice* device) {
+  if (device == nullptr) return;
+  for (Surface* surface : device->surfaces) surface->device = nullptr;
+  for (Palette* palette : device->palettes) {
+    palette->device = nullptr;
+    palette->attached = false;
+  }
+  device->surfaces.clear();
+  device->palettes.clear();
+  device->front = nullptr;
+  device->palette = nullptr;
+}
+
+int NearestPaletteIndex(const PaletteEntry palette[256], int red, int green, int blue) {
+  int best = 0;
+  int bestDistance = 1 << 30;
+  for (int i = 0; i < 256; ++i) {
+    const int dr = palette[i].red - red, dg = palette[i].green - green, db = palette[i].blue - blue;
+    const int distance = dr * dr + dg * dg + db * db;
+    if (distance < bestDistance) {
+      bestDistance = distance;
+      best = i;
+      if (distance == 0) break;
+    }
+  }
+  return best;
+}
+
+const PaletteEntry* MappingPalette(const VideoDevice* device) {
+  static const auto fallback = [] {
+    static PaletteEntry entries[256];
+    for (int i = 0; i < 256; ++i) {
+      entries[i].red = static_cast<std::uint8_t>(((i >> 5) & 7) * 255 / 7);
+      entries[i].green = static_cast<std::uint8_t>(((i >> 2) & 7) * 255 / 7);
+      entries[i].blue = static_cast<std::uint8_t>((i & 3) * 255 / 3);
+    }
+    return entries;
+  }();
+  const Palette* palette = DisplayPalette(device);
+  return palette ? palette->entries : fallback;
+}
+
+}  // namespace platform
