@@ -33,6 +33,10 @@ Canvas DrawPlayerShip(int player, int bank, int scale);
 // Enemy picture k of the stage at any whole scale.
 Canvas DrawEnemy(int index, int scale);
 
+// Frame 0 to 4 of an explosion of the given diameter. A quarter explosion
+// is the top-left quarter only, its centre in the bottom-right corner.
+Canvas DrawExplosion(int diameter, int frame, std::uint32_t seed, bool quarter);
+
 void MakePaletteAndShips(std::vector<NamedPicture>& out);
 void MakeEffects(std::vector<NamedPicture>& out);
 void MakeEnemies(std::vector<NamedPicture>& out);

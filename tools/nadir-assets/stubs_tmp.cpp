@@ -1,6 +1,4 @@
 #include "assets.h"
-void MakeEffects(std::vector<NamedPicture>&) {}
-void MakeEnemies(std::vector<NamedPicture>&) {}
 void MakeEnemyShots(std::vector<NamedPicture>&) {}
 void MakeBackground(std::vector<NamedPicture>&) {}
 void MakePanelAndTitle(std::vector<NamedPicture>&) {}

@@ -1,0 +1,213 @@
+// Explosions, the bomb, the item boxes and their six items, the coin and the
+// players' shots.
+#include <cmath>
+#include <string>
+
+#include "assets.h"
+#include "shape.h"
+
+namespace {
+
+const double kPi = 3.14159265358979;
+
+// Smooth periodic noise around a circle: a few sines of random phase.
+struct RingNoise {
+  double phase[4];
+  explicit RingNoise(Rng& rng) {
+    for (double& p : phase) p = rng.Range(0, 2 * kPi);
+  }
+  double At(double a) const {
+    return 0.5 * std::sin(3 * a + phase[0]) + 0.3 * std::sin(5 * a + phase[1]) + 0.2 * std::sin(9 * a + phase[2]) +
+           0.15 * std::sin(14 * a + phase[3]);
+  }
+};
+
+}  // namespace
+
+Canvas DrawExplosion(int diameter, int frame, std::uint32_t seed, bool quarter) {
+  Rng rng(seed * 7919u + 13u);
+  RingNoise edge(rng), inner(rng);
+  // Growth, heat and smoke over the five frames.
+  const double grow[5] = {0.34, 0.62, 0.84, 0.96, 1.0};
+  const double heat[5] = {1.0, 0.95, 0.75, 0.45, 0.2};
+  const double smoke[5] = {0.0, 0.05, 0.25, 0.55, 0.85};
+  const double full = diameter;
+  Canvas c(diameter, diameter);
+  double cx = full / 2, cy = full / 2;
+  double radius = full / 2 * grow[frame] * 0.92;
+  for (int y = 0; y < diameter; ++y)
+    for (int x = 0; x < diameter; ++x) {
+      double dx = x + 0.5 - cx, dy = y + 0.5 - cy;
+      double d = std::sqrt(dx * dx + dy * dy);
+      double a = std::atan2(dy, dx);
+      double r = radius * (1.0 + 0.14 * edge.At(a));
+      if (d > r) continue;
+      double t = d / r;  // 0 centre, 1 rim
+      double turb = 0.18 * inner.At(a * 2 + d * 0.35) + 0.12 * inner.At(-a * 3 + d * 0.2);
+      double hot = heat[frame] * (1.15 - t * 0.9) + turb;
+      // Later frames burn out from the inside and leave a smoky ring.
+      double sm = smoke[frame] * (0.6 + 0.8 * t) + turb * 0.5;
+      double dth = Dither(x, y);
+      if (frame >= 3 && t < smoke[frame] * 0.55 + turb) continue;  // holes in the dying cloud
+      if (sm > hot) {
+        // Smoke: dark greys, lighter towards the top-left where the light is.
+        int s = static_cast<int>(std::floor(1 + (1.0 - t) * 2.5 + turb * 5 - (dx + dy) / full * 3 + dth));
+        c.Set(x, y, Shade(RampGrey, s < 1 ? 1 : s > 6 ? 6 : s));
+      } else {
+        int s = static_cast<int>(std::floor(hot * 15 + dth));
+        c.Set(x, y, Shade(RampFire, s));
+      }
+    }
+  // Sparks flung out past the rim.
+  Rng sparks(seed * 31u + 5u);
+  int count = frame == 0 ? 4 : 10;
+  for (int i = 0; i < count; ++i) {
+    double a = sparks.Range(0, 2 * kPi);
+    double d = radius * sparks.Range(0.9, 1.25);
+    int sx = static_cast<int>(cx + std::cos(a) * d), sy = static_cast<int>(cy + std::sin(a) * d);
+    if (frame < 4) c.Set(sx, sy, Shade(RampFire, 14 - frame * 2));
+  }
+  Outline(c, Shade(RampFire, 0));
+  if (!quarter) return c;
+  Canvas q(diameter / 2, diameter / 2);
+  q.Blit(c, 0, 0, false);
+  return q;
+}
+
+namespace {
+
+Canvas DrawBomb() {
+  Shape s(16, 24, 1);
+  // Tail fins (the bomb falls nose first, down the screen).
+  s.PairPoly({{3, 1}, {7, 4}, {7, 8}, {3, 6}}, Paint{RampHull, 5, 2, 2, 0});
+  s.Rect(7, 1, 2, 7, Paint{RampHull, 6, 1, 1, 0});
+  s.Ball(8, 14, 5.6, 8.6, RampHull, 1, 10);
+  // Warning band and nose.
+  s.Rect(3, 10, 10, 2.2, Paint{RampGold, 8, 2, 2, 0});
+  s.Ball(8, 19.5, 3, 3, RampRed, 3, 12);
+  return s.Finish();
+}
+
+Canvas DrawBox() {
+  Canvas c(24, 24);
+  Mask m(24, 24);
+  m.AddRect(1, 1, 22, 22);
+  PaintMask(c, m, Paint{RampEarth, 7, 3, 3, 2});
+  // Hazard corners and a question mark plate.
+  for (int i = 0; i < 6; ++i) {
+    std::uint8_t col = ((i / 2) & 1) ? Shade(RampGrey, 2) : Shade(RampGold, 9);
+    c.Set(2 + i, 2, col);
+    c.Set(2, 2 + i, col);
+    c.Set(21 - i, 21, col);
+    c.Set(21, 21 - i, col);
+  }
+  Mask plate(24, 24);
+  plate.AddRect(6, 5, 12, 14);
+  PaintMask(c, plate, Paint{RampConcrete, 3, 1, 1, 0});
+  DrawText(c, 10, 8, "?", Shade(RampGold, 11));
+  DrawText(c, 9, 7, "?", Shade(RampGold, 11));
+  Outline(c, OutlineColour());
+  return c;
+}
+
+// An item: a shaded orb in its own colour with a white mark.
+Canvas DrawItem(int number) {
+  const RampId ramps[6] = {RampGrass, RampOrange, RampGold, RampPurple, RampBlue, RampPink};
+  Canvas c(24, 24);
+  ShadedBall(c, 12, 12, 10.5, 10.5, ramps[number], 2, RampSize(ramps[number]) - 1);
+  std::uint8_t mark = IndexWhite;
+  std::uint8_t edge = Shade(ramps[number], 1);
+  Canvas glyph(24, 24);
+  switch (number) {
+    case 0:  // energy: a cross
+      glyph.FillRect(10, 5, 4, 14, mark);
+      glyph.FillRect(5, 10, 14, 4, mark);
+      break;
+    case 1: {  // bomb: a small bomb with a lit fuse
+      Mask b(24, 24);
+      b.AddEllipse(11, 14, 5, 5);
+      FillMask(glyph, b, Shade(RampGrey, 2));
+      glyph.Set(9, 12, Shade(RampGrey, 8));
+      glyph.FillRect(14, 7, 2, 3, mark);
+      glyph.Set(16, 6, Shade(RampGold, 11));
+      glyph.Set(17, 5, Shade(RampFire, 14));
+      break;
+    }
+    case 2: {  // points: a star
+      std::vector<Point> star;
+      for (int i = 0; i < 10; ++i) {
+        double a = -kPi / 2 + i * kPi / 5;
+        double r = (i % 2) ? 3.4 : 8.2;
+        star.push_back({12 + r * std::cos(a), 12.6 + r * std::sin(a)});
+      }
+      Mask m(24, 24);
+      m.AddPolygon(star);
+      FillMask(glyph, m, mark);
+      break;
+    }
+    case 3:  // side missiles: arrows to both sides
+      DrawText(glyph, 4, 9, "<", mark);
+      DrawText(glyph, 15, 9, ">", mark);
+      glyph.FillRect(7, 11, 10, 3, mark);
+      break;
+    case 4:  // normal-shot power: P
+      DrawText(glyph, 7, 5, "P", mark, 2);
+      break;
+    case 5:  // guided-shot power: G
+      DrawText(glyph, 7, 5, "G", mark, 2);
+      break;
+  }
+  Outline(glyph, edge);
+  c.Blit(glyph, 0, 0);
+  Outline(c, OutlineColour());
+  return c;
+}
+
+Canvas DrawCoin() {
+  Canvas c(14, 14);
+  ShadedBall(c, 7, 7, 6, 6, RampGold, 2, 11);
+  Mask ring(14, 14);
+  ring.AddEllipse(7, 7, 4, 4);
+  Mask hole(14, 14);
+  hole.AddEllipse(7, 7, 3, 3);
+  ring.Subtract(hole);
+  FillMask(c, ring, Shade(RampGold, 4));
+  c.FillRect(6, 5, 2, 4, Shade(RampGold, 10));
+  Outline(c, OutlineColour());
+  return c;
+}
+
+// A glowing bolt: a ramp core in a capsule.
+Canvas DrawBolt(int w, int h, RampId ramp) {
+  Canvas c(w, h);
+  ShadedBall(c, w / 2.0, h / 2.0, w / 2.0 - 1, h / 2.0 - 1, ramp, 3, RampSize(ramp) + 2);
+  Outline(c, Shade(ramp, 1));
+  return c;
+}
+
+Canvas DrawSideMissile() {
+  Shape s(16, 7, 1);
+  s.Poly({{12, 3.5}, {15.6, 1.2}, {15.6, 5.8}}, Paint{RampFire, 12, 3, 3, 0});  // exhaust
+  s.Poly({{1, 3.5}, {4, 1.5}, {12, 1.5}, {12, 5.5}, {4, 5.5}}, Paint{RampGrey, 10, 3, 3, 2});
+  s.Poly({{9, 1.5}, {12, 0.3}, {12, 1.6}}, Paint{RampRed, 8, 1, 1, 0});
+  s.Poly({{9, 5.5}, {12, 6.7}, {12, 5.4}}, Paint{RampRed, 8, 1, 1, 0});
+  s.Poly({{1, 3.5}, {4, 1.5}, {4, 5.5}}, Paint{RampRed, 9, 2, 2, 0});
+  return s.Finish();
+}
+
+}  // namespace
+
+void MakeEffects(std::vector<NamedPicture>& out) {
+  for (int f = 0; f < 5; ++f)
+    out.push_back({"BIGBLOW" + std::to_string(f + 1) + ".PIC", DrawExplosion(96, f, 1, true)});
+  out.push_back({"BOMB.PIC", DrawBomb()});
+  for (int i = 0; i < 6; ++i) out.push_back({"ITEM" + std::to_string(i + 1) + ".PIC", DrawItem(i)});
+  out.push_back({"BOX.PIC", DrawBox()});
+  out.push_back({"COIN.PIC", DrawCoin()});
+  out.push_back({"BULLET01.PIC", DrawBolt(6, 14, RampIce)});
+  out.push_back({"BULLET02.PIC", DrawBolt(8, 16, RampLime)});
+  out.push_back({"BULLET03.PIC", DrawBolt(9, 9, RampPink)});
+  out.push_back({"BULLET04.PIC", DrawSideMissile()});
+  out.push_back({"BULLET05.PIC", DrawBolt(10, 18, RampTeal)});
+  out.push_back({"BULLET06.PIC", DrawBolt(12, 12, RampGold)});
+}
