@@ -100,9 +100,12 @@ Stage::~Stage() {
   }
 }
 
+int Stage::ShipCount() const {
+  return (game != nullptr && game->players) ? game->playerCount : 0;
+}
+
 int Stage::AllShipsOut() const {
-  if (game == nullptr || !game->players) return 1;
-  for (int i = 0; i < game->playerCount; ++i) {
+  for (int i = 0; i < ShipCount(); ++i) {
     if (game->players[i].state != Out) return 0;
   }
   return 1;
@@ -143,8 +146,7 @@ void Stage::ReadControls() {
     if (input.held[keypad[k]]) input.held[arrows[k]] = input.held[keypad[k]];
   }
 
-  if (!game->players) return;
-  for (int i = 0; i < game->playerCount && i < 2; ++i) {
+  for (int i = 0; i < ShipCount() && i < 2; ++i) {
     PlayerShip& ship = game->players[i];
     if (ship.state == Out) continue;
     const std::uint8_t* keys = keyBindings[i];
@@ -183,8 +185,7 @@ void Stage::UpdatePass() {
   enemyShots.UpdateAll();
   playerShots.UpdateAll();
   enemies.UpdateAll();
-  if (!game->players) return;
-  for (int i = 0; i < game->playerCount; ++i) game->players[i].Update();
+  for (int i = 0; i < ShipCount(); ++i) game->players[i].Update();
 }
 
 void Stage::CollisionPass() {
@@ -192,11 +193,11 @@ void Stage::CollisionPass() {
   items.CollideAll();
   enemies.CollideAll();
   coins.CollideAll();
-  if (!game->players) return;
-  for (int i = 0; i < game->playerCount; ++i) game->players[i].CheckCollisions();
+  for (int i = 0; i < ShipCount(); ++i) game->players[i].CheckCollisions();
 }
 
 void Stage::DrawPass() {
+  if (game == nullptr || !game->display || !game->display->backBuffer) return;
   Display* display = game->display.get();
   Sprite* back = display->backBuffer.get();
   background.DrawAll();
@@ -206,7 +207,7 @@ void Stage::DrawPass() {
   items.DrawShadowAll();
   coins.DrawShadowAll();
   enemies.DrawShadowAll();
-  int ships = game->players ? game->playerCount : 0;
+  int ships = ShipCount();
   for (int i = 0; i < ships; ++i) game->players[i].DrawShadow();
   for (int i = 0; i < ships; ++i) {
     if (game->players[i].activeBomb) game->players[i].activeBomb->Draw();
@@ -217,11 +218,11 @@ void Stage::DrawPass() {
   coins.DrawAll();
   enemies.DrawAll();
   for (int i = 0; i < ships; ++i) game->players[i].Draw();
-  if (game->statusImage && back != nullptr) {
+  if (game->statusImage) {
     game->statusImage->Blit(display->width - game->statusImage->width, 0, back);
   }
   for (int i = 0; i < ships; ++i) DrawStatus(game->players[i]);
-  if (game->showFps == 1 && back != nullptr) {
+  if (game->showFps == 1) {
     back->BeginText();
     back->SelectFont();
     back->PrintText(5, 5, platform::Rgb(255, 0, 0), frameRate.text.c_str());

@@ -89,6 +89,8 @@ class Stage {
   ScrollingBackground* Background();
   // 1 when every player ship is out of the game (also with no ships).
   int AllShipsOut() const;
+  // The game's player ships (0 without a game).
+  int ShipCount() const;
 
   Game* game = nullptr;
   ObjectList playerShots;
