@@ -50,11 +50,11 @@ TEST(PackedFile, CopyPositionIsAbsoluteAndWraps) {
   Bytes packed = {105, 0, 0, 0};
   Bytes expected;
   for (int i = 0; i < 100; ++i) {
-    if (i % 8 == 0) packed.push_back(0xFF);
+    // The thirteenth group holds four literals and then the copy.
+    if (i % 8 == 0) packed.push_back(i < 96 ? 0xFF : 0xF0);
     packed.push_back(static_cast<std::uint8_t>(i));
     expected.push_back(static_cast<std::uint8_t>(i));
   }
-  packed.push_back(0x00);  // flag byte: the next token is a copy
   packed.push_back(0x00);
   packed.push_back(0x52);
   for (int i = 5; i < 10; ++i) expected.push_back(static_cast<std::uint8_t>(i));
@@ -72,9 +72,11 @@ TEST(PackedFile, CopyPositionIsAbsoluteAndWraps) {
   big.push_back(0x00);
   big.push_back(0xFF);
   big.push_back(0xF0);  // position 4095, length 3
+  // Each copied byte lands at w just ahead of the reading position, so all
+  // three are the byte of position 4095.
   want.push_back(want[4095]);
-  want.push_back(want[4095]);  // ring[0] now holds that byte again
-  want.push_back(want[1]);
+  want.push_back(want[4095]);
+  want.push_back(want[4095]);
   const std::uint32_t length = static_cast<std::uint32_t>(want.size());
   big[0] = length & 255;
   big[1] = length >> 8;
