@@ -16,10 +16,11 @@
 
 namespace platform {
 
-constexpr Result ResultMusicUnknownCommand = 274;  // the sequencer does not know the command
+constexpr Result ResultMusicUnknownCommand = 261;  // the sequencer does not know the command
 constexpr Result ResultMusicUnknownAlias = 263;    // no piece is open under that alias
+constexpr Result ResultMusicNoSequencer = 266;     // no sequencer (or sound font) on this machine
 constexpr Result ResultMusicCannotOpen = 275;      // the file cannot be read or is no MIDI
-constexpr Result ResultMusicNoSequencer = 289;     // no sequencer on this machine
+constexpr Result ResultMusicDuplicateAlias = 289;  // a piece is already open under that alias
 
 Result SendMusicCommand(const char* command, WindowHandle notifyWindow);
 

@@ -58,6 +58,8 @@ Result SetSoundPosition(SoundBuffer* buffer, std::uint32_t position);
 Result SetSoundPan(SoundBuffer* buffer, std::int32_t pan);
 Result SetSoundVolume(SoundBuffer* buffer, std::int32_t volume);
 
+// ResultOk for a format buffers can have, else ResultSoundBadFormat.
+Result CheckSoundFormat(const WaveFormat& format);
 // The format the buffer was created with.
 Result GetSoundFormat(SoundBuffer* buffer, WaveFormat* format);
 

@@ -1,0 +1,107 @@
+// Keyboard and mouse input: one immediate read per device a frame and the
+// edge rule that turns held keys into presses.
+#include "engine/input/input_device.h"
+
+namespace {
+
+// Exclusive and foreground for the mouse; non-exclusive and foreground for
+// the keyboard, so that the desktop still sees its keys.
+constexpr std::uint32_t MouseCooperation = 5;
+constexpr std::uint32_t KeyboardCooperation = 6;
+
+}  // namespace
+
+void InputSystemRelease::operator()(platform::InputSystem* system) const {
+  platform::ReleaseInputSystem(system);
+}
+
+void InputDeviceRelease::operator()(platform::InputDeviceHandle* device) const {
+  platform::ReleaseInputDevice(device);
+}
+
+InputDevice::~InputDevice() {
+  // Keyboard, then mouse, then the system they came from; not unacquired first.
+  keyboard.reset();
+  mouse.reset();
+  directInput.reset();
+}
+
+int InputDevice::Init(void* /*instance*/, platform::WindowHandle window) {
+  platform::InputSystem* system = nullptr;
+  if (platform::CreateInputSystem(&system) != platform::ResultOk || system == nullptr) return 0;
+  directInput.reset(system);
+
+  platform::InputDeviceHandle* created = nullptr;
+  if (platform::CreateInputDevice(directInput.get(), platform::InputMouse, &created) ==
+          platform::ResultOk &&
+      created != nullptr) {
+    mouse.reset(created);
+    platform::SetInputCooperativeLevel(mouse.get(), window, MouseCooperation);
+    // A mouse that is there but cannot be had ends the set-up: the keyboard
+    // is then never set up either.
+    if (platform::AcquireInputDevice(mouse.get()) != platform::ResultOk) return 0;
+    mouseActive = 1;
+  }
+
+  created = nullptr;
+  if (platform::CreateInputDevice(directInput.get(), platform::InputKeyboard, &created) !=
+          platform::ResultOk ||
+      created == nullptr) {
+    return 1;
+  }
+  keyboard.reset(created);
+  platform::SetInputCooperativeLevel(keyboard.get(), window, KeyboardCooperation);
+  if (platform::AcquireInputDevice(keyboard.get()) != platform::ResultOk) return 0;
+  keyboardActive = 1;
+  return 1;
+}
+
+void InputDevice::Poll() {
+  if (mouseActive && mouse) {
+    platform::MouseState state;
+    if (platform::ReadMouseState(mouse.get(), &state) == platform::ResultInputLost) {
+      platform::AcquireInputDevice(mouse.get());
+    }
+    mouseX = state.x;
+    mouseY = state.y;
+    mouseButton0 = state.buttons[0];
+    mouseButton1 = state.buttons[1];
+    mouseButton2 = state.buttons[2];
+  }
+  if (keyboardActive && keyboard) {
+    // A lost keyboard is taken back; held keeps what it had until the next
+    // read succeeds.
+    if (platform::ReadKeyboardState(keyboard.get(), held) == platform::ResultInputLost) {
+      platform::AcquireInputDevice(keyboard.get());
+    }
+    for (int k = 0; k < 256; ++k) {
+      pressed[k] = (held[k] != 0 && previous[k] == 0) ? 1 : 0;
+      previous[k] = held[k];
+    }
+  }
+}
+
+void InputDevice::Acquire() {
+  if (mouse) platform::AcquireInputDevice(mouse.get());
+  if (keyboard) platform::AcquireInputDevice(keyboard.get());
+}
+
+void InputDevice::Unacquire() {
+  if (mouse) platform::UnacquireInputDevice(mouse.get());
+  if (keyboard) platform::UnacquireInputDevice(keyboard.get());
+}
+
+void InputDevice::SetActive(int mouseOn, int keyboardOn) {
+  mouseActive = mouseOn;
+  keyboardActive = keyboardOn;
+}
+
+platform::Result InputDevice::SetMouseAbsolute() {
+  if (!mouse) return platform::ResultFail;  // no mouse to ask
+  return platform::SetMouseAxesAbsolute(mouse.get());
+}
+
+platform::Result InputDevice::MouseControlPanel(platform::WindowHandle window) {
+  if (!mouse) return platform::ResultFail;  // no mouse to ask
+  return platform::RunInputControlPanel(mouse.get(), window);
+}

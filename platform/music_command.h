@@ -1,0 +1,27 @@
+// The sequencer's command language, read the same way by both backends:
+// keywords in any case, the file name of "open" taken whole (spaces and all)
+// up to " type sequencer alias ", optionally in double quotes.
+#pragma once
+#include <cstddef>
+#include <string>
+
+namespace platform {
+
+enum MusicVerb { MusicVerbOpen, MusicVerbPlay, MusicVerbStop, MusicVerbClose, MusicVerbCloseAll };
+
+struct MusicCommand {
+  MusicVerb verb = MusicVerbCloseAll;
+  std::string alias;  // upper case
+  std::string file;   // open only
+  bool fromStart = false;
+  bool notify = false;
+  int repeats = 0;  // play: how many times more after the first
+};
+
+// False for a text that is no command of the language.
+bool ParseMusicCommand(const char* text, MusicCommand* command);
+
+// True when the bytes start like a standard MIDI file.
+bool LooksLikeMidi(const unsigned char* data, std::size_t size);
+
+}  // namespace platform

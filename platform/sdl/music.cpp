@@ -1,0 +1,188 @@
+// The sequencer on SDL2_mixer: MIDI played by FluidSynth with the General
+// MIDI sound font of Debian's timgm6mb-soundfont. A piece is read into
+// memory whole when it is opened (the game rewrites its file right after),
+// plays once, and stopping it pauses it where it is. Its end is noticed at
+// the next PollAudioEvents or command, on the thread of the message loop,
+// and posted to the notify window.
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/music.h"
+#include "platform/music_command.h"
+#include "platform/sdl/audio_mixer.h"
+
+namespace platform {
+
+namespace {
+
+constexpr const char* SoundFontPath = "/usr/share/sounds/sf2/TimGM6mb.sf2";
+
+struct Piece {
+  std::vector<Uint8> data;  // the mixer reads the piece from here
+  Mix_Music* music = nullptr;
+  bool started = false;   // has played since it was opened (or taken over)
+  bool paused = false;    // stopped, keeping its position
+  bool finished = false;  // played to its end
+  WindowHandle notify = nullptr;
+};
+
+std::map<std::string, std::unique_ptr<Piece>> pieces;
+Piece* sounding = nullptr;  // the piece on the mixer's music stream
+bool sequencerOpen = false;
+
+bool SoundFontPresent() {
+  std::FILE* file = std::fopen(SoundFontPath, "rb");
+  if (file == nullptr) return false;
+  std::fclose(file);
+  return true;
+}
+
+bool OpenSequencer() {
+  if (sequencerOpen) return true;
+  if (!SoundFontPresent()) {
+    static bool told = false;
+    if (!told) {
+      std::fprintf(stderr,
+                   "Nadir Blaze: no music: the sound font %s is missing (install the package "
+                   "timgm6mb-soundfont).\n",
+                   SoundFontPath);
+      told = true;
+    }
+    return false;
+  }
+  if (!sdl::OpenMixer()) return false;
+  Mix_SetSoundFonts(SoundFontPath);
+  sdl::MixerUserAdded();
+  sequencerOpen = true;
+  return true;
+}
+
+void CloseSequencerIfIdle() {
+  if (sequencerOpen && pieces.empty()) {
+    sequencerOpen = false;
+    sdl::MixerUserReleased();
+  }
+}
+
+void CheckFinished() {
+  if (sounding == nullptr || !sounding->started || sounding->paused || sounding->finished) return;
+  if (Mix_PlayingMusic()) return;
+  sounding->finished = true;
+  WindowHandle notify = sounding->notify;
+  sounding->notify = nullptr;
+  if (notify != nullptr) PostMessage(notify, MessageMusicDone, 0);
+}
+
+void Free(Piece* piece) {
+  if (piece == sounding) {
+    Mix_HaltMusic();
+    sounding = nullptr;
+  }
+  if (piece->music != nullptr) Mix_FreeMusic(piece->music);
+  piece->music = nullptr;
+}
+
+bool ReadWhole(const std::string& name, std::vector<Uint8>* data) {
+  std::FILE* file = std::fopen(name.c_str(), "rb");
+  if (file == nullptr) return false;
+  Uint8 chunk[16384];
+  std::size_t got;
+  while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) data->insert(data->end(), chunk, chunk + got);
+  bool ok = std::ferror(file) == 0;
+  std::fclose(file);
+  return ok;
+}
+
+Result Open(const MusicCommand& c) {
+  if (pieces.count(c.alias)) return ResultMusicDuplicateAlias;
+  auto piece = std::make_unique<Piece>();
+  if (!ReadWhole(c.file, &piece->data) || !LooksLikeMidi(piece->data.data(), piece->data.size())) {
+    return ResultMusicCannotOpen;
+  }
+  if (!OpenSequencer()) return ResultMusicNoSequencer;
+  SDL_RWops* source = SDL_RWFromConstMem(piece->data.data(), static_cast<int>(piece->data.size()));
+  piece->music = source != nullptr ? Mix_LoadMUSType_RW(source, MUS_MID, 1) : nullptr;
+  if (piece->music == nullptr) {
+    CloseSequencerIfIdle();
+    return ResultMusicCannotOpen;
+  }
+  pieces[c.alias] = std::move(piece);
+  return ResultOk;
+}
+
+Result Play(Piece* piece, const MusicCommand& c, WindowHandle notifyWindow) {
+  if (sounding != piece) {
+    // One music stream: the piece that held it loses its place.
+    if (sounding != nullptr) {
+      Mix_HaltMusic();
+      sounding->started = sounding->paused = sounding->finished = false;
+    }
+    sounding = piece;
+    piece->started = piece->paused = piece->finished = false;
+  }
+  if (c.fromStart || !piece->started) {
+    Mix_HaltMusic();
+    // Mixer loops: 0 plays once, n > 0 plays n times.
+    int loops = c.repeats > 0 ? c.repeats + 1 : 0;
+    if (Mix_PlayMusic(piece->music, loops) != 0) return ResultMusicCannotOpen;
+    Mix_ResumeMusic();  // the mixer's pause outlives the piece it was meant for
+    piece->started = true;
+    piece->paused = piece->finished = false;
+  } else if (piece->paused) {
+    Mix_ResumeMusic();
+    piece->paused = false;
+  } else if (piece->finished) {
+    // At its end there is nothing left to play; it is not started again.
+    if (c.notify && notifyWindow != nullptr) PostMessage(notifyWindow, MessageMusicDone, 0);
+    return ResultOk;
+  }
+  piece->notify = c.notify ? notifyWindow : nullptr;
+  return ResultOk;
+}
+
+}  // namespace
+
+Result SendMusicCommand(const char* command, WindowHandle notifyWindow) {
+  MusicCommand c;
+  if (!ParseMusicCommand(command, &c)) return ResultMusicUnknownCommand;
+  CheckFinished();
+  if (c.verb == MusicVerbCloseAll) {
+    for (auto& [alias, piece] : pieces) Free(piece.get());
+    pieces.clear();
+    CloseSequencerIfIdle();
+    return ResultOk;
+  }
+  if (c.verb == MusicVerbOpen) return Open(c);
+  auto it = pieces.find(c.alias);
+  if (it == pieces.end()) return ResultMusicUnknownAlias;
+  Piece* piece = it->second.get();
+  switch (c.verb) {
+    case MusicVerbPlay:
+      return Play(piece, c, notifyWindow);
+    case MusicVerbStop:
+      if (piece == sounding && piece->started && !piece->paused && !piece->finished) {
+        Mix_PauseMusic();
+        piece->paused = true;
+      }
+      return ResultOk;
+    case MusicVerbClose:
+      Free(piece);
+      pieces.erase(it);
+      CloseSequencerIfIdle();
+      return ResultOk;
+    default:
+      return ResultMusicUnknownCommand;
+  }
+}
+
+void PollAudioEvents() {
+  if (sequencerOpen) CheckFinished();
+}
+
+}  // namespace platform
