@@ -31,11 +31,14 @@ class FrameTimerTest : public ::testing::Test {
 };
 
 TEST_F(FrameTimerTest, EarlyFramesWaitForTheirSlot) {
+  // The first frame after a restart starts its slot when it ends; from the
+  // third on, 10 ms of work plus the wait fill a 25 ms slot.
+  EXPECT_EQ(Frame(10000), 1);
+  EXPECT_EQ(Frame(10000), 1);
   for (int i = 0; i < 5; ++i) {
     const std::uint32_t before = counter;
     EXPECT_EQ(Frame(10000), 1);
-    // 10 ms of work plus the wait fill a 25 ms slot (to a reading or two).
-    EXPECT_NEAR(static_cast<double>(counter - before), i == 0 ? 25000 : 25000, 12);
+    EXPECT_NEAR(static_cast<double>(counter - before), 25000, 12);
     EXPECT_LT(timer.budget, 0);
   }
 }
