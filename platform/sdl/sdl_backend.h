@@ -1,0 +1,39 @@
+// What the SDL backend's services tell each other: the native window of a
+// game window, the event pump that turns desktop events into messages, the
+// keyboard's view of the foreground, and the video device's presenting.
+// Only platform/sdl and its own tests and benchmarks include this header.
+#pragma once
+#include <SDL.h>
+
+#include "platform/video_device.h"
+#include "platform/window.h"
+
+namespace platform::sdl {
+
+// Starts SDL's video, events and timer once; false when there is no display.
+bool StartVideo();
+
+SDL_Window* NativeWindow(WindowHandle window);
+
+// Takes every waiting desktop event into the message queue (none is handed
+// to the game) and shows a front surface that waits to be shown.
+void PumpEvents();
+
+// The keyboard and mouse are taken away when the window loses the
+// foreground, and can be acquired again once it has it back.
+void NoteForeground(bool active);
+
+// Video: shows a front surface still waiting to be shown, when a refresh has
+// passed since the last present; the window is about to go, so the renderer
+// must go first; present now; and convert and upload the front surface into
+// the texture without showing it (what a benchmark measures).
+void PresentPending();
+bool PresentIsPending();
+void ReleaseRendererOf(SDL_Window* window);
+void PresentNow(VideoDevice* device);
+void UploadFront(VideoDevice* device);
+
+// The PC key code of an SDL scancode, 0 for a key the table does not have.
+int PcKeyCode(int scancode);
+
+}  // namespace platform::sdl

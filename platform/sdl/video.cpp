@@ -1,0 +1,160 @@
+// The SDL video device: the 8-bit mode is a logical screen in memory. To
+// show it, the front surface is converted through the attached palette into
+// one streaming texture, which the renderer scales with nearest sampling to
+// the largest whole multiple that fits the desktop, letterboxed in black,
+// presented with vsync. Drawing straight onto the front surface and palette
+// writes are shown too, at most once a display refresh.
+#include "platform/video.h"
+
+#include <cstdio>
+
+#include "platform/sdl/sdl_backend.h"
+
+namespace platform {
+namespace {
+
+struct SdlVideo {
+  SDL_Renderer* renderer = nullptr;
+  SDL_Texture* texture = nullptr;
+  SDL_Window* window = nullptr;
+  std::uint64_t lastPresent = 0;   // performance counter at the last present
+  std::uint64_t refreshTicks = 0;  // one display refresh in counter ticks
+  bool pending = false;            // the front surface changed since
+};
+
+VideoDevice* current = nullptr;  // the device whose front surface the window shows
+
+SdlVideo* Backend(VideoDevice* device) { return static_cast<SdlVideo*>(device->backend); }
+
+void DropRenderer(SdlVideo* video) {
+  if (video->texture) SDL_DestroyTexture(video->texture);
+  if (video->renderer) SDL_DestroyRenderer(video->renderer);
+  video->texture = nullptr;
+  video->renderer = nullptr;
+  video->window = nullptr;
+}
+
+void Present(VideoDevice* device, PresentKind kind) {
+  SdlVideo* video = Backend(device);
+  if (video->renderer == nullptr) return;
+  if (kind == PresentFlip || SDL_GetPerformanceCounter() - video->lastPresent >= video->refreshTicks) {
+    sdl::PresentNow(device);
+  } else {
+    video->pending = true;
+  }
+}
+
+}  // namespace
+
+namespace sdl {
+
+void UploadFront(VideoDevice* device) {
+  SdlVideo* video = Backend(device);
+  const Surface* front = device->front;
+  if (video->texture == nullptr || front == nullptr) return;
+  const PaletteEntry* palette = MappingPalette(device);
+  std::uint32_t colours[256];
+  for (int i = 0; i < 256; ++i)
+    colours[i] = 0xFF000000u | std::uint32_t{palette[i].red} << 16 | std::uint32_t{palette[i].green} << 8 | palette[i].blue;
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(video->texture, nullptr, &pixels, &pitch) != 0) return;
+  for (int y = 0; y < front->height; ++y) {
+    const std::uint8_t* in = front->pixels.data() + static_cast<size_t>(y) * front->pitch;
+    auto* out = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(pixels) + static_cast<size_t>(y) * pitch);
+    for (int x = 0; x < front->width; ++x) out[x] = colours[in[x]];
+  }
+  SDL_UnlockTexture(video->texture);
+}
+
+void PresentNow(VideoDevice* device) {
+  SdlVideo* video = Backend(device);
+  if (video->renderer == nullptr) return;
+  UploadFront(device);
+  SDL_SetRenderDrawColor(video->renderer, 0, 0, 0, 255);
+  SDL_RenderClear(video->renderer);
+  if (device->front != nullptr) SDL_RenderCopy(video->renderer, video->texture, nullptr, nullptr);
+  SDL_RenderPresent(video->renderer);
+  video->lastPresent = SDL_GetPerformanceCounter();
+  video->pending = false;
+}
+
+bool PresentIsPending() { return current != nullptr && Backend(current)->pending; }
+
+void PresentPending() {
+  if (current == nullptr) return;
+  SdlVideo* video = Backend(current);
+  if (video->pending && SDL_GetPerformanceCounter() - video->lastPresent >= video->refreshTicks) PresentNow(current);
+}
+
+void ReleaseRendererOf(SDL_Window* window) {
+  if (current != nullptr && Backend(current)->window == window && window != nullptr) DropRenderer(Backend(current));
+}
+
+}  // namespace sdl
+
+Result CreateVideoDevice(VideoDevice** device) {
+  if (device == nullptr) return ResultInvalidArgument;
+  *device = nullptr;
+  if (!sdl::StartVideo()) return ResultFail;
+  auto* created = new VideoDevice;
+  created->backend = new SdlVideo;
+  created->present = &Present;
+  *device = created;
+  return ResultOk;
+}
+
+Result SetCooperativeLevel(VideoDevice* device, WindowHandle window, std::uint32_t) {
+  if (device == nullptr || sdl::NativeWindow(window) == nullptr) return ResultInvalidArgument;
+  device->window = window;
+  return ResultOk;
+}
+
+Result SetDisplayMode(VideoDevice* device, int width, int height, int bitsPerPixel) {
+  if (device == nullptr || width <= 0 || height <= 0 || width > 8192 || height > 8192 || bitsPerPixel != 8)
+    return ResultInvalidArgument;
+  SDL_Window* window = sdl::NativeWindow(device->window);
+  if (window == nullptr) return ResultFail;  // the cooperative level names the window first
+  SdlVideo* video = Backend(device);
+  DropRenderer(video);
+  video->renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+  if (video->renderer == nullptr) video->renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+  if (video->renderer == nullptr) {
+    std::fprintf(stderr, "Nadir Blaze: no renderer (%s)\n", SDL_GetError());
+    return ResultFail;
+  }
+  SDL_RenderSetLogicalSize(video->renderer, width, height);
+  SDL_RenderSetIntegerScale(video->renderer, SDL_TRUE);
+  video->texture = SDL_CreateTexture(video->renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width, height);
+  if (video->texture == nullptr) {
+    std::fprintf(stderr, "Nadir Blaze: no texture (%s)\n", SDL_GetError());
+    DropRenderer(video);
+    return ResultOutOfMemory;
+  }
+  video->window = window;
+  SDL_DisplayMode mode;
+  const int rate = SDL_GetWindowDisplayMode(window, &mode) == 0 && mode.refresh_rate > 0 ? mode.refresh_rate : 60;
+  video->refreshTicks = SDL_GetPerformanceFrequency() / rate;
+  device->width = width;
+  device->height = height;
+  device->bitsPerPixel = bitsPerPixel;
+  current = device;
+  sdl::PresentNow(device);  // black until the game draws
+  return ResultOk;
+}
+
+Result RestoreDisplayMode(VideoDevice* device) {
+  // The desktop's mode is never changed, so there is nothing to put back.
+  return device ? ResultOk : ResultInvalidArgument;
+}
+
+void ReleaseVideoDevice(VideoDevice* device) {
+  if (device == nullptr) return;
+  DropRenderer(Backend(device));
+  DetachVideoDevice(device);
+  if (current == device) current = nullptr;
+  delete Backend(device);
+  delete device;
+}
+
+}  // namespace platform
