@@ -40,6 +40,18 @@ void BM_ExpandPackedFile(benchmark::State& state) {
 }
 BENCHMARK(BM_ExpandPackedFile)->Unit(benchmark::kMicrosecond);
 
+// The expansion alone, in memory, to tell decoding from file traffic.
+void BM_ExpandPackedBytes(benchmark::State& state) {
+  const auto picture = Picture();
+  const auto packed = PackBytes(picture);
+  std::vector<std::uint8_t> out;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(ExpandPackedBytes(packed.data(), packed.size(), out));
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * picture.size());
+}
+BENCHMARK(BM_ExpandPackedBytes)->Unit(benchmark::kMicrosecond);
+
 void BM_PackBytes(benchmark::State& state) {
   const auto picture = Picture();
   std::size_t packedSize = 0;

@@ -2,7 +2,11 @@
 // asset builder and nadir-pack use.
 #include "engine/files/packed_file.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -15,6 +19,10 @@ constexpr std::size_t RingSize = 4096;
 constexpr std::size_t RingMask = RingSize - 1;
 constexpr int MinCopy = 3;
 constexpr int MaxCopy = 18;
+// Candidates tried per position; past this the match found is kept. Deep
+// enough that the game's pictures pack within a fraction of a percent of an
+// exhaustive search.
+constexpr int MaxChain = 256;
 
 struct FileCloser {
   void operator()(std::FILE* f) const {
@@ -28,6 +36,18 @@ bool ReadWholeFile(const char* name, std::vector<std::uint8_t>& out) {
   File f(std::fopen(name, "rb"));
   if (!f) return false;
   out.clear();
+  // One read of the whole file when its size is known, chunks otherwise.
+  if (std::fseek(f.get(), 0, SEEK_END) == 0) {
+    const long size = std::ftell(f.get());
+    if (size > 0 && std::fseek(f.get(), 0, SEEK_SET) == 0) {
+      out.resize(static_cast<std::size_t>(size));
+      const std::size_t got = std::fread(out.data(), 1, out.size(), f.get());
+      out.resize(got);
+      if (got == static_cast<std::size_t>(size)) return !std::ferror(f.get());
+    } else {
+      std::rewind(f.get());
+    }
+  }
   std::uint8_t chunk[65536];
   for (;;) {
     std::size_t got = std::fread(chunk, 1, sizeof chunk, f.get());
@@ -37,13 +57,23 @@ bool ReadWholeFile(const char* name, std::vector<std::uint8_t>& out) {
   return !std::ferror(f.get());
 }
 
-// Writes the bytes to a new or truncated file; 0 on success.
+// Writes the bytes as the whole content of a new or existing file; 0 on
+// success. The temporary file is rewritten by every expansion, so it is
+// overwritten in place and cut to length afterwards rather than emptied
+// first, which spares the file system freeing and refilling its pages.
 int WriteWholeFile(const char* name, const std::vector<std::uint8_t>& bytes) {
-  std::FILE* f = std::fopen(name, "wb");
-  if (!f) return 1;
-  std::size_t put = bytes.empty() ? 0 : std::fwrite(bytes.data(), 1, bytes.size(), f);
-  int closed = std::fclose(f);
-  return (put == bytes.size() && closed == 0) ? 0 : 1;
+  const int fd = ::open(name, O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+  if (fd < 0) return 1;
+  std::size_t put = 0;
+  while (put < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.data() + put, bytes.size() - put);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    put += static_cast<std::size_t>(n);
+  }
+  const bool cut = ::ftruncate(fd, static_cast<off_t>(put)) == 0;
+  const bool closed = ::close(fd) == 0;
+  return (put == bytes.size() && cut && closed) ? 0 : 1;
 }
 
 }  // namespace
@@ -55,46 +85,62 @@ bool ExpandPackedBytes(const std::uint8_t* packed, std::size_t size, std::vector
                                (static_cast<std::uint32_t>(packed[2]) << 16) |
                                (static_cast<std::uint32_t>(packed[3]) << 24);
   // A flag byte and eight longest copies (17 bytes) give at most 144 bytes, so
-  // a length beyond nine times the input cannot be genuine: do not reserve it.
-  out.reserve(std::min<std::size_t>(length, size * 9 + 18));
+  // a length beyond nine times the input cannot be genuine: the stream ends
+  // first and the expansion fails without having reserved it.
+  if (length > size * 9 + 18) return false;
+  out.resize(static_cast<std::size_t>(length) + MaxCopy);
 
-  // Positions of the ring not yet written read as 0.
-  std::uint8_t ring[RingSize] = {};
-  std::size_t w = 0;
+  // The ring holds the last RingSize bytes output, each at its output index
+  // modulo RingSize; so instead of keeping a ring, a copy reads the output
+  // itself, at the latest index that went to ring position p. Positions not
+  // yet written read as 0.
+  std::uint8_t* const o = out.data();
+  std::size_t t = 0;  // bytes output so far
   std::size_t in = 4;
   unsigned flags = 0;
   unsigned mask = 0;
-  while (out.size() < length) {
+  while (t < length) {
     if (mask == 0) {
       if (in >= size) return false;
       flags = packed[in++];
       mask = 0x80;
+      // Eight literals in a row, the common case in noisy pictures.
+      if (flags == 0xFF && in + 8 <= size && t + 8 <= length) {
+        std::memcpy(o + t, packed + in, 8);
+        t += 8;
+        in += 8;
+        mask = 0;
+        continue;
+      }
     }
     if (flags & mask) {
       if (in >= size) return false;
-      const std::uint8_t b = packed[in++];
-      ring[w] = b;
-      w = (w + 1) & RingMask;
-      out.push_back(b);
+      o[t++] = packed[in++];
     } else {
       if (in + 2 > size) return false;
       const unsigned b1 = packed[in], b2 = packed[in + 1];
       in += 2;
-      std::size_t p = (b1 << 4) | (b2 >> 4);
-      const int n = static_cast<int>(b2 & 0x0F) + MinCopy;
-      // The copy is carried out whole even when it runs past the length; each
-      // byte goes into the ring before the next is read, so a position just
-      // behind w repeats what the copy has just produced.
-      for (int k = 0; k < n; ++k) {
-        const std::uint8_t b = ring[p];
-        ring[w] = b;
-        out.push_back(b);
-        p = (p + 1) & RingMask;
-        w = (w + 1) & RingMask;
+      const std::size_t p = (b1 << 4) | (b2 >> 4);
+      const std::size_t n = (b2 & 0x0F) + MinCopy;
+      // Distance back to the byte at ring position p: 1 to RingSize.
+      const std::size_t d = ((t + RingSize - p - 1) & RingMask) + 1;
+      // Carried out whole even when it runs past the length; byte by byte, so
+      // a short distance repeats what the copy has just produced.
+      if (d >= MaxCopy && t >= d) {
+        // Source and destination apart: one fixed-size copy (the output has
+        // room for a whole longest copy past the length).
+        std::memcpy(o + t, o + t - d, MaxCopy);
+      } else {
+        std::size_t k = 0;
+        for (; k < n && t + k < d; ++k) o[t + k] = 0;  // before the first byte
+        const std::uint8_t* from = o + t - d;
+        for (; k < n; ++k) o[t + k] = from[k];
       }
+      t += n;
     }
     mask >>= 1;
   }
+  out.resize(t);
   return true;
 }
 
@@ -144,9 +190,13 @@ std::vector<std::uint8_t> PackBytes(const std::uint8_t* data, std::size_t size) 
     const std::size_t limit = std::min<std::size_t>(MaxCopy, n - t);
     if (limit >= static_cast<std::size_t>(MinCopy)) {
       std::size_t best = 0, bestD = 0;
-      for (std::int32_t c = head[hash(cur)]; c >= 0; c = prev[c]) {
+      int steps = 0;
+      for (std::int32_t c = head[hash(cur)]; c >= 0 && steps < MaxChain; c = prev[c], ++steps) {
         const std::size_t d = cur - static_cast<std::size_t>(c);
         if (d > RingSize) break;
+        // A candidate that differs at the byte the best match ends on cannot
+        // beat it.
+        if (best && text[c + best] != text[cur + best]) continue;
         std::size_t k = 0;
         while (k < limit && text[c + k] == text[cur + k]) ++k;
         if (k > best) {
