@@ -4,9 +4,12 @@
 //
 //   nadir-assets OUTDIR
 //   nadir-assets --sheet FILE.bmp OUTDIR
+#include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <string>
 #include <sys/stat.h>
+#include <thread>
 #include <vector>
 
 #include "assets.h"
@@ -59,22 +62,32 @@ int main(int argc, char** argv) {
   MakeSounds(files);
   MakeMusic(files);
 
-  int failures = 0;
-  for (const NamedPicture& p : pictures) {
-    if (!WritePacked(outDir + "/" + p.name, EncodeBmp(p.picture))) {
-      std::fprintf(stderr, "nadir-assets: cannot write %s/%s\n", outDir.c_str(), p.name.c_str());
-      ++failures;
+  // Packing is the slow step: files are packed side by side, each on its own,
+  // so the bytes do not depend on how the work was shared out.
+  struct Job {
+    std::string name;
+    std::vector<std::uint8_t> bytes;
+  };
+  std::vector<Job> jobs;
+  for (const NamedPicture& p : pictures) jobs.push_back({p.name, EncodeBmp(p.picture)});
+  for (NamedFile& f : files) jobs.push_back({f.name, std::move(f.bytes)});
+  std::atomic<size_t> next{0};
+  std::atomic<int> failures{0};
+  auto worker = [&]() {
+    for (size_t i = next++; i < jobs.size(); i = next++) {
+      if (!WritePacked(outDir + "/" + jobs[i].name, jobs[i].bytes)) {
+        std::fprintf(stderr, "nadir-assets: cannot write %s/%s\n", outDir.c_str(), jobs[i].name.c_str());
+        ++failures;
+      }
     }
-  }
-  for (const NamedFile& f : files) {
-    if (!WritePacked(outDir + "/" + f.name, f.bytes)) {
-      std::fprintf(stderr, "nadir-assets: cannot write %s/%s\n", outDir.c_str(), f.name.c_str());
-      ++failures;
-    }
-  }
+  };
+  unsigned threads = std::max(1u, std::min(8u, std::thread::hardware_concurrency()));
+  std::vector<std::thread> pool;
+  for (unsigned t = 0; t < threads; ++t) pool.emplace_back(worker);
+  for (std::thread& t : pool) t.join();
   if (!sheet.empty() && !WriteBytes(sheet, EncodeBmp(MakeContactSheet(pictures)))) {
     std::fprintf(stderr, "nadir-assets: cannot write the sheet %s\n", sheet.c_str());
     ++failures;
   }
-  return failures ? 1 : 0;
+  return failures.load() ? 1 : 0;
 }
