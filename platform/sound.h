@@ -6,7 +6,8 @@
 // Formats: 8-bit unsigned or 16-bit signed samples, 1 or 2 channels, block
 // align channels x bytes per sample, 1000 to 192000 samples per second;
 // anything else is refused with ResultSoundBadFormat; a size of 0 with
-// ResultInvalidArgument. A last partial sample frame is not heard.
+// ResultInvalidArgument, and one above SoundBufferByteLimit with
+// ResultOutOfMemory. A last partial sample frame is not heard.
 // Every call on a null buffer or system answers ResultInvalidArgument.
 #pragma once
 #include <cstdint>
@@ -33,6 +34,7 @@ struct SoundCaps {
   std::uint32_t mixingChannels = 0;
 };
 
+constexpr std::uint32_t SoundBufferByteLimit = 64u * 1024u * 1024u;
 constexpr Result ResultSoundBadFormat = static_cast<Result>(0x88780064);  // DSERR_BADFORMAT
 
 enum SoundStatus : std::uint32_t { SoundStatusPlaying = 1, SoundStatusLost = 2 };

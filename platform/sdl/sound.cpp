@@ -134,6 +134,7 @@ Result CreateSoundBuffer(SoundSystem* system, const WaveFormat& format, std::uin
   if (buffer == nullptr) return ResultInvalidArgument;
   *buffer = nullptr;
   if (system == nullptr || bytes == 0) return ResultInvalidArgument;
+  if (bytes > SoundBufferByteLimit) return ResultOutOfMemory;
   Result checked = CheckSoundFormat(format);
   if (checked != ResultOk) return checked;
   auto block = std::make_shared<SampleBlock>();
