@@ -189,6 +189,7 @@ int StageScript::Fail(const char* expected, const char* token) {
 
 int StageScript::Read(const char* path, Stage* target) {
   error = ScriptError();
+  for (std::vector<Note>& notes : pictureNotes) notes.clear();
   definitionNotes.clear();
   eventNotes.clear();
   if (file != nullptr && ownsFile) std::fclose(file);
@@ -266,6 +267,7 @@ int StageScript::Read(const char* path, Stage* target) {
     for (int i = 0; i < n; ++i) {
       if (!next()) return Fail("a picture file name", token.get());
       names.push_back(token.get());
+      pictureNotes[section].push_back(Note{tokenLine, tokenColumn, token.get()});
       const char* name = names.back().c_str();
       switch (section) {
         case 0:

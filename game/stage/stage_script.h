@@ -109,6 +109,7 @@ class StageScript {
     int column = 0;
     std::string keyword;  // movement keyword or event type keyword
   };
+  std::vector<Note> pictureNotes[4];
   std::vector<Note> definitionNotes;
   std::vector<Note> eventNotes;
 

@@ -1,0 +1,220 @@
+// The script checker: the reader's verdict, then the author's warnings.
+#include "game/stage/script_check.h"
+
+#include <cstdio>
+#include <set>
+#include <string>
+
+#include "game/stage/stage.h"
+#include "game/stage/stage_script.h"
+
+namespace {
+
+// What one fire pattern's volleys draw from the stage's pictures (0-based),
+// the enemies it launches included with their own patterns' shots.
+struct PatternNeeds {
+  std::vector<int> shots;
+  std::vector<int> enemies;
+};
+
+PatternNeeds NeedsOf(int pattern) {
+  if (pattern >= 1 && pattern <= 16) {
+    if (pattern == 5) return {{4, 5}, {}};
+    return {{pattern - 1}, {}};
+  }
+  switch (pattern) {
+    case 17:  // fan, pair, two escorts firing pattern 4; the offset reads picture 6
+      return {{3, 11, 16}, {3, 6}};
+    case 18:  // a guided carrier and a straight one firing pattern 7
+      return {{7}, {6, 7}};
+    case 19:  // a guided carrier and a straight one firing pattern 13
+      return {{13}, {11, 14}};
+    default:
+      return {};
+  }
+}
+
+std::string Where(const std::string& path, int line, int column) {
+  return path + ":" + std::to_string(line) + ":" + std::to_string(column) + ": ";
+}
+
+// "picture 5" or "pictures 4, 12": the needed pictures (counted from 1)
+// beyond the have the script gives; empty when none is missing.
+std::string Missing(const std::vector<int>& needed, int have) {
+  std::string list;
+  int missing = 0;
+  for (int k : needed) {
+    if (k < have) continue;
+    if (!list.empty()) list += ", ";
+    list += std::to_string(k + 1);
+    ++missing;
+  }
+  if (missing == 0) return "";
+  return (missing == 1 ? "picture " : "pictures ") + list;
+}
+
+std::string FolderOf(const std::string& path) {
+  std::string::size_type slash = path.find_last_of('/');
+  return slash == std::string::npos ? "" : path.substr(0, slash + 1);
+}
+
+bool FileExists(const std::string& path) {
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (f == nullptr) return false;
+  std::fclose(f);
+  return true;
+}
+
+std::string Seconds(long long frames) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.3g", frames / static_cast<double>(StageFramesPerSecond));
+  return text;
+}
+
+}  // namespace
+
+TimetableWalk WalkTimetable(const ScriptEvent* events, int count) {
+  TimetableWalk walk;
+  for (int i = 0; i < count; ++i) {
+    if (events[i].type == EventEnd) walk.hasEnd = true;
+  }
+  // The clock when each event becomes the next one: the frame of the event
+  // before it (the lead-in's start for the first).
+  long long clock = -LeadInFrames;
+  for (int i = 0; i < count; ++i) {
+    if (events[i].frame < clock) {
+      walk.stallEvent = i;
+      return walk;
+    }
+    clock = events[i].frame;
+    if (events[i].type == EventEnd) {
+      walk.reachesEnd = true;
+      walk.endFrame = events[i].frame;
+      walk.endEvent = i;
+      return walk;
+    }
+  }
+  // The wrap sets the clock to 0 and the timetable goes round again.
+  clock = 0;
+  for (int i = 0; i < count; ++i) {
+    if (events[i].frame < clock) {
+      walk.stallAfterWrap = i;
+      break;
+    }
+    clock = events[i].frame;
+  }
+  return walk;
+}
+
+ScriptCheck CheckScript(const std::string& path) {
+  ScriptCheck check;
+  StageScript reader;
+  Stage stage;
+  if (reader.Read(path.c_str(), &stage) == 0) {
+    check.error = Where(path, reader.error.line, reader.error.column) + reader.error.Message();
+    return check;
+  }
+  check.readable = 1;
+  auto warn = [&](const StageScript::Note& at, const std::string& message) {
+    check.warnings.push_back(Where(path, at.line, at.column) + "warning: " + message);
+  };
+
+  // Pictures beside the script.
+  std::string folder = FolderOf(path);
+  for (int section = 0; section < 4; ++section) {
+    for (const StageScript::Note& note : reader.pictureNotes[section]) {
+      if (!FileExists(folder + note.keyword)) {
+        warn(note, "picture file \"" + note.keyword + "\" does not exist beside the script");
+      }
+    }
+  }
+
+  // Definitions.
+  for (int i = 0; i < stage.enemyDefCount && i < static_cast<int>(reader.definitionNotes.size()); ++i) {
+    const EnemyDef& def = stage.enemyDefs[i];
+    const StageScript::Note& note = reader.definitionNotes[i];
+    std::string name = "definition " + std::to_string(i + 1) + ": ";
+    if (def.kind == 0) {
+      warn(note, name + "movement \"" + note.keyword +
+                     "\" is none of NORMAL, TRACE and GUIDED: its enemies are never created");
+      continue;
+    }
+    if (def.image < 0 || def.image >= stage.enemyImages.count) {
+      warn(note, name + "picture " + std::to_string(def.image + 1) + " is not among the " +
+                     std::to_string(stage.enemyImages.count) +
+                     " enemy pictures: its enemies are never created");
+    }
+    if (def.kind == MovementTrace && def.pointCount < 2) {
+      warn(note, name + "a TRACE path needs at least 2 points: its enemies are never created");
+    }
+    PatternNeeds needs = NeedsOf(def.firePattern);
+    std::string shots = Missing(needs.shots, stage.enemyShotImages.count);
+    std::string enemies = Missing(needs.enemies, stage.enemyImages.count);
+    std::string pattern = "fire pattern " + std::to_string(def.firePattern);
+    if (!shots.empty()) {
+      warn(note, name + pattern + " needs enemy shot " + shots + " (counted from 1), but the script gives " +
+                     std::to_string(stage.enemyShotImages.count));
+    }
+    if (!enemies.empty()) {
+      warn(note, name + pattern + " needs enemy " + enemies + " (counted from 1), but the script gives " +
+                     std::to_string(stage.enemyImages.count));
+    }
+  }
+
+  // Events.
+  int count = stage.eventCount;
+  for (int i = 0; i < count && i < static_cast<int>(reader.eventNotes.size()); ++i) {
+    const ScriptEvent& event = stage.events[i];
+    const StageScript::Note& note = reader.eventNotes[i];
+    std::string name = "event " + std::to_string(i + 1) + ": ";
+    if (event.type == EventEnemy && (event.param < 1 || event.param > stage.enemyDefCount)) {
+      warn(note, name + "ENEMY " + std::to_string(event.param) + " names no definition (there are " +
+                     std::to_string(stage.enemyDefCount) + "): it creates nothing");
+    } else if (event.type == EventItem && (event.param < 0 || event.param > 5)) {
+      warn(note, name + "ITEM " + std::to_string(event.param) + " is not an item from 0 to 5: it creates nothing");
+    } else if (event.type < EventEnemy || event.type > EventScroll) {
+      if (note.keyword == std::string(1, StageScript::EndOfFile)) {
+        warn(note, name + "the file ends before this event: it does nothing");
+      } else {
+        warn(note, name + "type \"" + note.keyword + "\" is none of ENEMY, ITEM, END and SCROLL: it does nothing");
+      }
+    }
+  }
+  TimetableWalk walk = WalkTimetable(stage.events.get(), count);
+  auto eventNote = [&](int i) {
+    return i < static_cast<int>(reader.eventNotes.size()) ? reader.eventNotes[i] : StageScript::Note{};
+  };
+  if (walk.stallEvent >= 0) {
+    int i = walk.stallEvent;
+    std::string before = i == 0 ? "the start of the lead-in at frame -300"
+                                : "frame " + std::to_string(stage.events[i - 1].frame) + " of the event before it";
+    warn(eventNote(i), "event " + std::to_string(i + 1) + " at frame " + std::to_string(stage.events[i].frame) +
+                           " is listed after " + before + ": the timetable stalls here and no later event fires");
+  }
+  if (!walk.hasEnd) {
+    StageScript::Note at = count > 0 ? eventNote(count - 1) : StageScript::Note{};
+    warn(at, "no END event: the timetable repeats for ever and the stage never clears");
+    if (walk.stallEvent < 0 && walk.stallAfterWrap >= 0) {
+      int i = walk.stallAfterWrap;
+      warn(eventNote(i), "event " + std::to_string(i + 1) + " at frame " + std::to_string(stage.events[i].frame) +
+                             " is before frame 0: after the first round the timetable stalls here");
+    }
+  }
+
+  // The summary.
+  check.summary.push_back("stage " + std::to_string(stage.number) + ": " + stage.name);
+  check.summary.push_back("pictures: " + std::to_string(stage.enemyImages.count) + " enemy, " +
+                          std::to_string(stage.enemyShotImages.count) + " enemy shot, " +
+                          std::to_string(stage.enemyBlastImages.count) + " explosion, " +
+                          std::to_string(stage.backgroundImages.count) + " background");
+  check.summary.push_back("definitions: " + std::to_string(stage.enemyDefCount));
+  check.summary.push_back("events: " + std::to_string(count));
+  if (walk.reachesEnd) {
+    long long frames = static_cast<long long>(walk.endFrame) + LeadInFrames;
+    check.summary.push_back("length: END at frame " + std::to_string(walk.endFrame) + ", " + std::to_string(frames) +
+                            " frames (" + Seconds(frames) + " seconds) from the start of the lead-in");
+  } else {
+    check.summary.push_back("length: END is never reached");
+  }
+  return check;
+}
