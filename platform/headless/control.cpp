@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/headless/audio_log.h"
 #include "platform/headless/headless_state.h"
 
 namespace platform::headless {
@@ -207,6 +208,7 @@ void ClearLogs() {
   state.music.clear();
   state.boxes.clear();
   state.debug.clear();
+  ClearAudioLogs();
 }
 
 void RecordSoundStarted(const char* name, int copy) {
