@@ -10,6 +10,7 @@
 #include <map>
 #include <string>
 
+#include "platform/music.h"
 #include "platform/sdl/sdl_backend.h"
 
 namespace platform {
@@ -98,6 +99,7 @@ bool StartVideo() {
 void PumpEvents() {
   SDL_Event event;
   while (SDL_PollEvent(&event)) Translate(event);
+  PollAudioEvents();  // a piece that has ended is told from this thread
   PresentPending();
 }
 
