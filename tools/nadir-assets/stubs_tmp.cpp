@@ -1,3 +1,0 @@
-#include "assets.h"
-void MakeSounds(std::vector<NamedFile>&) {}
-void MakeMusic(std::vector<NamedFile>&) {}
