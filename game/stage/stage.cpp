@@ -244,6 +244,23 @@ void Stage::Resume() {
   for (SpriteSet* set : sets) {
     for (int i = 0; i < set->count; ++i) (*set)[i].Restore();
   }
+  // The shadows and silhouettes have no file to reload from: a lost one
+  // would stay blank, so each is drawn again from its restored picture.
+  struct Derived {
+    SpriteSet* pictures;
+    SpriteSet* variants;
+    VariantKind kind;
+  } derived[3] = {{&enemyImages, &enemyShadows, VariantShadow},
+                  {&enemyImages, &enemyFlashes, VariantFlash},
+                  {&enemyShotImages, &enemyShotShadows, VariantShadow}};
+  for (const Derived& d : derived) {
+    for (int i = 0; i < d.pictures->count && i < d.variants->count; ++i) {
+      Sprite& variant = (*d.variants)[i];
+      if (!(*d.pictures)[i].surface || !variant.surface) continue;
+      variant.Restore();
+      DrawVariant((*d.pictures)[i], variant, d.kind);
+    }
+  }
   // Time spent in the background is not played back as frames.
   if (game != nullptr && game->display) game->display->timer.Restart();
 }

@@ -25,14 +25,13 @@ namespace {
 constexpr int ScreenWidth = 640;
 constexpr int ScreenHeight = 480;
 
-// "%6d": right-aligned in six places, longer numbers whole.
+}  // namespace
+
 std::string ScoreText(int score) {
   std::string text = std::to_string(score);
   if (text.size() < 6) text.insert(0, 6 - text.size(), ' ');
   return text;
 }
-
-}  // namespace
 
 void DrawStatus(const PlayerShip& ship) {
   if (ship.state == Out) return;

@@ -3,6 +3,7 @@
 // weapon and the score. Player one uses the upper half, player two the lower.
 #pragma once
 #include <cstdint>
+#include <string>
 
 class PlayerShip;
 
@@ -39,6 +40,10 @@ constexpr int WeaponFrameRight = 628;
 constexpr int WeaponFrameHeight = 30;
 constexpr int WeaponFrameColour = 255;
 constexpr int ScoreX = 535;
+
+// The score as the panel shows it: right-aligned in six places, a longer
+// number whole.
+std::string ScoreText(int score);
 
 // Draws the ship's status onto the display's back buffer; nothing for a
 // ship that is out of the game. Energy above 40 shows as a full bar; the
