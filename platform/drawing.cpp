@@ -21,6 +21,7 @@ namespace platform {
 struct Font {
   TTF_Font* ttf = nullptr;  // null when no font file could be opened at all
   int height = 0;
+  std::string path;
   ~Font() {
     if (ttf) TTF_CloseFont(ttf);
   }
@@ -105,6 +106,7 @@ Result GetDrawContext(Surface* surface, DrawContext** context) {
   if (surface->lost) return ResultSurfaceLost;
   if (surface->locked || surface->hasDc) return ResultCantCreateDc;
   surface->hasDc = true;
+  surface->keyRunsKey = -1;  // drawing may change the pixels: keyed runs are made again
   *context = new DrawContext{surface};
   return ResultOk;
 }
@@ -124,13 +126,15 @@ Font* CreateFont(const char* face, int height, int width, int weight, bool itali
   if (!TextReady()) return font;
   int index = 0;
   const std::string path = FindFontFile(face, weight >= 600, italic, &index);
-  if (!path.empty()) font->ttf = OpenSized(path, index, font->height);
+  if (!path.empty() && (font->ttf = OpenSized(path, index, font->height)) != nullptr) font->path = path;
   if (font->ttf == nullptr) {
     const std::string fallback = FindFontFile("sans-serif", weight >= 600, italic, &index);
-    if (!fallback.empty()) font->ttf = OpenSized(fallback, index, font->height);
+    if (!fallback.empty() && (font->ttf = OpenSized(fallback, index, font->height)) != nullptr) font->path = fallback;
   }
   return font;
 }
+
+const char* FontFilePath(const Font* font) { return font ? font->path.c_str() : ""; }
 
 void ReleaseFont(Font* font) {
   if (font != DefaultFont()) delete font;

@@ -31,6 +31,8 @@ Result ReleaseDrawContext(Surface* surface, DrawContext* context);
 // Never null: a face that cannot be found falls back to a sans font.
 Font* CreateFont(const char* face, int height, int width, int weight, bool italic);
 void ReleaseFont(Font* font);
+// The font file a font was opened from ("" when none could be opened).
+const char* FontFilePath(const Font* font);
 // Selects a font into the context; answers the font selected before (null
 // for the default font, a bold sans about 16 pixels high).
 Font* SelectFont(DrawContext* context, Font* font);

@@ -1,0 +1,237 @@
+// The headless backend: its virtual clock, the message queue fed by the
+// script, input lost and found with the foreground, the front surface as a
+// picture, and the same run twice giving the same pixels and logs.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/bitmap.h"
+#include "platform/clock.h"
+#include "platform/drawing.h"
+#include "platform/headless/control.h"
+#include "platform/keyboard.h"
+#include "platform/report.h"
+#include "platform/video.h"
+#include "platform/window.h"
+
+namespace {
+
+using namespace platform;
+
+class Headless : public ::testing::Test {
+ protected:
+  void SetUp() override { headless::Reset(); }
+};
+
+TEST_F(Headless, ClockMovesOnlyWhenReadOrWaitedOn) {
+  headless::SetClockStep(250);
+  EXPECT_EQ(headless::VirtualMicroseconds(), 0u);
+  EXPECT_EQ(Microseconds(), 250u);
+  EXPECT_EQ(Microseconds(), 500u);
+  EXPECT_EQ(headless::VirtualMicroseconds(), 500u);
+  Pause(2000);
+  EXPECT_EQ(headless::VirtualMicroseconds(), 2000500u);
+  EXPECT_EQ(Milliseconds(), 2000u);  // 2000750 microseconds
+  headless::SetCalendarSeconds(1000);
+  EXPECT_EQ(CalendarSeconds(), 1002);
+  headless::Reset();
+  EXPECT_EQ(Microseconds(), 100u);  // the default step
+}
+
+std::vector<Message> seen;
+int Record(WindowHandle, const Message& message) {
+  seen.push_back(message);
+  return message.kind == MessageSetCursor;
+}
+
+TEST_F(Headless, ScriptedEventsArriveAtTheirFrames) {
+  seen.clear();
+  ASSERT_TRUE(RegisterWindowClass("Nadir Blaze", &Record));
+  WindowHandle window = CreateGameWindow("Nadir Blaze", "Nadir Blaze");
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(CreateGameWindow("Unknown", "x"), nullptr);
+  headless::QueueWindowEventAtFrame(2, headless::WindowEventEscape);
+  headless::QueueWindowEventAtFrame(2, headless::WindowEventClose);
+
+  Message message;
+  EXPECT_FALSE(PeekMessage(&message));
+  headless::AdvanceFrame();
+  EXPECT_FALSE(PeekMessage(&message));
+  headless::AdvanceFrame();
+  ASSERT_TRUE(PeekMessage(&message));
+  EXPECT_EQ(message.kind, MessageKeyDown);
+  EXPECT_EQ(message.param, VirtualKeyEscape);
+  EXPECT_EQ(message.window, window);
+
+  while (PeekMessage(&message)) {
+    ASSERT_TRUE(GetMessage(&message));
+    DispatchMessage(message);
+  }
+  // Close is handled by destroying the window, which its procedure hears.
+  ASSERT_EQ(seen.size(), 3u);
+  EXPECT_EQ(seen[1].kind, MessageClose);
+  EXPECT_EQ(seen[2].kind, MessageDestroy);
+
+  // With nothing more to come, waiting ends in the quit message.
+  PostQuitMessage(3);
+  EXPECT_FALSE(GetMessage(&message));
+  EXPECT_EQ(message.kind, MessageQuit);
+  EXPECT_EQ(message.param, 3u);
+  WaitMessage();
+  EXPECT_FALSE(GetMessage(&message));
+}
+
+TEST_F(Headless, WaitingRunsTheScriptToItsNextEvent) {
+  ASSERT_TRUE(RegisterWindowClass("Nadir Blaze", &Record));
+  CreateGameWindow("Nadir Blaze", "Nadir Blaze");
+  headless::QueueWindowEventAtFrame(50, headless::WindowEventActivate);
+  WaitMessage();
+  EXPECT_EQ(headless::CurrentFrame(), 50);
+  Message message;
+  ASSERT_TRUE(GetMessage(&message));
+  EXPECT_EQ(message.kind, MessageActivateApp);
+  EXPECT_EQ(message.param, 1u);
+}
+
+TEST_F(Headless, KeysFollowTheScriptAndAreLostInTheBackground) {
+  InputSystem* system = nullptr;
+  InputDeviceHandle* keyboard = nullptr;
+  ASSERT_EQ(CreateInputSystem(&system), ResultOk);
+  ASSERT_EQ(CreateInputDevice(system, InputKeyboard, &keyboard), ResultOk);
+  std::uint8_t keys[256];
+  EXPECT_EQ(ReadKeyboardState(keyboard, keys), ResultNotAcquired);
+  ASSERT_EQ(AcquireInputDevice(keyboard), ResultOk);
+
+  headless::HoldKeysFromFrame(1, {KeyUp, KeyReturn});
+  headless::HoldKeysFromFrame(3, {KeyLeft});
+  ASSERT_EQ(ReadKeyboardState(keyboard, keys), ResultOk);
+  EXPECT_EQ(keys[KeyUp], 0);
+  headless::AdvanceFrame();
+  ASSERT_EQ(ReadKeyboardState(keyboard, keys), ResultOk);
+  EXPECT_EQ(keys[KeyUp], KeyDownValue);
+  EXPECT_EQ(keys[KeyReturn], KeyDownValue);
+  headless::AdvanceFrame();
+  headless::AdvanceFrame();
+  ASSERT_EQ(ReadKeyboardState(keyboard, keys), ResultOk);
+  EXPECT_EQ(keys[KeyUp], 0);
+  EXPECT_EQ(keys[KeyLeft], KeyDownValue);
+
+  keys[KeyLeft] = 77;
+  headless::QueueWindowEvent(headless::WindowEventDeactivate);
+  EXPECT_EQ(ReadKeyboardState(keyboard, keys), ResultInputLost);
+  EXPECT_EQ(keys[KeyLeft], 77);  // nothing written
+  EXPECT_EQ(AcquireInputDevice(keyboard), ResultInputLost);
+  headless::QueueWindowEvent(headless::WindowEventActivate);
+  EXPECT_EQ(ReadKeyboardState(keyboard, keys), ResultInputLost);
+  EXPECT_EQ(AcquireInputDevice(keyboard), ResultOk);
+  EXPECT_EQ(ReadKeyboardState(keyboard, keys), ResultOk);
+
+  ReleaseInputDevice(keyboard);
+  ReleaseInputSystem(system);
+}
+
+TEST_F(Headless, ReportsAreLogged) {
+  ShowMessageBox(nullptr, "DirectDraw Error DDERR_SURFACELOST", "Error");
+  DebugOutput("handle is null\n");
+  ASSERT_EQ(headless::MessageBoxLog().size(), 1u);
+  EXPECT_EQ(headless::MessageBoxLog()[0].caption, "Error");
+  EXPECT_EQ(headless::MessageBoxLog()[0].text, "DirectDraw Error DDERR_SURFACELOST");
+  EXPECT_EQ(headless::DebugLog(), std::vector<std::string>{"handle is null\n"});
+  headless::ClearLogs();
+  EXPECT_TRUE(headless::DebugLog().empty());
+}
+
+// One small scene: palette, fills, a copy and text onto the front surface.
+std::vector<std::uint8_t> DrawScene(std::uint64_t* microseconds) {
+  headless::Reset();
+  headless::SetCalendarSeconds(42);
+  VideoDevice* device = nullptr;
+  Surface* front = nullptr;
+  Surface* back = nullptr;
+  Palette* palette = nullptr;
+  CreateVideoDevice(&device);
+  SetDisplayMode(device, 640, 480, 8);
+  CreateFlipChain(device, &front);
+  GetAttachedSurface(front, &back);
+  PaletteEntry entries[256];
+  for (int i = 0; i < 256; ++i) entries[i] = {static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(255 - i), 0};
+  CreatePalette(device, entries, &palette);
+  AttachPalette(front, palette);
+  const Rect band{0, 100, 640, 140};
+  FillRect(back, &band, 30);
+  Flip(front);
+  DrawContext* context = nullptr;
+  GetDrawContext(front, &context);
+  Font* font = CreateFont("Arial Bold Italic", 20, 10, 400, false);
+  SelectFont(context, font);
+  SetTransparentBackground(context, true);
+  SetTextColour(context, Rgb(255, 255, 0));
+  DrawText(context, 200, 110, "Stage Clear!!", -1);
+  SelectFont(context, nullptr);
+  DrawText(context, 10, 10, "Loading", -1);
+  ReleaseDrawContext(front, context);
+  ReleaseFont(font);
+  *microseconds = Microseconds() + Milliseconds();
+  std::vector<std::uint8_t> pixels;
+  headless::ReadFrontSurface(&pixels, nullptr, nullptr);
+  ReleasePalette(palette);
+  ReleaseSurface(front);
+  ReleaseVideoDevice(device);
+  return pixels;
+}
+
+TEST_F(Headless, TheSameRunGivesTheSamePixels) {
+  std::uint64_t firstTime = 0, secondTime = 0;
+  const std::vector<std::uint8_t> first = DrawScene(&firstTime);
+  const std::vector<std::uint8_t> second = DrawScene(&secondTime);
+  ASSERT_EQ(first.size(), 640u * 480u);
+  EXPECT_EQ(first, second);
+  EXPECT_EQ(firstTime, secondTime);
+  // The text is there, in the one palette entry nearest yellow (255, 255, 0).
+  const int ink = 255;  // (255, 255, 0) itself
+  int inked = 0;
+  for (int y = 100; y < 140; ++y)
+    for (int x = 190; x < 400; ++x) inked += first[y * 640 + x] == ink;
+  EXPECT_GT(inked, 100);
+  for (int x = 0; x < 640; ++x) EXPECT_NE(first[99 * 640 + x], ink) << "text above its line at " << x;
+}
+
+TEST_F(Headless, FacesResolveThroughFontconfig) {
+  Font* font = CreateFont("Arial Bold Italic", 20, 10, 400, false);
+  EXPECT_NE(std::string(FontFilePath(font)).find("LiberationSans-BoldItalic"), std::string::npos) << FontFilePath(font);
+  ReleaseFont(font);
+  Font* missing = CreateFont("No Such Face At All", 16, 0, 700, false);
+  EXPECT_STRNE(FontFilePath(missing), "");  // a sans font stands in
+  ReleaseFont(missing);
+}
+
+TEST_F(Headless, SavedFrontSurfaceReadsBackAsTheSamePicture) {
+  VideoDevice* device = nullptr;
+  Surface* front = nullptr;
+  Palette* palette = nullptr;
+  CreateVideoDevice(&device);
+  SetDisplayMode(device, 5, 3, 8);
+  CreateFlipChain(device, &front);
+  PaletteEntry entries[256] = {};
+  entries[4] = {9, 8, 7, 0};
+  CreatePalette(device, entries, &palette);
+  AttachPalette(front, palette);
+  const Rect corner{3, 1, 5, 3};
+  FillRect(front, &corner, 4);
+  const std::string path = ::testing::TempDir() + "front.bmp";
+  ASSERT_TRUE(headless::SaveFrontSurface(path.c_str()));
+  auto bitmap = LoadBitmapFile(path.c_str());
+  ASSERT_NE(bitmap, nullptr);
+  EXPECT_EQ(bitmap->width, 5);
+  EXPECT_EQ(bitmap->indices, front->pixels);
+  ASSERT_EQ(bitmap->colourTable.size(), 256u);
+  EXPECT_EQ(bitmap->colourTable[4].red, 9);
+  EXPECT_EQ(bitmap->colourTable[4].blue, 7);
+  EXPECT_EQ(MapToPalette(*bitmap, entries), front->pixels);  // entries 0 and others repeat black
+  ReleasePalette(palette);
+  ReleaseSurface(front);
+  ReleaseVideoDevice(device);
+}
+
+}  // namespace

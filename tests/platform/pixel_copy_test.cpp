@@ -1,0 +1,214 @@
+// Copies and fills on surfaces: what lands where, and that nothing lands
+// outside the target. Every case copies a 3 x 3 source (pixels 1 to 9, 0 the
+// colour key) onto a 4 x 4 target of dots and shows the target afterwards.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/headless/control.h"
+#include "platform/video.h"
+
+namespace {
+
+using namespace platform;
+
+class PixelCopy : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    headless::Reset();
+    ASSERT_EQ(CreateVideoDevice(&device), ResultOk);
+    ASSERT_EQ(CreateOffscreenSurface(device, 3, 3, &source), ResultOk);
+    ASSERT_EQ(CreateOffscreenSurface(device, 4, 4, &target), ResultOk);
+    const std::uint8_t pixels[9] = {1, 2, 3, 4, 0, 6, 7, 8, 9};
+    std::copy(pixels, pixels + 9, source->pixels.begin());
+    SetColourKey(source, 0);
+    Clear();
+  }
+  void TearDown() override {
+    ReleaseSurface(source);
+    ReleaseSurface(target);
+    ReleaseVideoDevice(device);
+  }
+  void Clear() { std::fill(target->pixels.begin(), target->pixels.end(), 0xEE); }
+  // The target as rows of characters: '.' untouched, digits as copied.
+  std::string Picture() const {
+    std::string out;
+    for (int y = 0; y < 4; ++y) {
+      for (int x = 0; x < 4; ++x) {
+        const int v = target->pixels[y * target->pitch + x];
+        out += v == 0xEE ? '.' : static_cast<char>('0' + v);
+      }
+      out += y < 3 ? "/" : "";
+    }
+    return out;
+  }
+
+  VideoDevice* device = nullptr;
+  Surface* source = nullptr;
+  Surface* target = nullptr;
+};
+
+TEST_F(PixelCopy, ToPointCutsAtEveryEdge) {
+  const struct {
+    int x, y;
+    Rect rect;
+    bool whole;
+    std::uint32_t flags;
+    const char* expected;
+  } cases[] = {
+      {0, 0, {}, true, CopyNoColourKey, "123./406./789./...."},
+      {0, 0, {}, true, CopySourceColourKey, "123./4.6./789./...."},
+      {2, 2, {}, true, CopyNoColourKey, "..../..../..12/..40"},
+      {-1, -2, {}, true, CopyNoColourKey, "89../..../..../...."},
+      {-3, 0, {}, true, CopyNoColourKey, "..../..../..../...."},    // wholly left
+      {4, 4, {}, true, CopyNoColourKey, "..../..../..../...."},     // wholly right and below
+      {1, 1, {1, 1, 3, 3}, false, CopyNoColourKey, "..../.06./.89./...."},
+      {0, 0, {2, 2, 5, 5}, false, CopyNoColourKey, "9.../..../..../...."},  // rect beyond the source
+      {0, 0, {-2, -2, 1, 1}, false, CopyNoColourKey, "..../..../..1./...."},
+      {0, 0, {2, 2, 1, 1}, false, CopyNoColourKey, "..../..../..../...."},  // inverted: nothing
+      {0, 0, {}, true, CopyMirrorLeftRight, "321./604./987./...."},
+      {1, 0, {}, true, CopyMirrorUpDown | CopySourceColourKey, ".789/.4.6/.123/...."},
+  };
+  for (const auto& c : cases) {
+    Clear();
+    EXPECT_EQ(CopyToPoint(target, c.x, c.y, source, c.whole ? nullptr : &c.rect, c.flags), ResultOk);
+    EXPECT_EQ(Picture(), c.expected) << "at " << c.x << "," << c.y << " flags " << c.flags;
+  }
+}
+
+TEST_F(PixelCopy, ToRectStretchesMirrorsAndCuts) {
+  const struct {
+    Rect to;
+    std::uint32_t flags;
+    const char* expected;
+  } cases[] = {
+      {{0, 0, 3, 3}, CopyNoColourKey, "123./406./789./...."},
+      {{0, 0, 4, 4}, CopyNoColourKey, "1223/4006/4006/7889"},
+      {{0, 0, 2, 2}, CopyNoColourKey, "13../79../..../...."},
+      {{0, 0, 4, 4}, CopyMirrorLeftRight | CopyMirrorUpDown | CopySourceColourKey, "9887/6..4/6..4/3221"},
+      {{-3, -3, 3, 3}, CopyNoColourKey, "066./899./899./...."},
+      {{2, 2, 8, 8}, CopyNoColourKey, "..../..../..11/..11"},
+  };
+  for (const auto& c : cases) {
+    Clear();
+    EXPECT_EQ(CopyToRect(target, &c.to, source, nullptr, c.flags), ResultOk);
+    EXPECT_EQ(Picture(), c.expected) << "to " << c.to.left << "," << c.to.top << "," << c.to.right << "," << c.to.bottom;
+  }
+}
+
+TEST_F(PixelCopy, FillCutsToTheSurface) {
+  const struct {
+    Rect rect;
+    const char* expected;
+  } cases[] = {
+      {{1, 1, 3, 2}, "..../.55./..../...."},
+      {{-5, 3, 2, 9}, "..../..../..../55.."},
+      {{3, 0, 100, 100}, "...5/...5/...5/...5"},
+      {{2, 2, 1, 1}, "..../..../..../...."},
+      {{4, 0, 5, 4}, "..../..../..../...."},
+  };
+  for (const auto& c : cases) {
+    Clear();
+    EXPECT_EQ(FillRect(target, &c.rect, 5), ResultOk);
+    EXPECT_EQ(Picture(), c.expected);
+  }
+  EXPECT_EQ(FillRect(target, nullptr, 5), ResultOk);
+  EXPECT_EQ(Picture(), "5555/5555/5555/5555");
+}
+
+TEST_F(PixelCopy, CopyWithinOneSurfaceReadsTheOldPixels) {
+  for (int i = 0; i < 16; ++i) target->pixels[i] = static_cast<std::uint8_t>(i % 4 + 1);
+  const Rect left{0, 0, 3, 1};
+  EXPECT_EQ(CopyToPoint(target, 1, 0, target, &left, CopyNoColourKey), ResultOk);
+  EXPECT_EQ(Picture(), "1123/1234/1234/1234");
+}
+
+TEST_F(PixelCopy, BusyAndLostSurfacesRefuseAndStayUntouched) {
+  LockInfo lock;
+  ASSERT_EQ(Lock(source, &lock), ResultOk);
+  EXPECT_EQ(lock.pitch, 3);
+  EXPECT_EQ(Lock(source, &lock), ResultSurfaceBusy);
+  EXPECT_EQ(CopyToPoint(target, 0, 0, source, nullptr, 0), ResultSurfaceBusy);
+  EXPECT_EQ(Unlock(source), ResultOk);
+  EXPECT_EQ(Unlock(source), ResultNotLocked);
+
+  headless::MarkAllSurfacesLost();
+  EXPECT_EQ(IsLost(target), ResultSurfaceLost);
+  EXPECT_EQ(CopyToPoint(target, 0, 0, source, nullptr, 0), ResultSurfaceLost);
+  EXPECT_EQ(FillRect(target, nullptr, 5), ResultSurfaceLost);
+  EXPECT_EQ(Lock(target, &lock), ResultSurfaceLost);
+  EXPECT_EQ(Picture(), "..../..../..../....");
+  EXPECT_EQ(Restore(target), ResultOk);
+  EXPECT_EQ(Restore(source), ResultOk);
+  EXPECT_EQ(IsLost(target), ResultOk);
+  EXPECT_EQ(CopyToPoint(target, 0, 0, source, nullptr, 0), ResultOk);
+}
+
+TEST(FlipChain, FlipExchangesAndShowsTheBackBuffer) {
+  headless::Reset();
+  VideoDevice* device = nullptr;
+  Surface* front = nullptr;
+  Surface* back = nullptr;
+  ASSERT_EQ(CreateVideoDevice(&device), ResultOk);
+  EXPECT_NE(CreateFlipChain(device, &front), ResultOk);  // no mode yet
+  ASSERT_EQ(SetDisplayMode(device, 640, 480, 8), ResultOk);
+  ASSERT_EQ(CreateFlipChain(device, &front), ResultOk);
+  ASSERT_EQ(GetAttachedSurface(front, &back), ResultOk);
+  EXPECT_EQ(back->width, 640);
+  FillRect(back, nullptr, 9);
+  const int shown = headless::PresentCount();
+  EXPECT_EQ(Flip(front), ResultOk);
+  EXPECT_GT(headless::PresentCount(), shown);
+  std::vector<std::uint8_t> pixels;
+  int width = 0, height = 0;
+  ASSERT_TRUE(headless::ReadFrontSurface(&pixels, &width, &height));
+  EXPECT_EQ(width, 640);
+  EXPECT_EQ(pixels[640 * 479 + 639], 9);
+  EXPECT_EQ(back->pixels[0], 0);
+
+  MarkLost(front);
+  EXPECT_EQ(IsLost(back), ResultSurfaceLost);
+  EXPECT_EQ(Flip(front), ResultSurfaceLost);
+  EXPECT_EQ(Restore(front), ResultOk);
+  EXPECT_EQ(IsLost(back), ResultOk);
+  EXPECT_EQ(Flip(front), ResultOk);
+
+  ReleaseSurface(back);  // goes with the front surface only
+  ReleaseSurface(front);
+  ReleaseVideoDevice(device);
+}
+
+TEST(Palettes, WritesToTheAttachedPaletteAreShown) {
+  headless::Reset();
+  VideoDevice* device = nullptr;
+  Surface* front = nullptr;
+  Palette* palette = nullptr;
+  ASSERT_EQ(CreateVideoDevice(&device), ResultOk);
+  ASSERT_EQ(SetDisplayMode(device, 640, 480, 8), ResultOk);
+  ASSERT_EQ(CreateFlipChain(device, &front), ResultOk);
+  PaletteEntry entries[256] = {};
+  entries[5] = {1, 2, 3, 4};
+  ASSERT_EQ(CreatePalette(device, entries, &palette), ResultOk);
+  PaletteEntry read[256];
+  EXPECT_FALSE(headless::ReadFrontPalette(read));
+  EXPECT_EQ(AttachPalette(front, palette), ResultOk);
+  EXPECT_EQ(DisplayPalette(device), palette);
+
+  const int shown = headless::PresentCount();
+  const PaletteEntry red{255, 0, 0, 7};
+  EXPECT_EQ(SetPaletteEntries(palette, 255, 1, &red), ResultOk);
+  EXPECT_GT(headless::PresentCount(), shown);
+  EXPECT_NE(SetPaletteEntries(palette, 255, 2, &red), ResultOk);  // beyond the last entry
+  EXPECT_NE(GetPaletteEntries(palette, -1, 1, read), ResultOk);
+  ASSERT_TRUE(headless::ReadFrontPalette(read));
+  EXPECT_EQ(read[255].red, 255);
+  EXPECT_EQ(read[255].flags, 7);
+  EXPECT_EQ(read[5].blue, 3);
+
+  ReleasePalette(palette);
+  EXPECT_EQ(DisplayPalette(device), nullptr);
+  ReleaseSurface(front);
+  ReleaseVideoDevice(device);
+}
+
+}  // namespace
