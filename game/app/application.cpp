@@ -90,8 +90,10 @@ int RunProgram(const ProgramHooks* hooks) {
   for (;;) {
     platform::Message message;
     if (platform::PeekMessage(&message)) {
-      if (!platform::GetMessage(&message)) continue;
-      if (message.kind == platform::MessageQuit) return static_cast<int>(message.param);
+      // GetMessage answers false for the quit message, as the desktop's does.
+      if (!platform::GetMessage(&message) || message.kind == platform::MessageQuit) {
+        return static_cast<int>(message.param);
+      }
       platform::DispatchMessage(message);
       continue;
     }
