@@ -114,6 +114,15 @@ class PlayerTest : public ::testing::Test {
     game->stage = std::make_unique<Stage>();
     stage = game->stage.get();
     stage->game = game.get();
+    GiveEnemyPictures(*stage);
+
+    std::srand(1);
+  }
+
+  // One enemy picture, its variants, five explosion pictures and one enemy
+  // shot picture, of known sizes.
+  void GiveEnemyPictures(Stage& target) {
+    Stage* stage = &target;
     stage->enemyImages = SpriteSet(1);
     stage->enemyShadows = SpriteSet(1);
     stage->enemyFlashes = SpriteSet(1);
@@ -124,8 +133,6 @@ class PlayerTest : public ::testing::Test {
     MakeSprite(stage->enemyFlashes[0], EnemyW, EnemyH, FlashColour);
     for (int i = 0; i < 5; ++i) MakeSprite(stage->enemyBlastImages[i], EnemyW, EnemyH, 101);
     MakeSprite(stage->enemyShotImages[0], EnemyShotW, EnemyShotH, 102);
-
-    std::srand(1);
   }
 
   void TearDown() override {
