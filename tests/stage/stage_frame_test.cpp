@@ -242,3 +242,34 @@ TEST_F(StageWorld, TheTeardownPausesFadesAndPutsThePaletteBack) {
 
 }  // namespace
 }  // namespace stage_test
+
+namespace stage_test {
+namespace {
+
+TEST_F(StageWorld, AScriptedStagePlaysToItsClear) {
+  // One enemy picture (its file is missing: an empty picture) and an enemy
+  // flying straight down from the top at 2 pixels a frame.
+  std::string script =
+      "Nadir Blaze Script File\nStage Number, 1\nStage Name, Run\n"
+      "Count, 1\nE1.PIC\nCount, 0\nCount, 0\nCount, 0\n"
+      "ENEMY\nCount, 1\n1, NORMAL, 0, 1, 1, 100, 0, 100, 480, 2, AIR, 0\n"
+      "Count, 3\n-300, ENEMY, 1\n-300, ENEMY, 7\n-200, END, 0\n";
+  Stage& stage = MakeStage(script);
+  for (auto& ship : {&game->players[0], &game->players[1]}) ship->x = 400;  // out of its way
+  int frames = 0;
+  int enemiesAfterFirst = -1;
+  while (stage.RunFrame() == 1 && frames < 2000) {
+    if (frames == 0) enemiesAfterFirst = stage.enemies.count;
+    ++frames;
+  }
+  EXPECT_EQ(enemiesAfterFirst, 1);  // definition 7 does not exist
+  EXPECT_EQ(stage.scriptEnded, 1);
+  EXPECT_TRUE(stage.enemies.Empty());
+  // The enemy needs 240 frames to fall from 0 below 480.
+  EXPECT_GT(frames, 230);
+  EXPECT_LT(frames, 260);
+  EXPECT_EQ(SoundsPlayed("Win.snd"), 1);
+}
+
+}  // namespace
+}  // namespace stage_test
