@@ -1,0 +1,456 @@
+// The built data folder: every file the game and the stage script name is
+// there, expands and decodes as what its loader expects, fits its use, and
+// the asset builder makes the same bytes on every run.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/files/packed_file.h"
+#include "platform/bitmap.h"
+
+namespace {
+
+const std::string DataDir = NADIR_DATA_DIR;
+const std::string BinaryDir = NADIR_BINARY_DIR;
+
+using Bytes = std::vector<std::uint8_t>;
+
+bool ReadFile(const std::string& path, Bytes& out) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return true;
+}
+
+// Expands a packed file of the data folder; fails the test when it cannot.
+Bytes Expanded(const std::string& name) {
+  Bytes packed, plain;
+  EXPECT_TRUE(ReadFile(DataDir + "/" + name, packed)) << name << " is missing";
+  EXPECT_TRUE(ExpandPackedBytes(packed.data(), packed.size(), plain)) << name << " does not expand";
+  return plain;
+}
+
+std::uint32_t Le(const Bytes& b, size_t at, int bytes) {
+  std::uint32_t v = 0;
+  for (int i = bytes - 1; i >= 0; --i) v = (v << 8) | (at + i < b.size() ? b[at + i] : 0);
+  return v;
+}
+
+std::uint32_t Be(const Bytes& b, size_t at, int bytes) {
+  std::uint32_t v = 0;
+  for (int i = 0; i < bytes; ++i) v = (v << 8) | (at + i < b.size() ? b[at + i] : 0);
+  return v;
+}
+
+// A picture as the platform decodes it, from its expanded bytes.
+std::unique_ptr<platform::Bitmap> Decode(const std::string& name) {
+  Bytes plain = Expanded(name);
+  std::string path = ::testing::TempDir() + "/asset_" + name + ".bmp";
+  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(plain.data()), static_cast<std::streamsize>(plain.size()));
+  auto bmp = platform::LoadBitmapFile(path.c_str());
+  std::remove(path.c_str());
+  return bmp;
+}
+
+// The picture names of the stage script's four picture sections, and the
+// script's other facts a stage test needs.
+struct StageFacts {
+  std::vector<std::string> pictures[4];
+  std::set<std::string> movements, layers;
+  std::set<int> patterns, items, scrollSpeeds;
+  std::vector<int> pictureOfDef, hitPointsOfDef;
+  int endFrame = 0;
+  int enemyEvents = 0;
+};
+
+// A small reader for the script format: tokens split at commas and line
+// ends, lines starting with a slash skipped.
+std::vector<std::string> Tokens(const std::string& path) {
+  std::ifstream in(path);
+  std::vector<std::string> out;
+  std::string line;
+  while (std::getline(in, line)) {
+    size_t i = 0;
+    while (i < line.size()) {
+      while (i < line.size() && (line[i] == ',' || line[i] == ' ')) ++i;
+      if (i >= line.size()) break;
+      if (line[i] == '/') break;
+      size_t j = line.find(',', i);
+      if (j == std::string::npos) j = line.size();
+      out.push_back(line.substr(i, j - i));
+      i = j;
+    }
+  }
+  return out;
+}
+
+StageFacts ReadStage() {
+  StageFacts f;
+  std::vector<std::string> t = Tokens(DataDir + "/STAGE1.SRT");
+  size_t i = 0;
+  auto next = [&]() { return i < t.size() ? t[i++] : std::string(); };
+  auto num = [&]() { return std::atoi(next().c_str()); };
+  EXPECT_EQ(next(), "Nadir Blaze Script File");
+  next(), next(), next(), next();  // number and name
+  for (auto& section : f.pictures) {
+    EXPECT_EQ(next(), "Count");
+    int n = num();
+    for (int k = 0; k < n; ++k) section.push_back(next());
+  }
+  next();  // heading
+  EXPECT_EQ(next(), "Count");
+  int defs = num();
+  for (int d = 1; d <= defs; ++d) {
+    EXPECT_EQ(num(), d);
+    std::string kind = next();
+    f.movements.insert(kind);
+    f.patterns.insert(num());
+    f.pictureOfDef.push_back(num());
+    f.hitPointsOfDef.push_back(num());
+    int skip = kind == "NORMAL" ? 5 : kind == "GUIDED" ? 3 : 0;
+    if (kind == "TRACE") {
+      int n = num();
+      skip = 2 * n + n - 1;
+    }
+    for (int k = 0; k < skip; ++k) next();
+    f.layers.insert(next());
+    next();  // coin
+  }
+  EXPECT_EQ(next(), "Count");
+  int events = num();
+  for (int e = 0; e < events; ++e) {
+    int frame = num();
+    std::string type = next();
+    int param = num();
+    if (type == "END") f.endFrame = frame;
+    if (type == "ITEM") f.items.insert(param);
+    if (type == "SCROLL") f.scrollSpeeds.insert(param);
+    if (type == "ENEMY") ++f.enemyEvents;
+  }
+  return f;
+}
+
+std::vector<std::string> CataloguePictures() {
+  std::vector<std::string> names = {"BAE.PIC", "BOMB.PIC", "BOX.PIC", "COIN.PIC", "STATUS.PIC", "STARWAR.PIC"};
+  for (int i = 1; i <= 6; ++i) {
+    names.push_back("PLAYER" + std::to_string(i) + ".PIC");
+    names.push_back("ITEM" + std::to_string(i) + ".PIC");
+    names.push_back("BULLET0" + std::to_string(i) + ".PIC");
+  }
+  for (int i = 1; i <= 5; ++i) names.push_back("BIGBLOW" + std::to_string(i) + ".PIC");
+  return names;
+}
+
+std::vector<std::string> AllPictures() {
+  std::vector<std::string> names = CataloguePictures();
+  StageFacts f = ReadStage();
+  for (auto& section : f.pictures) names.insert(names.end(), section.begin(), section.end());
+  return names;
+}
+
+struct SoundRule {
+  const char* name;
+  double minSeconds, maxSeconds;
+};
+const SoundRule kSounds[] = {
+    {"Button.snd", 0.01, 0.5},      {"Error.snd", 0.01, 0.5},          {"Bombexplode.snd", 0.3, 3.0},
+    {"Win.snd", 1.0, 3.0},          {"Lose.snd", 1.0, 3.0},            {"Battle.snd", 1.0, 3.0},
+    {"Scv.snd", 1.0, 3.0},          {"Ournormalshoot.snd", 0.01, 0.5}, {"Ourguidedshoot.snd", 0.01, 0.5},
+    {"Enemyexplode.snd", 0.05, 1.0}, {"Item.snd", 0.01, 0.5},          {"Ourhit.snd", 0.01, 0.5},
+};
+
+std::array<platform::PaletteEntry, 256> GamePalette() {
+  std::array<platform::PaletteEntry, 256> pal{};
+  auto bmp = Decode("BAE.PIC");
+  if (bmp && bmp->colourTable.size() == 256) std::copy(bmp->colourTable.begin(), bmp->colourTable.end(), pal.begin());
+  return pal;
+}
+
+double Luma(const platform::PaletteEntry& c) { return 0.299 * c.red + 0.587 * c.green + 0.114 * c.blue; }
+
+TEST(Assets, EveryPictureIsAnEightBitBitmapWithTheGamePalette) {
+  auto pal = GamePalette();
+  for (const std::string& name : AllPictures()) {
+    Bytes plain = Expanded(name);
+    ASSERT_GE(plain.size(), 54u + 1024u) << name;
+    EXPECT_EQ(plain[0], 'B') << name;
+    EXPECT_EQ(plain[1], 'M') << name;
+    EXPECT_EQ(Le(plain, 14, 4), 40u) << name;
+    EXPECT_EQ(Le(plain, 28, 2), 8u) << name << " is not 8-bit";
+    EXPECT_EQ(Le(plain, 46, 4), 256u) << name;
+    auto bmp = Decode(name);
+    ASSERT_TRUE(bmp) << name << " does not decode";
+    EXPECT_GT(bmp->width, 0);
+    EXPECT_GT(bmp->height, 0);
+    ASSERT_EQ(bmp->colourTable.size(), 256u) << name;
+    for (int i = 0; i < 256; ++i) {
+      const auto& a = bmp->colourTable[i];
+      EXPECT_TRUE(a.red == pal[i].red && a.green == pal[i].green && a.blue == pal[i].blue) << name << " entry " << i;
+    }
+  }
+}
+
+TEST(Assets, PaletteHasNoRepeatedColourAndItsFixedEntries) {
+  auto pal = GamePalette();
+  std::set<std::array<int, 3>> seen;
+  for (const auto& c : pal) seen.insert({c.red, c.green, c.blue});
+  EXPECT_EQ(seen.size(), 256u);
+  EXPECT_TRUE(pal[0].red == 0 && pal[0].green == 0 && pal[0].blue == 0);
+  EXPECT_TRUE(pal[255].red == 255 && pal[255].green == 255 && pal[255].blue == 255);
+  EXPECT_GT(Luma(pal[232]), 200.0) << "the bomb flash is bright";
+  EXPECT_LT(Luma(pal[207]), 40.0) << "the shadow is dark";
+  EXPECT_GT(Luma(pal[111]), 100.0) << "level bars show on the panel";
+  // Each gauge brightens from its bottom group to its top group.
+  const int one[10] = {84, 191, 190, 189, 188, 187, 186, 185, 184, 183};
+  const int two[10] = {60, 59, 199, 198, 197, 196, 195, 194, 193, 192};
+  for (int i = 1; i < 10; ++i) {
+    EXPECT_GT(Luma(pal[one[i]]), Luma(pal[one[i - 1]])) << "player one group " << i;
+    EXPECT_GT(Luma(pal[two[i]]), Luma(pal[two[i - 1]])) << "player two group " << i;
+  }
+}
+
+TEST(Assets, PicturesFitTheirUse) {
+  auto size = [](const std::string& name) {
+    auto b = Decode(name);
+    return b ? std::make_pair(b->width, b->height) : std::make_pair(0, 0);
+  };
+  EXPECT_EQ(size("STATUS.PIC"), std::make_pair(140, 480));
+  EXPECT_EQ(size("STARWAR.PIC"), std::make_pair(640, 480));
+  for (int i = 1; i <= 6; ++i) {
+    auto s = size("PLAYER" + std::to_string(i) + ".PIC");
+    EXPECT_TRUE(s.first >= 24 && s.first <= 40 && s.second >= 24 && s.second <= 40) << "PLAYER" << i;
+  }
+  auto blow = size("BIGBLOW1.PIC");
+  for (int i = 2; i <= 5; ++i) EXPECT_EQ(size("BIGBLOW" + std::to_string(i) + ".PIC"), blow);
+  // Bombs are stacked 28 pixels apart in the panel's bomb column.
+  EXPECT_LE(size("BOMB.PIC").second, 28);
+  StageFacts f = ReadStage();
+  EXPECT_GE(f.pictures[0].size(), 15u);
+  EXPECT_GE(f.pictures[1].size(), 17u);
+  EXPECT_EQ(f.pictures[2].size(), 5u);
+  ASSERT_GE(f.pictures[3].size(), 1u);
+  for (const std::string& name : f.pictures[3]) {
+    auto s = size(name);
+    EXPECT_GE(s.second, 480) << name;
+    EXPECT_GE(s.first, 500) << name << " covers the playfield";
+  }
+}
+
+TEST(Assets, SpritesAreKeyedAndTheTitleMenuGroundIsDark) {
+  std::set<std::string> opaque = {"BAE.PIC", "STATUS.PIC", "STARWAR.PIC"};
+  StageFacts f = ReadStage();
+  for (const std::string& name : f.pictures[3]) opaque.insert(name);
+  for (const std::string& name : AllPictures()) {
+    if (opaque.count(name)) continue;
+    auto b = Decode(name);
+    ASSERT_TRUE(b) << name;
+    size_t keyed = std::count(b->indices.begin(), b->indices.end(), 0);
+    EXPECT_GT(keyed, 0u) << name << " has no transparent pixel";
+    EXPECT_LT(keyed, b->indices.size()) << name << " is empty";
+  }
+  // The menu entries are printed in white and red at x 400, y 100 to 190.
+  auto pal = GamePalette();
+  auto title = Decode("STARWAR.PIC");
+  ASSERT_TRUE(title);
+  double sum = 0, count = 0;
+  for (int y = 100; y < 212; ++y)
+    for (int x = 400; x < 560; ++x) {
+      sum += Luma(pal[title->indices[static_cast<size_t>(y) * title->width + x]]);
+      ++count;
+    }
+  EXPECT_LT(sum / count, 60.0);
+}
+
+TEST(Assets, BackgroundsTileFromBottomToTop) {
+  auto pal = GamePalette();
+  StageFacts f = ReadStage();
+  for (const std::string& name : f.pictures[3]) {
+    auto b = Decode(name);
+    ASSERT_TRUE(b) << name;
+    auto rowDiff = [&](int r0, int r1) {
+      double d = 0;
+      for (int x = 0; x < b->width; ++x) {
+        const auto& p = pal[b->indices[static_cast<size_t>(r0) * b->width + x]];
+        const auto& q = pal[b->indices[static_cast<size_t>(r1) * b->width + x]];
+        d += std::abs(p.red - q.red) + std::abs(p.green - q.green) + std::abs(p.blue - q.blue);
+      }
+      return d / b->width;
+    };
+    double inside = 0;
+    for (int y = 1; y < b->height; ++y) inside += rowDiff(y - 1, y);
+    inside /= b->height - 1;
+    // The seam differs no more than neighbouring rows inside the picture do.
+    EXPECT_LE(rowDiff(b->height - 1, 0), inside * 2.0 + 1.0) << name;
+  }
+}
+
+TEST(Assets, SoundsHaveThePlainHeaderAndFitTheirMoment) {
+  for (const SoundRule& rule : kSounds) {
+    Bytes w = Expanded(rule.name);
+    ASSERT_GE(w.size(), 44u) << rule.name;
+    EXPECT_EQ(std::string(w.begin(), w.begin() + 4), "RIFF") << rule.name;
+    EXPECT_EQ(std::string(w.begin() + 8, w.begin() + 16), "WAVEfmt ") << rule.name;
+    EXPECT_EQ(std::string(w.begin() + 36, w.begin() + 40), "data") << rule.name;
+    EXPECT_EQ(Le(w, 20, 2), 1u) << rule.name << " is PCM";
+    EXPECT_EQ(Le(w, 22, 2), 1u) << rule.name;
+    EXPECT_EQ(Le(w, 24, 4), 22050u) << rule.name;
+    std::uint32_t align = Le(w, 32, 2), bits = Le(w, 34, 2);
+    EXPECT_EQ(bits, 16u) << rule.name;
+    EXPECT_EQ(align, 2u) << rule.name;
+    EXPECT_EQ(Le(w, 28, 4), 22050u * align) << rule.name;
+    std::uint32_t data = Le(w, 40, 4);
+    EXPECT_EQ(data + 44u, w.size()) << rule.name;
+    double seconds = data / 2.0 / 22050.0;
+    EXPECT_GE(seconds, rule.minSeconds) << rule.name;
+    EXPECT_LE(seconds, rule.maxSeconds) << rule.name;
+    // Not silent.
+    int peak = 0;
+    for (size_t i = 44; i + 1 < w.size(); i += 2) peak = std::max(peak, std::abs(static_cast<std::int16_t>(Le(w, i, 2))));
+    EXPECT_GT(peak, 8000) << rule.name;
+  }
+}
+
+// Plays a Standard MIDI File through in the mind: its length in seconds
+// (single tempo map on track 0) and its count of note-ons.
+struct MidiFacts {
+  bool valid = false;
+  double seconds = 0;
+  int notes = 0;
+  std::set<int> channels;
+};
+
+MidiFacts ReadMidi(const Bytes& b) {
+  MidiFacts f;
+  if (b.size() < 14 || std::string(b.begin(), b.begin() + 4) != "MThd" || Be(b, 4, 4) != 6) return f;
+  int tracks = static_cast<int>(Be(b, 10, 2));
+  double division = Be(b, 12, 2);
+  double tempo = 500000;
+  std::uint32_t lastTick = 0;
+  size_t at = 14;
+  for (int t = 0; t < tracks; ++t) {
+    if (at + 8 > b.size() || std::string(b.begin() + at, b.begin() + at + 4) != "MTrk") return f;
+    size_t end = at + 8 + Be(b, at + 4, 4);
+    if (end > b.size()) return f;
+    size_t i = at + 8;
+    std::uint32_t tick = 0;
+    std::uint8_t status = 0;
+    while (i < end) {
+      std::uint32_t delta = 0;
+      while (i < end) {
+        std::uint8_t c = b[i++];
+        delta = (delta << 7) | (c & 0x7F);
+        if (!(c & 0x80)) break;
+      }
+      tick += delta;
+      if (i >= end) return f;
+      if (b[i] & 0x80) status = b[i++];
+      if (status == 0xFF) {
+        std::uint8_t type = b[i];
+        std::uint8_t len = b[i + 1];
+        if (type == 0x51) tempo = Be(b, i + 2, 3);
+        i += 2 + len;
+      } else if ((status >> 4) == 0xC || (status >> 4) == 0xD) {
+        i += 1;
+      } else {
+        if ((status >> 4) == 0x9 && b[i + 1] > 0) {
+          ++f.notes;
+          f.channels.insert(status & 0x0F);
+        }
+        i += 2;
+      }
+    }
+    lastTick = std::max(lastTick, tick);
+    at = end;
+  }
+  f.valid = true;
+  f.seconds = lastTick / division * tempo / 1e6;
+  return f;
+}
+
+TEST(Assets, MusicIsGeneralMidiOfTheRightLength) {
+  MidiFacts menu = ReadMidi(Expanded("MENU.MUS"));
+  ASSERT_TRUE(menu.valid);
+  EXPECT_GE(menu.seconds, 45.0);
+  EXPECT_LE(menu.seconds, 80.0);
+  MidiFacts stage = ReadMidi(Expanded("STAGE1.MUS"));
+  ASSERT_TRUE(stage.valid);
+  StageFacts f = ReadStage();
+  double stageSeconds = (f.endFrame + 300) / 40.0;
+  EXPECT_GE(stage.seconds, stageSeconds);
+  EXPECT_LE(stage.seconds, stageSeconds + 90.0);
+  EXPECT_TRUE(stage.channels.count(9)) << "the stage piece has drums";
+  EXPECT_GT(stage.notes, 1000);
+}
+
+TEST(Assets, TheFirstStageUsesEverythingTheGameOffers) {
+  StageFacts f = ReadStage();
+  double seconds = (f.endFrame + 300) / 40.0;
+  EXPECT_GE(seconds, 180.0);
+  EXPECT_LE(seconds, 300.0);
+  EXPECT_EQ(f.movements, (std::set<std::string>{"NORMAL", "TRACE", "GUIDED"}));
+  EXPECT_EQ(f.layers, (std::set<std::string>{"LAND", "AIR"}));
+  for (int p = 1; p <= 19; ++p) EXPECT_TRUE(f.patterns.count(p)) << "fire pattern " << p;
+  EXPECT_EQ(f.items, (std::set<int>{0, 1, 2, 3, 4, 5}));
+  EXPECT_GE(f.scrollSpeeds.size(), 2u);
+  // A heavy enemy: the largest picture with the most hit points.
+  int heavy = static_cast<int>(std::max_element(f.hitPointsOfDef.begin(), f.hitPointsOfDef.end()) - f.hitPointsOfDef.begin());
+  EXPECT_GE(f.hitPointsOfDef[heavy], 100);
+  auto heavyPicture = Decode(f.pictures[0][f.pictureOfDef[heavy] - 1]);
+  ASSERT_TRUE(heavyPicture);
+  EXPECT_GE(heavyPicture->width * heavyPicture->height, 64 * 64);
+}
+
+TEST(Assets, ScriptCheckerFindsNothingToWarnAbout) {
+  std::string out = ::testing::TempDir() + "/script_check.txt";
+  std::string command = "'" + BinaryDir + "/tools/nadir-script' check '" + DataDir + "/STAGE1.SRT' > '" + out + "' 2>&1";
+  int rc = std::system(command.c_str());
+  Bytes text;
+  ASSERT_TRUE(ReadFile(out, text));
+  std::string report(text.begin(), text.end());
+  EXPECT_EQ(rc, 0) << report;
+  EXPECT_EQ(report.rfind("ok", 0), 0u) << report;
+  EXPECT_EQ(report.find("warning"), std::string::npos) << report;
+}
+
+TEST(Assets, TheBuilderMakesTheSameBytesEveryRun) {
+  std::string tool = BinaryDir + "/tools/nadir-assets/nadir-assets";
+  std::string dirs[2] = {::testing::TempDir() + "/assets_run_a", ::testing::TempDir() + "/assets_run_b"};
+  for (const std::string& d : dirs) {
+    std::system(("rm -rf '" + d + "'").c_str());
+    ASSERT_EQ(std::system(("'" + tool + "' '" + d + "'").c_str()), 0);
+  }
+  std::vector<std::string> names = AllPictures();
+  for (const SoundRule& rule : kSounds) names.push_back(rule.name);
+  names.push_back("MENU.MUS");
+  names.push_back("STAGE1.MUS");
+  for (const std::string& name : names) {
+    Bytes a, b, built;
+    ASSERT_TRUE(ReadFile(dirs[0] + "/" + name, a)) << name;
+    ASSERT_TRUE(ReadFile(dirs[1] + "/" + name, b)) << name;
+    ASSERT_TRUE(ReadFile(DataDir + "/" + name, built)) << name;
+    EXPECT_EQ(a, b) << name;
+    EXPECT_EQ(a, built) << name << " differs from the data folder";
+  }
+  for (const std::string& d : dirs) std::system(("rm -rf '" + d + "'").c_str());
+}
+
+TEST(Assets, BuilderRefusesBadArguments) {
+  std::string tool = "'" + BinaryDir + "/tools/nadir-assets/nadir-assets'";
+  EXPECT_NE(std::system((tool + " > /dev/null 2>&1").c_str()), 0);
+  EXPECT_NE(std::system((tool + " --sheet > /dev/null 2>&1").c_str()), 0);
+  EXPECT_NE(std::system((tool + " --bogus x > /dev/null 2>&1").c_str()), 0);
+  EXPECT_NE(std::system((tool + " /proc/no/such/folder > /dev/null 2>&1").c_str()), 0);
+}
+
+}  // namespace
