@@ -8,7 +8,7 @@
 
 namespace {
 
-struct RampSpec {
+struct RampDesign {
   RampId id;
   int size;
   std::vector<Rgb> keys;  // dark to light
@@ -58,7 +58,7 @@ GamePalette Build() {
     p.rampIndex[RampGaugeTwo][i] = static_cast<std::uint8_t>(GaugeTwo[i]);
   }
 
-  const std::vector<RampSpec> specs = {
+  const std::vector<RampDesign> designs = {
       {RampGrey, 16, {{16, 16, 24}, {92, 94, 108}, {176, 178, 188}, {240, 240, 246}}},
       {RampSteel, 12, {{22, 28, 52}, {70, 90, 130}, {150, 172, 206}, {232, 240, 252}}},
       {RampBlue, 14, {{8, 14, 60}, {20, 60, 170}, {60, 130, 240}, {170, 215, 255}}},
@@ -94,7 +94,7 @@ GamePalette Build() {
     }
   };
   int poured = 0;
-  for (const RampSpec& s : specs) {
+  for (const RampDesign& s : designs) {
     pour(s.id, s.size, s.keys);
     poured += s.size;
   }
