@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <algorithm>
 #include <fstream>
 #include <random>
 #include <string>
@@ -133,6 +134,47 @@ TEST(PackedFile, PackerRoundTrips) {
   // Long runs pack to about 2 bytes for 18 plus a flag bit.
   EXPECT_LT(PackBytes(Bytes(10000, 0)).size(), 10000u / 8);
   EXPECT_LT(PackBytes(picture).size(), picture.size() / 4);
+}
+
+// The cheapest parse this format allows, by exhaustive search: every
+// distance of the ring (the zeros it starts with included) at every position.
+std::size_t BestPackedSize(const Bytes& data) {
+  const std::size_t n = data.size();
+  Bytes text(4096, 0);
+  text.insert(text.end(), data.begin(), data.end());
+  std::vector<std::size_t> longest(n, 0);
+  for (std::size_t t = 0; t < n; ++t) {
+    const std::size_t cur = 4096 + t;
+    const std::size_t limit = std::min<std::size_t>(18, n - t);
+    for (std::size_t d = 1; d <= 4096; ++d) {
+      std::size_t k = 0;
+      while (k < limit && text[cur - d + k] == text[cur + k]) ++k;
+      longest[t] = std::max(longest[t], k);
+    }
+  }
+  std::vector<std::size_t> bits(n + 1, 0);
+  for (std::size_t t = n; t-- > 0;) {
+    bits[t] = bits[t + 1] + 9;
+    for (std::size_t k = 3; k <= longest[t]; ++k) bits[t] = std::min(bits[t], bits[t + k] + 17);
+  }
+  return 4 + (bits[0] + 7) / 8;
+}
+
+TEST(PackedFile, PackerComesCloseToTheBestParse) {
+  // A 96 x 96 sprite sheet: outlined, shaded shapes on a transparent ground,
+  // with some dither, the kind of picture the game stores.
+  Bytes picture(96 * 96, 0);
+  std::mt19937 random(3);
+  for (int y = 0; y < 96; ++y)
+    for (int x = 0; x < 96; ++x) {
+      const int dx = x % 32 - 16, dy = y % 32 - 16;
+      const int r2 = dx * dx + dy * dy;
+      if (r2 < 150) picture[y * 96 + x] = static_cast<std::uint8_t>(60 + r2 / 30 + ((x + y) & 1) * (random() % 3 == 0));
+      else if (r2 < 180) picture[y * 96 + x] = 1;
+    }
+  const std::size_t ours = PackBytes(picture).size();
+  const std::size_t best = BestPackedSize(picture);
+  EXPECT_LE(ours, best + best / 20) << "ours " << ours << ", best " << best;
 }
 
 }  // namespace
