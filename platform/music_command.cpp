@@ -2,8 +2,10 @@
 #include "platform/music_command.h"
 
 #include <cctype>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <sstream>
 #include <vector>
 
@@ -97,6 +99,121 @@ bool ParseMusicCommand(const char* text, MusicCommand* command) {
 
 bool LooksLikeMidi(const unsigned char* data, std::size_t size) {
   return data != nullptr && size >= 14 && std::memcmp(data, "MThd", 4) == 0;
+}
+
+namespace {
+
+// Bounded big-endian reading over the file's bytes.
+struct MidiReader {
+  const unsigned char* p;
+  std::size_t left;
+  bool ok = true;
+  unsigned Byte() {
+    if (left == 0) {
+      ok = false;
+      return 0;
+    }
+    --left;
+    return *p++;
+  }
+  std::uint32_t Number(int bytes) {
+    std::uint32_t v = 0;
+    for (int i = 0; i < bytes; ++i) v = (v << 8) | Byte();
+    return v;
+  }
+  std::uint32_t Variable() {
+    std::uint32_t v = 0;
+    for (int i = 0; i < 4; ++i) {
+      unsigned b = Byte();
+      v = (v << 7) | (b & 0x7F);
+      if (!(b & 0x80)) return v;
+    }
+    ok = false;
+    return v;
+  }
+  void Skip(std::uint32_t n) {
+    if (n > left) {
+      ok = false;
+      left = 0;
+      return;
+    }
+    p += n;
+    left -= n;
+  }
+};
+
+}  // namespace
+
+double MidiDurationSeconds(const unsigned char* data, std::size_t size) {
+  if (!LooksLikeMidi(data, size)) return -1;
+  MidiReader file{data, size};
+  file.Skip(4);
+  std::uint32_t headerLength = file.Number(4);
+  if (headerLength < 6) return -1;
+  file.Number(2);  // format
+  unsigned tracks = file.Number(2);
+  unsigned division = file.Number(2);
+  file.Skip(headerLength - 6);
+  if (!file.ok || division == 0) return -1;
+
+  std::map<std::uint64_t, std::uint32_t> tempos;  // tick -> microseconds a quarter note
+  std::uint64_t endTick = 0;
+  for (unsigned t = 0; t < tracks && file.ok && file.left >= 8; ++t) {
+    bool isTrack = std::memcmp(file.p, "MTrk", 4) == 0;
+    file.Skip(4);
+    std::uint32_t length = file.Number(4);
+    if (!file.ok || length > file.left) return -1;
+    MidiReader track{file.p, length};
+    file.Skip(length);
+    if (!isTrack) continue;
+    std::uint64_t tick = 0;
+    unsigned status = 0;
+    while (track.ok && track.left > 0) {
+      tick += track.Variable();
+      unsigned b = track.Byte();
+      if (b == 0xFF) {
+        unsigned type = track.Byte();
+        std::uint32_t n = track.Variable();
+        if (type == 0x51 && n == 3) {
+          tempos[tick] = track.Number(3);
+        } else {
+          track.Skip(n);
+        }
+        if (type == 0x2F) break;
+      } else if (b == 0xF0 || b == 0xF7) {
+        track.Skip(track.Variable());
+      } else {
+        if (b & 0x80) {
+          status = b;
+          track.Byte();  // the first data byte
+        } else if (status == 0) {
+          return -1;  // running status with nothing to run on
+        }
+        unsigned kind = status & 0xF0;
+        if (kind != 0xC0 && kind != 0xD0) track.Byte();
+      }
+      if (!track.ok) return -1;
+      if (tick > endTick) endTick = tick;
+    }
+  }
+  if (!file.ok) return -1;
+  if (division & 0x8000) {
+    int framesPerSecond = -static_cast<signed char>(division >> 8);
+    int ticksPerFrame = static_cast<int>(division & 0xFF);
+    if (framesPerSecond <= 0 || ticksPerFrame <= 0) return -1;
+    return static_cast<double>(endTick) / (framesPerSecond * ticksPerFrame);
+  }
+  double seconds = 0;
+  std::uint64_t at = 0;
+  std::uint32_t tempo = 500000;  // 120 beats a minute until told otherwise
+  for (const auto& [tick, value] : tempos) {
+    if (tick >= endTick) break;
+    seconds += static_cast<double>(tick - at) * tempo / (1e6 * division);
+    at = tick;
+    tempo = value;
+  }
+  seconds += static_cast<double>(endTick - at) * tempo / (1e6 * division);
+  return seconds;
 }
 
 }  // namespace platform

@@ -24,4 +24,8 @@ bool ParseMusicCommand(const char* text, MusicCommand* command);
 // True when the bytes start like a standard MIDI file.
 bool LooksLikeMidi(const unsigned char* data, std::size_t size);
 
+// The playing time of a standard MIDI file in seconds, through its tempo
+// changes (or its SMPTE time base); -1 when the bytes are no readable MIDI.
+double MidiDurationSeconds(const unsigned char* data, std::size_t size);
+
 }  // namespace platform

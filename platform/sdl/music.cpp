@@ -22,6 +22,9 @@ namespace platform {
 namespace {
 
 constexpr const char* SoundFontPath = "/usr/share/sounds/sf2/TimGM6mb.sf2";
+// How long the last notes may ring after the last event before the piece
+// counts as ended (the mixer's own end report does not come for MIDI).
+constexpr Uint64 ReleaseMilliseconds = 500;
 
 struct Piece {
   std::vector<Uint8> data;  // the mixer reads the piece from here
@@ -30,6 +33,10 @@ struct Piece {
   bool paused = false;    // stopped, keeping its position
   bool finished = false;  // played to its end
   WindowHandle notify = nullptr;
+  double seconds = -1;     // playing time of one pass, -1 unknown
+  int passes = 1;
+  Uint64 playedBefore = 0;  // milliseconds played before the last resume
+  Uint64 resumedAt = 0;     // SDL ticks of the last start or resume
 };
 
 std::map<std::string, std::unique_ptr<Piece>> pieces;
@@ -72,7 +79,12 @@ void CloseSequencerIfIdle() {
 
 void CheckFinished() {
   if (sounding == nullptr || !sounding->started || sounding->paused || sounding->finished) return;
-  if (Mix_PlayingMusic()) return;
+  Uint64 played = sounding->playedBefore + (SDL_GetTicks64() - sounding->resumedAt);
+  bool timeUp = sounding->seconds >= 0 &&
+                played >= static_cast<Uint64>(sounding->seconds * sounding->passes * 1000.0) +
+                              ReleaseMilliseconds;
+  if (Mix_PlayingMusic() && !timeUp) return;
+  Mix_HaltMusic();  // a piece is never heard a second time
   sounding->finished = true;
   WindowHandle notify = sounding->notify;
   sounding->notify = nullptr;
@@ -106,6 +118,7 @@ Result Open(const MusicCommand& c) {
     return ResultMusicCannotOpen;
   }
   if (!OpenSequencer()) return ResultMusicNoSequencer;
+  piece->seconds = MidiDurationSeconds(piece->data.data(), piece->data.size());
   SDL_RWops* source = SDL_RWFromConstMem(piece->data.data(), static_cast<int>(piece->data.size()));
   piece->music = source != nullptr ? Mix_LoadMUSType_RW(source, MUS_MID, 1) : nullptr;
   if (piece->music == nullptr) {
@@ -134,9 +147,13 @@ Result Play(Piece* piece, const MusicCommand& c, WindowHandle notifyWindow) {
     Mix_ResumeMusic();  // the mixer's pause outlives the piece it was meant for
     piece->started = true;
     piece->paused = piece->finished = false;
+    piece->passes = loops > 0 ? loops : 1;
+    piece->playedBefore = 0;
+    piece->resumedAt = SDL_GetTicks64();
   } else if (piece->paused) {
     Mix_ResumeMusic();
     piece->paused = false;
+    piece->resumedAt = SDL_GetTicks64();
   } else if (piece->finished) {
     // At its end there is nothing left to play; it is not started again.
     if (c.notify && notifyWindow != nullptr) PostMessage(notifyWindow, MessageMusicDone, 0);
@@ -169,6 +186,7 @@ Result SendMusicCommand(const char* command, WindowHandle notifyWindow) {
       if (piece == sounding && piece->started && !piece->paused && !piece->finished) {
         Mix_PauseMusic();
         piece->paused = true;
+        piece->playedBefore += SDL_GetTicks64() - piece->resumedAt;
       }
       return ResultOk;
     case MusicVerbClose:

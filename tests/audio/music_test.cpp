@@ -161,3 +161,37 @@ TEST_F(MusicTest, SegmentPlayerPlaysAPieceOfTheCurrentFolderRepeated) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(MidiDuration, FollowsTheTempoMapAndRefusesBrokenFiles) {
+  std::vector<std::uint8_t> half = MakeMidi(96);    // 96 ticks at 120 a minute
+  std::vector<std::uint8_t> long2 = MakeMidi(960);  // a two-byte delta time
+  // 96 ticks at 60 beats a minute: a tempo event of 1 000 000 us a quarter first.
+  std::vector<std::uint8_t> slow = MakeMidi(96);
+  const std::uint8_t tempo[] = {0x00, 0xFF, 0x51, 0x03, 0x0F, 0x42, 0x40};
+  slow.insert(slow.begin() + 22, tempo, tempo + sizeof tempo);
+  slow[21] = static_cast<std::uint8_t>(slow[21] + sizeof tempo);
+  // 25 frames a second, 40 ticks a frame: 1000 ticks a second.
+  std::vector<std::uint8_t> smpte = MakeMidi(500);
+  smpte[12] = static_cast<std::uint8_t>(-25);
+  smpte[13] = 40;
+  std::vector<std::uint8_t> cut = MakeMidi(96);
+  cut.resize(cut.size() - 6);
+  struct Case {
+    const char* what;
+    std::vector<std::uint8_t> bytes;
+    double seconds;
+  };
+  const Case cases[] = {
+      {"half a second", half, 0.5},        {"five seconds", long2, 5.0},
+      {"a slower tempo", slow, 1.0},       {"an SMPTE time base", smpte, 0.5},
+      {"a track cut short", cut, -1},      {"no MIDI at all", {'R', 'I', 'F', 'F'}, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_NEAR(platform::MidiDurationSeconds(c.bytes.data(), c.bytes.size()), c.seconds, 1e-9);
+  }
+}
+
+}  // namespace

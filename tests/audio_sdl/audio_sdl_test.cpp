@@ -1,0 +1,167 @@
+// Sound effects and music on SDL2_mixer, recorded by SDL's disk audio driver:
+// what the mixer produced is read back as 44.1 kHz 16-bit stereo samples.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "audio_fixture.h"
+#include "engine/audio/music_player.h"
+#include "engine/audio/sound_device.h"
+#include "engine/audio/sound_effect.h"
+#include "platform/music.h"
+#include "platform/window.h"
+
+namespace {
+
+constexpr int Rate = 44100;
+constexpr int WindowFrames = Rate / 100;  // loudness is judged per 10 ms
+
+void Wait(int milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
+
+struct Frame {
+  int left, right;
+};
+
+class AudioSdlTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    output_ = folder_.File("mixer.raw");
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", output_.c_str(), 1);
+  }
+
+  // What the mixer wrote; call once the mixer is closed again.
+  std::vector<Frame> Recorded() const {
+    std::vector<Frame> frames;
+    std::FILE* f = std::fopen(output_.c_str(), "rb");
+    if (f == nullptr) return frames;
+    std::int16_t pair[2];
+    while (std::fread(pair, sizeof pair, 1, f) == 1) frames.push_back({pair[0], pair[1]});
+    std::fclose(f);
+    return frames;
+  }
+
+  // One flag per 10 ms: true when it is clearly not silence.
+  static std::vector<bool> Loudness(const std::vector<Frame>& frames) {
+    std::vector<bool> loud;
+    for (std::size_t start = 0; start + WindowFrames <= frames.size(); start += WindowFrames) {
+      double sum = 0;
+      for (std::size_t i = start; i < start + WindowFrames; ++i) {
+        sum += double(frames[i].left) * frames[i].left + double(frames[i].right) * frames[i].right;
+      }
+      loud.push_back(std::sqrt(sum / (2.0 * WindowFrames)) > 200.0);
+    }
+    return loud;
+  }
+
+  // Lengths (in 10 ms windows) of the loud stretches, gaps under 100 ms
+  // bridged so that one note's wobble stays one stretch.
+  static std::vector<int> LoudStretches(const std::vector<bool>& loud) {
+    std::vector<int> stretches;
+    int run = 0, quiet = 0;
+    for (bool l : loud) {
+      if (l) {
+        if (run > 0 && quiet > 0) run += quiet;
+        quiet = 0;
+        ++run;
+      } else if (run > 0 && ++quiet >= 10) {
+        stretches.push_back(run);
+        run = quiet = 0;
+      }
+    }
+    if (run > 0) stretches.push_back(run);
+    return stretches;
+  }
+
+  ScratchFolder folder_{"nadir-audio-sdl"};
+  std::string output_;
+};
+
+TEST_F(AudioSdlTest, AWaveIsHeardForItsLengthAndPanned) {
+  // 200 ms of an 8-bit mono square wave at 22050 Hz, then 16-bit stereo.
+  WaveSpec mono;
+  mono.dataSize = 4410;
+  std::vector<std::uint8_t> bytes = MakeWave(mono);
+  for (std::size_t i = 44; i < bytes.size(); ++i) bytes[i] = ((i / 25) % 2) ? 0xE0 : 0x20;
+  ASSERT_TRUE(WriteBytes("square.wav", bytes));
+  {
+    SoundDevice device;
+    ASSERT_EQ(device.Init(nullptr), 1);
+    ASSERT_TRUE(device.directSound);
+    SoundEffect effect;
+    ASSERT_EQ(effect.Load(&device, "square.wav", 2, 0), 1);
+    ASSERT_EQ(effect.Play(10000, 0), 1);  // all the way right
+    std::uint32_t status = 0;
+    platform::GetSoundStatus(effect.buffers[0].get(), &status);
+    EXPECT_TRUE(status & platform::SoundStatusPlaying);
+    Wait(400);
+    platform::GetSoundStatus(effect.buffers[0].get(), &status);
+    EXPECT_FALSE(status & platform::SoundStatusPlaying) << "it has ended";
+  }  // the mixer closes and the recording is complete
+  std::vector<Frame> frames = Recorded();
+  ASSERT_FALSE(frames.empty());
+  std::vector<int> stretches = LoudStretches(Loudness(frames));
+  ASSERT_EQ(stretches.size(), 1u);
+  EXPECT_NEAR(stretches[0], 20, 3) << "200 ms, in 10 ms windows";
+  long left = 0, right = 0;
+  for (const Frame& f : frames) {
+    left = std::max<long>(left, std::abs(f.left));
+    right = std::max<long>(right, std::abs(f.right));
+  }
+  EXPECT_GT(right, 8000);
+  EXPECT_LT(left, right / 100) << "a pan of 10000 silences the left side";
+}
+
+TEST_F(AudioSdlTest, APieceStopsWhereItWasResumesThereAndPlaysOnce) {
+  // One organ note of 0.5 s.
+  ASSERT_TRUE(WriteBytes("note.mid", MakeMidi(96, 19)));
+  int notifyTarget = 0;
+  auto window = reinterpret_cast<platform::WindowHandle>(&notifyTarget);  // only compared
+  {
+    MusicPlayer music(window);
+    ASSERT_EQ(music.Play("note.mid", 0), 1);
+    Wait(250);
+    ASSERT_EQ(music.Stop(), 1);
+    Wait(500);
+    ASSERT_EQ(music.Resume(), 1);
+    Wait(1200);
+    platform::PollAudioEvents();
+    platform::Message message;
+    bool told = false;
+    while (platform::PeekMessage(&message) && !told) {
+      told = message.kind == platform::MessageMusicDone && message.window == window;
+      platform::GetMessage(&message);
+    }
+    EXPECT_TRUE(told) << "the end of the piece is posted to the notify window";
+    EXPECT_EQ(music.Resume(), 1) << "a piece at its end is not started again";
+    Wait(300);
+    ASSERT_EQ(music.CloseAll(), 1);
+  }
+  std::vector<int> stretches = LoudStretches(Loudness(Recorded()));
+  ASSERT_EQ(stretches.size(), 2u) << "before the stop and after the resume, nothing more";
+  // The note rings about 0.65 s in all (0.5 s and its release). Played from
+  // the start again after the stop it would ring some 0.9 s.
+  int heard = stretches[0] + stretches[1];
+  EXPECT_GE(heard, 50);
+  EXPECT_LE(heard, 78) << "the resumed part is the rest of the note, not all of it";
+}
+
+TEST_F(AudioSdlTest, TheSequencerRefusesUnknownCommandsAndBadFiles) {
+  ASSERT_TRUE(WriteBytes("not.mid", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16}));
+  EXPECT_NE(platform::SendMusicCommand("open not.mid type sequencer alias MUSIC", nullptr), 0);
+  EXPECT_NE(platform::SendMusicCommand("open missing.mid type sequencer alias MUSIC", nullptr), 0);
+  EXPECT_NE(platform::SendMusicCommand("play MUSIC from 0 notify", nullptr), 0);
+  EXPECT_NE(platform::SendMusicCommand("rewind MUSIC", nullptr), 0);
+  EXPECT_EQ(platform::SendMusicCommand("close all", nullptr), 0);
+}
+
+}  // namespace
