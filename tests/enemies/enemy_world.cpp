@@ -70,8 +70,12 @@ void EnemyWorld::SetUp() {
   WriteSound("Battle.snd");
   WriteSound("Enemyexplode.snd");
 
-  platform::RegisterWindowClass("Nadir Blaze", QuietWindowProc);
-  window = platform::CreateGameWindow("Nadir Blaze", "Nadir Blaze");
+  // One window for the whole program: the backend keeps every window it made.
+  static platform::WindowHandle sharedWindow = [] {
+    platform::RegisterWindowClass("Nadir Blaze", QuietWindowProc);
+    return platform::CreateGameWindow("Nadir Blaze", "Nadir Blaze");
+  }();
+  window = sharedWindow;
   ASSERT_NE(window, nullptr);
   theGame = new Game(window, nullptr);
   Display* display = theGame->display.get();
