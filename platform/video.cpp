@@ -35,23 +35,127 @@ Result Usable(const Surface* surface) {
   return ResultOk;
 }
 
+// The pixels may change: the keyed runs are made again when next needed.
+void DropKeyRuns(Surface* surface) {
+  surface->keyRunsKey = -1;
+  surface->keyRuns.clear();
+}
+
 void NoteChange(Surface* target) {
   if (target->front) FrontChanged(target->device);
 }
 
 Rect WholeOf(const Surface* surface) { return Rect{0, 0, surface->width, surface->height}; }
 
+// Makes the surface's run list for the key: for each row the runs of
+// pixels that are not the key, as start << 16 | length (sides fit 16 bits).
+void MakeKeyRuns(const Surface* surface, int key) {
+  std::vector<std::uint32_t>& runs = surface->keyRuns;
+  runs.assign(static_cast<size_t>(surface->height) + 1, 0);
+  for (int y = 0; y < surface->height; ++y) {
+    runs[y] = static_cast<std::uint32_t>(runs.size());
+    const std::uint8_t* row = surface->pixels.data() + static_cast<size_t>(y) * surface->pitch;
+    for (int x = 0; x < surface->width;) {
+      while (x < surface->width && row[x] == key) ++x;
+      const int start = x;
+      while (x < surface->width && row[x] != key) ++x;
+      if (x > start) runs.push_back(static_cast<std::uint32_t>(start) << 16 | static_cast<std::uint32_t>(x - start));
+    }
+  }
+  runs[surface->height] = static_cast<std::uint32_t>(runs.size());
+  surface->keyRunsKey = key;
+}
+
+// Copies a run of n bytes without a call: 16-byte moves, the last one
+// overlapping, and two overlapping words for short runs.
+inline void CopyRun(std::uint8_t* out, const std::uint8_t* in, int n) {
+  auto pair = [out, in, n](auto word) {
+    decltype(word) head, tail;
+    std::memcpy(&head, in, sizeof word);
+    std::memcpy(&tail, in + n - sizeof word, sizeof word);
+    std::memcpy(out, &head, sizeof word);
+    std::memcpy(out + n - sizeof word, &tail, sizeof word);
+  };
+  if (n >= 16) {
+    typedef std::uint8_t Chunk __attribute__((vector_size(16)));
+    Chunk chunk;
+    for (int i = 0; i < n - 16; i += 16) {
+      std::memcpy(&chunk, in + i, 16);
+      std::memcpy(out + i, &chunk, 16);
+    }
+    std::memcpy(&chunk, in + n - 16, 16);
+    std::memcpy(out + n - 16, &chunk, 16);
+  } else if (n >= 8) {
+    pair(std::uint64_t{});
+  } else if (n >= 4) {
+    pair(std::uint32_t{});
+  } else if (n >= 2) {
+    pair(std::uint16_t{});
+  } else if (n == 1) {
+    *out = *in;
+  }
+}
+
+// The unscaled copy of s to d (target pixels [x0, x1) x [y0, y1)): each row
+// is one run, or under a key the row's opaque runs, so keyed pixels are
+// never even read.
+void CopyStraight(Surface* target, const Rect& d, const Surface* source, const Rect& s, int x0, int x1, int y0,
+                  int y1, int key) {
+  // Target columns and rows whose source pixel is inside the source.
+  const int xa = std::max(x0, d.left - s.left), xb = std::min(x1, d.left - s.left + source->width);
+  const int ya = std::max(y0, d.top - s.top), yb = std::min(y1, d.top - s.top + source->height);
+  if (xa >= xb || ya >= yb) return;
+  const int dx = s.left - d.left, dy = s.top - d.top;  // source = target + (dx, dy)
+  const size_t inPitch = source->pitch, outPitch = target->pitch;
+  const std::uint8_t* in = source->pixels.data() + (ya + dy) * inPitch;
+  std::uint8_t* out = target->pixels.data() + ya * outPitch;
+  if (key < 0) {
+    for (int y = ya; y < yb; ++y, in += inPitch, out += outPitch) std::memcpy(out + xa, in + xa + dx, xb - xa);
+    return;
+  }
+  if (source->keyRunsKey != key) MakeKeyRuns(source, key);
+  const std::uint32_t* runs = source->keyRuns.data();
+  const int ca = xa + dx, cb = xb + dx;  // source columns drawn
+  const bool whole = ca == 0 && cb == source->width;
+  std::uint8_t* shifted = out - dx;      // pixel of source column c goes to shifted[c]
+  for (int y = ya; y < yb; ++y, in += inPitch, shifted += outPitch) {
+    const std::uint32_t* run = runs + runs[y + dy];
+    const std::uint32_t* end = runs + runs[y + dy + 1];
+    if (whole) {
+      for (; run != end; ++run) {
+        const int start = static_cast<int>(*run >> 16);
+        CopyRun(shifted + start, in + start, static_cast<int>(*run & 0xFFFF));
+      }
+      continue;
+    }
+    for (; run != end; ++run) {
+      const int start = static_cast<int>(*run >> 16), stop = start + static_cast<int>(*run & 0xFFFF);
+      if (stop <= ca) continue;
+      if (start >= cb) break;
+      const int a = std::max(start, ca), b = std::min(stop, cb);
+      CopyRun(shifted + a, in + a, b - a);
+    }
+  }
+}
+
 // Copies source rectangle s onto target rectangle d, stretched with nearest
 // sampling when the sizes differ and mirrored by the flags. Each target
 // pixel inside the target takes the source pixel it maps to, if that one is
 // inside the source; keyed pixels are skipped.
 void CopyPixels(Surface* target, const Rect& d, const Surface* source, const Rect& s, std::uint32_t flags) {
+  DropKeyRuns(target);
   const int sw = s.right - s.left, sh = s.bottom - s.top;
   const int dw = d.right - d.left, dh = d.bottom - d.top;
   if (sw <= 0 || sh <= 0 || dw <= 0 || dh <= 0) return;
   const int x0 = std::max(d.left, 0), x1 = std::min(d.right, target->width);
   const int y0 = std::max(d.top, 0), y1 = std::min(d.bottom, target->height);
   if (x0 >= x1 || y0 >= y1) return;
+
+  // Unscaled, unmirrored copies between two surfaces: every sprite blit.
+  if (sw == dw && sh == dh && !(flags & (CopyMirrorLeftRight | CopyMirrorUpDown)) && source != target) {
+    CopyStraight(target, d, source, s, x0, x1, y0, y1, (flags & CopySourceColourKey) ? source->colourKey : -1);
+    return;
+  }
 
   auto sourceIndex = [](int offset, int sourceSize, int targetSize, bool mirror) {
     int i = sourceSize == targetSize
@@ -159,6 +263,8 @@ Result Flip(Surface* front) {
   if (front->lost || back->lost) return ResultSurfaceLost;
   if (front->locked || back->locked || front->hasDc || back->hasDc) return ResultSurfaceBusy;
   std::swap(front->pixels, back->pixels);
+  DropKeyRuns(front);
+  DropKeyRuns(back);
   VideoDevice* device = front->device;
   if (device != nullptr && device->present != nullptr) device->present(device, PresentFlip);
   return ResultOk;
@@ -176,6 +282,7 @@ Result Restore(Surface* surface) {
     if (s == nullptr || !s->lost) continue;
     s->lost = false;
     std::fill(s->pixels.begin(), s->pixels.end(), 0);
+    DropKeyRuns(s);
   }
   return ResultOk;
 }
@@ -189,6 +296,7 @@ void MarkLost(Surface* surface) {
 Result SetColourKey(Surface* surface, int key) {
   if (surface == nullptr) return ResultInvalidArgument;
   surface->colourKey = key < 0 ? -1 : (key & 255);
+  DropKeyRuns(surface);
   return ResultOk;
 }
 
@@ -220,6 +328,7 @@ Result CopyToRect(Surface* target, const Rect* targetRect, Surface* source, cons
 
 Result FillRect(Surface* target, const Rect* rect, std::uint8_t colour) {
   if (Result r = Usable(target); r != ResultOk) return r;
+  DropKeyRuns(target);
   Rect r = rect ? *rect : WholeOf(target);
   r.left = std::max(r.left, 0);
   r.top = std::max(r.top, 0);
@@ -237,6 +346,7 @@ Result Lock(Surface* surface, LockInfo* info) {
   if (surface == nullptr || info == nullptr) return ResultInvalidArgument;
   if (surface->lost) return ResultSurfaceLost;
   if (surface->locked || surface->hasDc) return ResultSurfaceBusy;
+  DropKeyRuns(surface);
   surface->locked = true;
   info->pixels = surface->pixels.data();
   info->pitch = surface->pitch;

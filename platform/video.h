@@ -38,6 +38,12 @@ struct Surface {
   bool hasDc = false;
   Surface* attached = nullptr;       // the back buffer of a flip chain
   bool backBuffer = false;           // released with its front surface only
+  // The opaque runs of each row under keyRunsKey, made at the first keyed
+  // copy from the surface and dropped whenever its pixels may change (lock,
+  // drawing context, a copy or fill onto it, restore, flip); keyed copies
+  // then move only the opaque pixels.
+  mutable std::vector<std::uint32_t> keyRuns;  // height + 1 row starts, then start << 16 | length
+  mutable int keyRunsKey = -1;                 // -1: no runs made
 };
 
 struct Palette {
