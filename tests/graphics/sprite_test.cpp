@@ -69,6 +69,46 @@ TEST_F(SpriteTest, KeyedClippedBlitSkipsKeyPixelsAndClipsToTheScreen) {
   EXPECT_EQ(BackPixel(0, 0), 9);
 }
 
+TEST_F(SpriteTest, KeyedBlitsMatchAPixelByPixelCopyAnywhere) {
+  // Random pictures with runs of key pixels, drawn at places all over and
+  // across the edges, against the rule itself: every non-key pixel inside
+  // the screen is copied, nothing else changes.
+  std::uint32_t seed = 7;
+  auto next = [&seed](int n) {
+    seed = seed * 1664525u + 1013904223u;
+    return static_cast<int>((seed >> 8) % static_cast<std::uint32_t>(n));
+  };
+  Sprite* back = display->backBuffer.get();
+  for (int round = 0; round < 40; ++round) {
+    const int w = 1 + next(40), h = 1 + next(40);
+    std::vector<std::uint8_t> pixels(w * h);
+    for (auto& p : pixels) p = next(3) == 0 ? 0 : static_cast<std::uint8_t>(1 + next(200));  // never the backdrop 0xEE
+    auto sprite = MakeSprite(w, h, pixels);
+    sprite->SetColourKey(0);
+    const int x = next(640 + 2 * w) - w, y = next(480 + 2 * h) - h;
+    back->Fill(0xEE);
+    sprite->BlitKeyedClipped(x, y, back);
+    // A second time after changing the picture: the new pixels are drawn.
+    ASSERT_EQ(sprite->Lock(), ResultOk);
+    sprite->WritePixel(0, 0, 0x33);
+    sprite->Unlock();
+    pixels[0] = 0x33;
+    sprite->BlitKeyedClipped(x, y, back);
+    const auto got = PixelsOf(*back);
+    for (int j = std::max(0, y); j < std::min(480, y + h); ++j)
+      for (int i = std::max(0, x); i < std::min(640, x + w); ++i) {
+        const std::uint8_t p = pixels[(j - y) * w + (i - x)];
+        ASSERT_EQ(got[j * 640 + i], p == 0 ? 0xEE : p) << "round " << round << " at " << i << "," << j;
+      }
+    // Nothing outside the picture's place changed.
+    int want = 0;
+    for (int j = std::max(0, y); j < std::min(480, y + h); ++j)
+      for (int i = std::max(0, x); i < std::min(640, x + w); ++i) want += pixels[(j - y) * w + (i - x)] != 0;
+    EXPECT_EQ(std::count_if(got.begin(), got.end(), [](std::uint8_t v) { return v != 0xEE; }), want)
+        << "round " << round;
+  }
+}
+
 TEST_F(SpriteTest, UnkeyedBlitsCopyKeyPixelsToo) {
   auto sprite = MakeSprite(3, 1, {5, 0, 6});
   sprite->SetColourKey(0);
