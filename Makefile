@@ -20,7 +20,7 @@ play: build
 	fi
 
 test: build
-	cd "$(BUILD)" && ctest --output-on-failure -j$(JOBS)
+	cd "$(BUILD)" && ctest --output-on-failure
 
 # Installs the Debian packages that are missing, saying which.
 setup:
