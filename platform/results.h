@@ -19,8 +19,8 @@ constexpr Result ResultSurfaceLost = static_cast<Result>(0x887601C2);    // DDER
 constexpr Result ResultWasStillDrawing = static_cast<Result>(0x8876021C);
 constexpr Result ResultInvalidRect = static_cast<Result>(0x88760096);    // DDERR_INVALIDRECT
 constexpr Result ResultNotLocked = static_cast<Result>(0x88760248);    // DDERR_NOTLOCKED
-constexpr Result ResultSurfaceBusy = static_cast<Result>(0x887601B4);    // DDERR_SURFACEBUSY
-constexpr Result ResultCantCreateDc = static_cast<Result>(0x8876024C);   // DDERR_CANTCREATEDC
+constexpr Result ResultSurfaceBusy = static_cast<Result>(0x887601AE);    // DDERR_SURFACEBUSY
+constexpr Result ResultCantCreateDc = static_cast<Result>(0x88760249);   // DDERR_CANTCREATEDC
 constexpr Result ResultNoPaletteAttached = static_cast<Result>(0x8876023C); // DDERR_NOPALETTEATTACHED
 
 // Input results.

@@ -118,6 +118,29 @@ TEST(ErrorNames, SharedAndUnknownCodes) {
   }
 }
 
+TEST(ErrorNames, ThePlatformsResultsCarryTheirNames) {
+  struct Case {
+    platform::Result result;
+    const char* name;
+  } cases[] = {
+      {platform::ResultFail, "DDERR_GENERIC"},
+      {platform::ResultNotImplemented, "DDERR_UNSUPPORTED"},
+      {platform::ResultOutOfMemory, "DDERR_OUTOFMEMORY"},
+      {platform::ResultInvalidArgument, "DDERR_INVALIDPARAMS"},
+      {platform::ResultSurfaceLost, "DDERR_SURFACELOST"},
+      {platform::ResultWasStillDrawing, "DDERR_WASSTILLDRAWING"},
+      {platform::ResultInvalidRect, "DDERR_INVALIDRECT"},
+      {platform::ResultNotLocked, "DDERR_NOTLOCKED"},
+      {platform::ResultSurfaceBusy, "DDERR_SURFACEBUSY"},
+      {platform::ResultCantCreateDc, "DDERR_CANTCREATEDC"},
+      {platform::ResultNoPaletteAttached, "DDERR_NOPALETTEATTACHED"},
+  };
+  for (const Case& c : cases) EXPECT_STREQ(DirectDrawErrorName(c.result), c.name);
+  EXPECT_STREQ(DirectSoundErrorName(platform::ResultBufferLost), "DSERR_BUFFERLOST");
+  EXPECT_STREQ(DirectSoundErrorName(platform::ResultSoundInvalidCall), "DSERR_INVALIDCALL");
+  EXPECT_STREQ(DirectSoundErrorName(platform::ResultNoDriver), "DSERR_NODRIVER");
+}
+
 // The first quit request waiting in the queue, or -1.
 int PendingQuit() {
   platform::Message message;
