@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "game/enemies/enemy.h"
 #include "game/objects/item_box.h"
 #include "platform/clock.h"
 #include "stage_world.h"
@@ -20,8 +21,9 @@ std::string Script(const std::string& events, int count) {
 
 std::vector<std::string> journal;
 
-// Sits in a list and writes down what it sees when it is called.
-class Witness : public GameObject {
+// Sits in the enemies list (as an enemy, since ships test enemies) and
+// writes down what it sees when it is called.
+class Witness : public Enemy {
  public:
   explicit Witness(Stage* s) : stage(s) {}
   ~Witness() override { journal.push_back("delete"); }

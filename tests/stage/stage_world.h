@@ -70,6 +70,14 @@ class StageWorld : public ::testing::Test {
       game.reset();
     }
     theGame = nullptr;
+    if (window != nullptr) {
+      // A close destroys the window.
+      platform::Message close;
+      close.window = window;
+      close.kind = platform::MessageClose;
+      platform::DispatchMessage(close);
+      window = nullptr;
+    }
     std::filesystem::current_path(oldDirectory);
     std::error_code ignored;
     std::filesystem::remove_all(directory, ignored);
