@@ -85,7 +85,10 @@ class PlayerTest : public ::testing::Test {
 
     for (const char* name : SoundFiles) WriteSound(name);
     platform::RegisterWindowClass("Nadir Blaze", WindowProcedure);
-    window = platform::CreateGameWindow("Nadir Blaze", "Nadir Blaze");
+    // The backend keeps every window it made for the life of the program:
+    // one serves every test.
+    static platform::WindowHandle shared = platform::CreateGameWindow("Nadir Blaze", "Nadir Blaze");
+    window = shared;
     game = std::make_unique<Game>(window, nullptr);
     theGame = game.get();
     ASSERT_TRUE(game->display);
