@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <charconv>
+#include <cstdint>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -27,6 +28,7 @@
 #include "input_script.h"
 #include "platform/headless/audio_log.h"
 #include "platform/headless/control.h"
+#include "platform/clock.h"
 
 namespace {
 
@@ -38,6 +40,12 @@ constexpr int ExitBadInput = 2;
 
 // A run without --ticks stops after five minutes of play.
 constexpr long DefaultTicks = 12000;
+
+// The title menu has no pacing of its own: on a screen its frames take the
+// time of drawing and showing a picture. Here each menu tick lasts at least
+// a 40th of a second of the virtual clock, so that sounds end and time
+// passes as it would for a player.
+constexpr std::uint64_t MenuTickMicroseconds = 25000;
 
 const char* const Usage =
     "usage: nadir-replay [--seed N] [--input FILE] [--ticks N] [--trace FILE]\n"
@@ -205,6 +213,8 @@ struct Runner {
   std::size_t soundsSeen = 0;
   std::size_t musicSeen = 0;
   bool failed = false;
+  bool menuTick = false;              // the tick began on the title menu
+  std::uint64_t tickStart = 0;        // virtual clock at the tick's start
 
   // Applies every input line up to and including tick.
   void ApplyInput(int tick) {
@@ -262,10 +272,25 @@ struct Runner {
     }
   }
 
-  static void BeforeTick(void* context, int tick) { static_cast<Runner*>(context)->ApplyInput(tick); }
+  void StartTick(int tick) {
+    ApplyInput(tick);
+    menuTick = theGame && theGame->mode == ModeMenu;
+    tickStart = headless::VirtualMicroseconds();
+  }
+
+  void FinishMenuTick() {
+    if (!menuTick) return;
+    std::uint64_t spent = headless::VirtualMicroseconds() - tickStart;
+    if (spent < MenuTickMicroseconds) {
+      platform::Pause(static_cast<std::uint32_t>((MenuTickMicroseconds - spent + 999) / 1000));
+    }
+  }
+
+  static void BeforeTick(void* context, int tick) { static_cast<Runner*>(context)->StartTick(tick); }
 
   static bool AfterTick(void* context, int tick) {
     auto* self = static_cast<Runner*>(context);
+    self->FinishMenuTick();
     self->WriteLine(tick);
     self->TakeScreenshots(tick);
     return tick + 1 < self->options.ticks;
@@ -279,7 +304,7 @@ struct Runner {
       int next = self->input[i].tick > *tick ? self->input[i].tick : *tick;
       if (next >= self->options.ticks) return false;
       *tick = next;
-      self->ApplyInput(next);
+      self->StartTick(next);
       return true;
     }
     return false;

@@ -1,0 +1,182 @@
+#include "replay_harness.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const Json& NullJson() {
+  static const Json none;
+  return none;
+}
+
+struct Parser {
+  const std::string& s;
+  std::size_t i = 0;
+
+  void Space() {
+    while (i < s.size() && (s[i] == ' ' || s[i] == '\t' || s[i] == '\n' || s[i] == '\r')) ++i;
+  }
+  bool Take(char c) {
+    Space();
+    if (i < s.size() && s[i] == c) {
+      ++i;
+      return true;
+    }
+    return false;
+  }
+  bool String(std::string* out) {
+    if (!Take('"')) return false;
+    out->clear();
+    while (i < s.size() && s[i] != '"') {
+      char c = s[i++];
+      if (c == '\\') {
+        if (i >= s.size()) return false;
+        char e = s[i++];
+        if (e == 'u') {
+          if (i + 4 > s.size()) return false;
+          *out += static_cast<char>(std::strtol(s.substr(i, 4).c_str(), nullptr, 16));
+          i += 4;
+        } else {
+          *out += e == 'n' ? '\n' : e == 't' ? '\t' : e;
+        }
+      } else {
+        *out += c;
+      }
+    }
+    return Take('"');
+  }
+  bool Value(Json* v) {
+    Space();
+    if (i >= s.size()) return false;
+    if (s[i] == '{') {
+      ++i;
+      v->type = Json::Object;
+      if (Take('}')) return true;
+      do {
+        std::string key;
+        if (!String(&key) || !Take(':') || !Value(&v->fields[key])) return false;
+      } while (Take(','));
+      return Take('}');
+    }
+    if (s[i] == '[') {
+      ++i;
+      v->type = Json::Array;
+      if (Take(']')) return true;
+      do {
+        v->items.emplace_back();
+        if (!Value(&v->items.back())) return false;
+      } while (Take(','));
+      return Take(']');
+    }
+    if (s[i] == '"') {
+      v->type = Json::String;
+      return String(&v->text);
+    }
+    const char* start = s.c_str() + i;
+    char* end = nullptr;
+    v->number = std::strtod(start, &end);
+    if (end == start) return false;
+    v->type = Json::Number;
+    i += static_cast<std::size_t>(end - start);
+    return true;
+  }
+};
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+std::string Runner() { return std::string(NADIR_BINARY_DIR) + "/tools/nadir-replay"; }
+
+}  // namespace
+
+const Json& Json::operator[](const std::string& key) const {
+  auto found = fields.find(key);
+  return found == fields.end() ? NullJson() : found->second;
+}
+
+const Json& Json::operator[](std::size_t index) const {
+  return index < items.size() ? items[index] : NullJson();
+}
+
+std::vector<std::string> Json::Strings() const {
+  std::vector<std::string> out;
+  for (const Json& item : items) out.push_back(item.text);
+  return out;
+}
+
+bool ParseJson(const std::string& text, Json* value) {
+  Parser parser{text};
+  if (!parser.Value(value)) return false;
+  parser.Space();
+  return parser.i == text.size();
+}
+
+const Json& ReplayRun::Tick(int t) const {
+  for (const Json& line : ticks) {
+    if (line["tick"].Int() == t) return line;
+  }
+  return NullJson();
+}
+
+ReplayFolder::ReplayFolder(const std::string& stageScript) {
+  char pattern[] = "/tmp/nadir-e2e-XXXXXX";
+  const char* made = mkdtemp(pattern);
+  path_ = made ? made : "/tmp";
+  for (const auto& entry : fs::directory_iterator(NADIR_DATA_DIR)) {
+    if (!entry.is_regular_file()) continue;
+    std::string name = entry.path().filename().string();
+    if (name == "debug.log" || name == "temp.$$$") continue;
+    if (name == "STAGE1.SRT" && !stageScript.empty()) continue;
+    std::error_code ignored;
+    fs::create_symlink(entry.path(), fs::path(path_) / name, ignored);
+  }
+  if (!stageScript.empty()) Write("STAGE1.SRT", stageScript);
+}
+
+ReplayFolder::~ReplayFolder() {
+  std::error_code ignored;
+  if (path_ != "/tmp") fs::remove_all(path_, ignored);
+}
+
+std::string ReplayFolder::Write(const std::string& name, const std::string& content) const {
+  std::string file = path_ + "/" + name;
+  std::ofstream(file, std::ios::binary) << content;
+  return file;
+}
+
+ReplayRun ReplayFolder::Run(const std::string& input, const std::vector<std::string>& arguments) const {
+  ReplayRun run;
+  std::string inputFile = Write("input.txt", input);
+  std::string traceFile = path_ + "/trace.jsonl";
+  std::string errorFile = path_ + "/errors.txt";
+  std::string command = "'" + Runner() + "' --input '" + inputFile + "' --trace '" + traceFile + "'";
+  for (const std::string& a : arguments) command += " '" + a + "'";
+  command += " '" + path_ + "' 2>'" + errorFile + "'";
+  int status = std::system(command.c_str());
+  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  run.errors = ReadFile(errorFile);
+  run.traceText = ReadFile(traceFile);
+  std::istringstream lines(run.traceText);
+  for (std::string line; std::getline(lines, line);) {
+    run.ticks.emplace_back();
+    if (!ParseJson(line, &run.ticks.back())) run.traceValid = false;
+  }
+  return run;
+}
+
+std::string CaseFile(const std::string& name) {
+  return ReadFile(std::string(NADIR_SOURCE_DIR) + "/tests/e2e/cases/" + name);
+}
