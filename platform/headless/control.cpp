@@ -229,7 +229,7 @@ State& TheState() {
 Window* GameWindow() {
   const auto& windows = TheState().windows;
   for (auto it = windows.rbegin(); it != windows.rend(); ++it)
-    if (!(*it)->destroyed) return *it;
+    if (!(*it)->destroyed) return it->get();
   return nullptr;
 }
 

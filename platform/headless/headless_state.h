@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <deque>
 #include <map>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -49,7 +50,7 @@ struct State {
   std::vector<InputDeviceHandle*> inputDevices;
   // windows and messages
   std::map<std::string, WindowProc> classes;
-  std::vector<Window*> windows;  // every window made; never freed while the program runs
+  std::vector<std::unique_ptr<Window>> windows;  // every window made; kept while the program runs
   std::deque<Message> queue;
   // video
   std::vector<VideoDevice*> videoDevices;

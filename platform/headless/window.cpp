@@ -34,9 +34,8 @@ WindowHandle CreateGameWindow(const char* className, const char* caption) {
   auto& state = TheState();
   auto found = state.classes.find(className);
   if (found == state.classes.end()) return nullptr;
-  auto* window = new Window{found->first, found->second, false};
-  state.windows.push_back(window);
-  return window;
+  state.windows.push_back(std::make_unique<Window>(Window{found->first, found->second, false}));
+  return state.windows.back().get();
 }
 
 void ShowGameWindow(WindowHandle) {}

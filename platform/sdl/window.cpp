@@ -8,7 +8,9 @@
 #include <cstdlib>
 #include <deque>
 #include <map>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/music.h"
 #include "platform/sdl/sdl_backend.h"
@@ -25,7 +27,8 @@ namespace {
 
 std::map<std::string, WindowProc> classes;
 std::deque<Message> queue;
-Window* gameWindow = nullptr;  // the one window alive
+std::vector<std::unique_ptr<Window>> windows;  // kept: messages may still name a closed one
+Window* gameWindow = nullptr;                  // the one window alive
 bool foreground = true;        // as last told to the game
 
 void SetForeground(bool active) {
@@ -123,7 +126,8 @@ WindowHandle CreateGameWindow(const char* className, const char* caption) {
     return nullptr;
   }
   SDL_ShowCursor(SDL_DISABLE);
-  gameWindow = new Window{native, found->second, false};
+  windows.push_back(std::make_unique<Window>(Window{native, found->second, false}));
+  gameWindow = windows.back().get();
   foreground = true;
   return gameWindow;
 }
