@@ -152,7 +152,8 @@ void CopyPixels(Surface* target, const Rect& d, const Surface* source, const Rec
   if (x0 >= x1 || y0 >= y1) return;
 
   // Unscaled, unmirrored copies between two surfaces: every sprite blit.
-  if (sw == dw && sh == dh && !(flags & (CopyMirrorLeftRight | CopyMirrorUpDown)) && source != target) {
+  if (sw == dw && sh == dh && !(flags & (CopyMirrorLeftRight | CopyMirrorUpDown)) && source != target &&
+      source->width <= 0xFFFF) {  // run starts and lengths are 16 bits
     CopyStraight(target, d, source, s, x0, x1, y0, y1, (flags & CopySourceColourKey) ? source->colourKey : -1);
     return;
   }
