@@ -21,6 +21,7 @@ namespace platform {
 struct Font {
   TTF_Font* ttf = nullptr;  // null when no font file could be opened at all
   int height = 0;
+  double stretch = 1;  // horizontal scale that gives the asked character width
   std::string path;
   ~Font() {
     if (ttf) TTF_CloseFont(ttf);
@@ -119,7 +120,6 @@ Result ReleaseDrawContext(Surface* surface, DrawContext* context) {
 }
 
 Font* CreateFont(const char* face, int height, int width, int weight, bool italic) {
-  (void)width;  // the face's own proportions are kept
   auto* font = new Font;
   font->height = height < 0 ? -height : height;
   if (font->height == 0) font->height = 16;
@@ -131,6 +131,11 @@ Font* CreateFont(const char* face, int height, int width, int weight, bool itali
     const std::string fallback = FindFontFile("sans-serif", weight >= 600, italic, &index);
     if (!fallback.empty() && (font->ttf = OpenSized(fallback, index, font->height)) != nullptr) font->path = fallback;
   }
+  // A width asks for that average character width, measured as a lower-case x.
+  int minX, maxX, minY, maxY, advance = 0;
+  if (font->ttf != nullptr && width > 0 && TTF_GlyphMetrics(font->ttf, 'x', &minX, &maxX, &minY, &maxY, &advance) == 0 &&
+      advance > 0)
+    font->stretch = std::clamp(static_cast<double>(width) / advance, 0.25, 4.0);
   return font;
 }
 
@@ -168,15 +173,17 @@ Result DrawText(DrawContext* context, int x, int y, const char* text, int length
   const std::uint8_t paper = MapColour(surface, Rgb(255, 255, 255));
   SDL_LockSurface(glyphs);
   // A solid rendering is 8 bits a pixel: 0 the background, anything else ink.
+  const int width = static_cast<int>(glyphs->w * font->stretch + 0.5);
   for (int j = 0; j < glyphs->h; ++j) {
     const int ty = y + j;
     if (ty < 0 || ty >= surface->height) continue;
     const auto* row = static_cast<const std::uint8_t*>(glyphs->pixels) + static_cast<size_t>(j) * glyphs->pitch;
     std::uint8_t* out = surface->pixels.data() + static_cast<size_t>(ty) * surface->pitch;
-    for (int i = 0; i < glyphs->w; ++i) {
+    for (int i = 0; i < width; ++i) {
       const int tx = x + i;
       if (tx < 0 || tx >= surface->width) continue;
-      if (row[i] != 0) out[tx] = ink;
+      const int gx = std::min(static_cast<int>((i + 0.5) / font->stretch), glyphs->w - 1);
+      if (row[gx] != 0) out[tx] = ink;
       else if (!context->transparent) out[tx] = paper;
     }
   }
