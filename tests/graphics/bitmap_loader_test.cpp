@@ -65,15 +65,15 @@ TEST(PaletteReader, TakesAsManyEntriesAsTheHeaderAndTheFileGive) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    BmpSpec spec;
-    spec.width = 2;
-    spec.height = 1;
-    spec.bits = c.bits;
-    spec.table = Table(c.tableSize);
-    spec.pixels.assign(c.bits == 24 ? 6 : 2, 0);
-    spec.infoSize = c.infoSize;
-    spec.coloursUsed = c.coloursUsed;
-    auto bytes = BmpBytes(spec);
+    BmpLayout layout;
+    layout.width = 2;
+    layout.height = 1;
+    layout.bits = c.bits;
+    layout.table = Table(c.tableSize);
+    layout.pixels.assign(c.bits == 24 ? 6 : 2, 0);
+    layout.infoSize = c.infoSize;
+    layout.coloursUsed = c.coloursUsed;
+    auto bytes = BmpBytes(layout);
     if (c.cutTo) bytes.resize(c.cutTo);
     WriteFile("palette_reader.bmp", bytes);
     PaletteEntry entries[256];
@@ -116,7 +116,7 @@ TEST_F(LoaderTest, PictureKeepsItsIndicesAndSize) {
 TEST_F(LoaderTest, BrokenPicturesGiveNoSurface) {
   WritePicture("loader_whole.bmp", 4, 4, std::vector<std::uint8_t>(16, 1));
   std::vector<std::uint8_t> bytes = BmpBytes([] {
-    BmpSpec s;
+    BmpLayout s;
     s.width = 4;
     s.height = 4;
     s.table = DefaultTable();
@@ -126,7 +126,7 @@ TEST_F(LoaderTest, BrokenPicturesGiveNoSurface) {
   bytes.resize(bytes.size() - 3);
   WriteFile("loader_truncated.bmp", bytes);
 
-  BmpSpec huge;
+  BmpLayout huge;
   huge.width = 8193;
   huge.height = 1;
   huge.table = DefaultTable();
@@ -185,11 +185,11 @@ TEST_F(LoaderTest, MatchColourFindsThePaletteIndexAndPutsPixelZeroBack) {
 }
 
 TEST_F(LoaderTest, PaletteFileBecomesAPaletteObject) {
-  BmpSpec spec;
-  spec.bits = 4;
-  spec.table = Table(16);
-  spec.pixels = {0};
-  WriteFile("loader_palette.bmp", BmpBytes(spec));
+  BmpLayout layout;
+  layout.bits = 4;
+  layout.table = Table(16);
+  layout.pixels = {0};
+  WriteFile("loader_palette.bmp", BmpBytes(layout));
   PalettePtr palette = LoadPaletteFile(display->directDraw.get(), "loader_palette.bmp");
   ASSERT_TRUE(palette);
   EXPECT_TRUE(FromTable(palette->entries[15], 15));

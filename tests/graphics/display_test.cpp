@@ -126,11 +126,11 @@ TEST_F(DisplayTest, PaletteOperationsWithoutPaletteAreRefused) {
 }
 
 TEST_F(DisplayTest, LoadPaletteTakesThePackedPicturesTableAndShowsIt) {
-  BmpSpec spec;
-  spec.table = DefaultTable();
-  spec.table[7] = PaletteEntry{1, 2, 3, 0};
-  spec.pixels = {7};
-  WriteFile("palette_plain.bmp", BmpBytes(spec));
+  BmpLayout layout;
+  layout.table = DefaultTable();
+  layout.table[7] = PaletteEntry{1, 2, 3, 0};
+  layout.pixels = {7};
+  WriteFile("palette_plain.bmp", BmpBytes(layout));
   ASSERT_EQ(PackFile("palette_plain.bmp", "PALETTE.PIC"), 0);
   EXPECT_EQ(display->LoadPalette("PALETTE.PIC", 1), 1);
   PaletteEntry shown[256];

@@ -26,7 +26,7 @@ inline platform::WindowHandle TestWindow() {
 
 // A bitmap file: bits 1, 4 or 8 with a colour table (reserved byte = flags)
 // and one index a pixel, or 24 with red, green, blue a pixel; rows top first.
-struct BmpSpec {
+struct BmpLayout {
   int width = 1;
   int height = 1;
   int bits = 8;
@@ -44,45 +44,45 @@ inline void Put16(std::vector<std::uint8_t>& out, std::uint16_t v) {
   out.push_back(static_cast<std::uint8_t>(v >> 8));
 }
 
-inline std::vector<std::uint8_t> BmpBytes(const BmpSpec& spec) {
-  const int rowBytes = (spec.width * spec.bits + 31) / 32 * 4;
-  const std::uint32_t tableBytes = static_cast<std::uint32_t>(spec.table.size() * 4);
+inline std::vector<std::uint8_t> BmpBytes(const BmpLayout& layout) {
+  const int rowBytes = (layout.width * layout.bits + 31) / 32 * 4;
+  const std::uint32_t tableBytes = static_cast<std::uint32_t>(layout.table.size() * 4);
   const std::uint32_t offBits = 14 + 40 + tableBytes;
   std::vector<std::uint8_t> out;
   out.push_back('B');
   out.push_back('M');
-  Put32(out, offBits + rowBytes * spec.height);
+  Put32(out, offBits + rowBytes * layout.height);
   Put32(out, 0);
   Put32(out, offBits);
-  Put32(out, spec.infoSize);
-  Put32(out, static_cast<std::uint32_t>(spec.width));
-  Put32(out, static_cast<std::uint32_t>(spec.height));
+  Put32(out, layout.infoSize);
+  Put32(out, static_cast<std::uint32_t>(layout.width));
+  Put32(out, static_cast<std::uint32_t>(layout.height));
   Put16(out, 1);
-  Put16(out, static_cast<std::uint16_t>(spec.bits));
+  Put16(out, static_cast<std::uint16_t>(layout.bits));
   Put32(out, 0);
-  Put32(out, rowBytes * spec.height);
+  Put32(out, rowBytes * layout.height);
   Put32(out, 2835);
   Put32(out, 2835);
-  Put32(out, spec.coloursUsed);
+  Put32(out, layout.coloursUsed);
   Put32(out, 0);
-  for (const PaletteEntry& e : spec.table) {
+  for (const PaletteEntry& e : layout.table) {
     out.push_back(e.blue);
     out.push_back(e.green);
     out.push_back(e.red);
     out.push_back(e.flags);
   }
-  for (int y = spec.height - 1; y >= 0; --y) {
+  for (int y = layout.height - 1; y >= 0; --y) {
     std::vector<std::uint8_t> row(rowBytes, 0);
-    for (int x = 0; x < spec.width; ++x) {
-      const std::size_t p = static_cast<std::size_t>(y) * spec.width + x;
-      if (spec.bits == 24) {
-        row[3 * x + 0] = spec.pixels[3 * p + 2];
-        row[3 * x + 1] = spec.pixels[3 * p + 1];
-        row[3 * x + 2] = spec.pixels[3 * p + 0];
+    for (int x = 0; x < layout.width; ++x) {
+      const std::size_t p = static_cast<std::size_t>(y) * layout.width + x;
+      if (layout.bits == 24) {
+        row[3 * x + 0] = layout.pixels[3 * p + 2];
+        row[3 * x + 1] = layout.pixels[3 * p + 1];
+        row[3 * x + 2] = layout.pixels[3 * p + 0];
       } else {
-        const int v = spec.pixels[p];
-        const int bit = x * spec.bits;
-        row[bit / 8] |= static_cast<std::uint8_t>(v << (8 - spec.bits - bit % 8));
+        const int v = layout.pixels[p];
+        const int bit = x * layout.bits;
+        row[bit / 8] |= static_cast<std::uint8_t>(v << (8 - layout.bits - bit % 8));
       }
     }
     out.insert(out.end(), row.begin(), row.end());
@@ -107,12 +107,12 @@ inline std::vector<PaletteEntry> DefaultTable() {
 // indices survive the load on a display with that palette.
 inline void WritePicture(const std::string& name, int width, int height,
                          const std::vector<std::uint8_t>& pixels) {
-  BmpSpec spec;
-  spec.width = width;
-  spec.height = height;
-  spec.table = DefaultTable();
-  spec.pixels = pixels;
-  WriteFile(name, BmpBytes(spec));
+  BmpLayout layout;
+  layout.width = width;
+  layout.height = height;
+  layout.table = DefaultTable();
+  layout.pixels = pixels;
+  WriteFile(name, BmpBytes(layout));
 }
 
 class DisplayTest : public ::testing::Test {
