@@ -66,7 +66,8 @@ class Sprite {
 
   // Builders: every non-transparent pixel of this sprite, written in colour
   // into target (the silhouette whole, the checkerboard where i + j is even).
-  // Both clip to the display's clip rectangle and to target. Always 1.
+  // Both stay inside target; the silhouette is also clipped to the display's
+  // clip rectangle. Nothing is drawn when a lock fails. Always 1.
   int DrawSilhouette(std::int32_t x, std::int32_t y, std::int32_t colour, Sprite* target);
   int DrawChecker(std::int32_t x, std::int32_t y, std::int32_t colour, Sprite* target);
 
