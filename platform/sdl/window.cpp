@@ -117,8 +117,12 @@ bool RegisterWindowClass(const char* className, WindowProc proc) {
 WindowHandle CreateGameWindow(const char* className, const char* caption) {
   if (className == nullptr || gameWindow != nullptr) return nullptr;
   auto found = classes.find(className);
-  if (found == classes.end() || !sdl::StartVideo()) return nullptr;
+  if (found == classes.end()) return nullptr;
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+  // The desktop knows the window by its class name (the environment may say otherwise).
+  SDL_SetHintWithPriority(SDL_HINT_APP_NAME, className, SDL_HINT_DEFAULT);
+  setenv("SDL_VIDEO_X11_WMCLASS", className, 0);
+  if (!sdl::StartVideo()) return nullptr;
   SDL_Window* native = SDL_CreateWindow(caption ? caption : "", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
                                         640, 480, SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_HIDDEN);
   if (native == nullptr) {
