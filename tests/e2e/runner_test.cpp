@@ -1,0 +1,147 @@
+// The replay runner itself: its input file's errors, its stopping rule,
+// repeatability byte for byte, and the object lists of --objects.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "replay_harness.h"
+
+namespace {
+
+struct BadInput {
+  const char* text;
+  const char* line;  // what the message must name
+};
+
+class RunnerBadInput : public ::testing::TestWithParam<BadInput> {};
+
+TEST_P(RunnerBadInput, IsAnErrorNamingItsLine) {
+  ReplayFolder folder;
+  ReplayRun run = folder.Run(GetParam().text, {"--ticks", "5"});
+  EXPECT_EQ(run.exitCode, 2);
+  EXPECT_NE(run.errors.find(GetParam().line), std::string::npos) << run.errors;
+  EXPECT_TRUE(run.ticks.empty()) << "nothing runs on bad input";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, RunnerBadInput,
+    ::testing::Values(BadInput{"x RETURN\n", "line 1:"},
+                      BadInput{"# fine\n1 RETURN\n2 NOTAKEY\n", "line 3:"},
+                      BadInput{"5 -\n3 UP\n", "line 2:"},       // ticks go back
+                      BadInput{"1 !EXPLODE\n", "line 1:"},
+                      BadInput{"\n\n7\n", "line 3:"},           // a tick and nothing
+                      BadInput{"1 !CLOSE UP\n", "line 1:"},
+                      BadInput{"-1 UP\n", "line 1:"}));
+
+TEST(Runner, KeyNamesCommentsAndBlankLinesAreAccepted) {
+  ReplayFolder folder;
+  const char* input =
+      "# player two's keys and the rest of the keyboard\n"
+      "\n"
+      "1 W X A D S LCONTROL LSHIFT   # inline comment\n"
+      "2 NUMPAD8 NUMPAD2 NUMPAD4 NUMPAD6 F1 RSHIFT RCONTROL\n"
+      "3 -\n";
+  ReplayRun run = folder.Run(input, {"--ticks", "4"});
+  EXPECT_EQ(run.exitCode, 0) << run.errors;
+  EXPECT_EQ(run.ticks.size(), 4u);
+}
+
+TEST(Runner, StopsAfterTheTicksAsked) {
+  ReplayFolder folder;
+  for (int ticks : {0, 1, 7}) {
+    ReplayRun run = folder.Run("", {"--ticks", std::to_string(ticks)});
+    EXPECT_EQ(run.exitCode, 0) << run.errors;
+    EXPECT_EQ(run.ticks.size(), static_cast<std::size_t>(ticks));
+    for (int t = 0; t < ticks; ++t) EXPECT_EQ(run.ticks[t]["tick"].Int(), t);
+  }
+}
+
+TEST(Runner, BadArgumentsAreRefused) {
+  ReplayFolder folder;
+  for (std::vector<std::string> args : {std::vector<std::string>{"--ticks", "many"},
+                                        std::vector<std::string>{"--screenshot", "x.bmp"},
+                                        std::vector<std::string>{"--frobnicate"}}) {
+    ReplayRun run = folder.Run("", args);
+    EXPECT_EQ(run.exitCode, 2) << args[0];
+    EXPECT_NE(run.errors.find("usage"), std::string::npos);
+  }
+}
+
+// The real first stage with both ships firing and steering.
+const char* const Battle =
+    "1 DOWN\n2 -\n30 RETURN\n31 -\n"
+    "340 RETURN LEFT W\n341 UP\n342 RETURN LCONTROL A\n343 RIGHT D\n"
+    "400 RETURN LCONTROL\n401 -\n402 RETURN LCONTROL\n403 -\n404 RETURN LCONTROL\n405 -\n"
+    "500 RSHIFT LSHIFT\n501 -\n";
+
+TEST(Runner, TheSameArgumentsGiveTheSameTraceByteForByte) {
+  ReplayFolder folder;
+  std::vector<std::string> args = {"--seed", "1234", "--ticks", "700", "--objects"};
+  ReplayRun first = folder.Run(Battle, args);
+  ReplayRun second = folder.Run(Battle, args);
+  ASSERT_EQ(first.exitCode, 0) << first.errors;
+  ASSERT_TRUE(first.traceValid);
+  ASSERT_EQ(first.ticks.size(), 700u);
+  EXPECT_EQ(first.traceText, second.traceText);
+}
+
+TEST(Runner, ObjectsListEveryObjectOfTheStageLists) {
+  ReplayFolder folder;
+  ReplayRun run = folder.Run(Battle, {"--seed", "5", "--ticks", "700", "--objects"});
+  ASSERT_EQ(run.exitCode, 0) << run.errors;
+  const char* lists[] = {"enemies", "playerShots", "enemyShots", "items", "coins"};
+  int seen[5] = {};
+  for (const Json& line : run.ticks) {
+    if (line["mode"].text != "stage") {
+      EXPECT_FALSE(line.Has("objects"));
+      continue;
+    }
+    for (int i = 0; i < 5; ++i) {
+      const Json& list = line["objects"][lists[i]];
+      ASSERT_EQ(list.type, Json::Array) << lists[i];
+      ASSERT_EQ(static_cast<int>(list.Size()), line["counts"][lists[i]].Int())
+          << lists[i] << " at tick " << line["tick"].Int();
+      seen[i] += static_cast<int>(list.Size());
+      for (const Json& o : list.items) {
+        EXPECT_EQ(o["x"].type, Json::Number);
+        EXPECT_EQ(o["y"].type, Json::Number);
+      }
+    }
+  }
+  EXPECT_GT(seen[0], 0) << "the first stage has enemies";
+  EXPECT_GT(seen[1], 0) << "the ships fired";
+  EXPECT_GT(seen[2], 0) << "the enemies fired";
+  const Json* enemy = nullptr;
+  for (const Json& line : run.ticks) {
+    if (line["objects"]["enemies"].Size() > 0) {
+      enemy = &line["objects"]["enemies"][0];
+      break;
+    }
+  }
+  ASSERT_NE(enemy, nullptr);
+  for (const char* field : {"kind", "x", "y", "hp", "state", "pattern"}) {
+    EXPECT_TRUE(enemy->Has(field)) << field;
+  }
+}
+
+TEST(Runner, WithoutObjectsAStageLineHasOnlyItsCounts) {
+  ReplayFolder folder;
+  ReplayRun run = folder.Run("1 RETURN\n2 -\n", {"--ticks", "3"});
+  ASSERT_EQ(run.Tick(2)["mode"].text, "stage");
+  EXPECT_FALSE(run.Tick(2).Has("objects"));
+  EXPECT_TRUE(run.Tick(2).Has("counts"));
+}
+
+TEST(Runner, ScreenshotsAreWrittenAtTheirTicks) {
+  ReplayFolder folder;
+  std::string early = folder.Path() + "/early.bmp";
+  std::string never = folder.Path() + "/never.bmp";
+  ReplayRun run = folder.Run("", {"--ticks", "3", "--screenshot", "1:" + early,
+                                  "--screenshot", "9:" + never});
+  EXPECT_EQ(run.exitCode, 0) << run.errors;
+  EXPECT_TRUE(std::filesystem::exists(early));
+  EXPECT_FALSE(std::filesystem::exists(never));
+  EXPECT_NE(run.errors.find("no tick 9"), std::string::npos) << run.errors;
+}
+
+}  // namespace

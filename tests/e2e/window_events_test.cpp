@@ -1,0 +1,71 @@
+// Activation changes and closing the window, end to end: no frame runs
+// while the application is in the background, the menu music stops and
+// resumes, a stage's music goes on, and a close ends the program cleanly.
+#include <gtest/gtest.h>
+
+#include "replay_harness.h"
+
+namespace {
+
+using Strings = std::vector<std::string>;
+
+TEST(WindowEvents, InactiveMenuRunsNoFrameAndItsMusicStopsAndResumes) {
+  ReplayFolder folder;
+  ReplayRun run = folder.Run("10 !DEACTIVATE\n20 !ACTIVATE\n", {"--ticks", "25"});
+  ASSERT_EQ(run.exitCode, 0) << run.errors;
+  EXPECT_EQ(run.Tick(9)["mode"].text, "menu");
+  for (int tick = 10; tick < 20; ++tick) EXPECT_TRUE(run.Tick(tick).fields.empty()) << "tick " << tick;
+  const Json& back = run.Tick(20);
+  ASSERT_EQ(back["mode"].text, "menu");
+  EXPECT_EQ(back["music"].Strings(), (Strings{"stop MUSIC", "play MUSIC notify"}));
+  EXPECT_EQ(run.ticks.size(), 15u);  // 0..9 and 20..24
+}
+
+TEST(WindowEvents, InactiveStageStopsItsClockButNotItsMusic) {
+  ReplayFolder folder(CaseFile("clear.srt"));
+  ReplayRun run = folder.Run("1 RETURN\n2 -\n10 !DEACTIVATE\n20 !ACTIVATE\n", {"--ticks", "25"});
+  ASSERT_EQ(run.exitCode, 0) << run.errors;
+  int before = run.Tick(9)["frame"].Int();
+  EXPECT_TRUE(run.Tick(15).fields.empty());
+  const Json& back = run.Tick(20);
+  ASSERT_EQ(back["mode"].text, "stage");
+  EXPECT_EQ(back["frame"].Int(), before + 1);
+  EXPECT_TRUE(back["music"].Strings().empty());
+}
+
+TEST(WindowEvents, DeactivateAndActivateInOneTickCostNoFrame) {
+  ReplayFolder folder;
+  ReplayRun run = folder.Run("5 !DEACTIVATE\n5 !ACTIVATE\n", {"--ticks", "8"});
+  ASSERT_EQ(run.exitCode, 0) << run.errors;
+  ASSERT_EQ(run.ticks.size(), 8u);
+  EXPECT_EQ(run.Tick(5)["music"].Strings(), (Strings{"stop MUSIC", "play MUSIC notify"}));
+}
+
+TEST(WindowEvents, NeverActivatedAgainTheRunEndsCleanly) {
+  ReplayFolder folder;
+  ReplayRun run = folder.Run("3 !DEACTIVATE\n", {"--ticks", "100"});
+  EXPECT_EQ(run.exitCode, 0) << run.errors;
+  EXPECT_EQ(run.LastTick(), 2);
+}
+
+TEST(WindowEvents, CloseDuringAStageEndsTheProgram) {
+  ReplayFolder folder(CaseFile("clear.srt"));
+  ReplayRun run = folder.Run("1 RETURN\n2 -\n30 !CLOSE\n", {"--ticks", "100"});
+  EXPECT_EQ(run.exitCode, 0) << run.errors;
+  EXPECT_EQ(run.LastTick(), 29);
+  EXPECT_EQ(run.Tick(29)["mode"].text, "stage");
+}
+
+TEST(WindowEvents, DebugLogIsCreatedEmptyInTheDataFolder) {
+  ReplayFolder folder;
+  folder.Write("debug.log", "left over from an earlier run\n");
+  ReplayRun run = folder.Run("", {"--ticks", "2"});
+  ASSERT_EQ(run.exitCode, 0) << run.errors;
+  std::FILE* log = std::fopen((folder.Path() + "/debug.log").c_str(), "rb");
+  ASSERT_NE(log, nullptr);
+  std::fseek(log, 0, SEEK_END);
+  EXPECT_EQ(std::ftell(log), 0);
+  std::fclose(log);
+}
+
+}  // namespace
