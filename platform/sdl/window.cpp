@@ -94,8 +94,10 @@ bool StartVideo() {
     std::fprintf(stderr, "Nadir Blaze: no display (%s)\n", SDL_GetError());
     return false;
   }
+  // SDL is not shut down at exit: the desktop mode is never changed, the
+  // process's end lets go of the rest, and the libraries SDL loaded stay
+  // loaded so that leak checks can still name them.
   started = true;
-  std::atexit(SDL_Quit);
   return true;
 }
 
