@@ -1,0 +1,211 @@
+// Plays nadir-blaze on an X display as a person would: it starts, shows the
+// title menu (not blank, the first entry red and the other two white),
+// Return starts a stage, Escape brings the menu back, and Escape again
+// closes the game with exit code 0.
+//
+//   blaze_smoke_driver GAME DATADIR
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/keysym.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <set>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+::Display* display = nullptr;
+pid_t child = 0;
+
+Window FindWindow(Window under, const char* name) {
+  char* title = nullptr;
+  if (XFetchName(display, under, &title) && title) {
+    const bool same = std::strcmp(title, name) == 0;
+    XFree(title);
+    if (same) return under;
+  }
+  Window root, parent, *children = nullptr;
+  unsigned count = 0;
+  Window found = 0;
+  if (XQueryTree(display, under, &root, &parent, &children, &count)) {
+    for (unsigned i = 0; i < count && !found; ++i) found = FindWindow(children[i], name);
+    if (children) XFree(children);
+  }
+  return found;
+}
+
+// The screen as 0xRRGGBB pixels.
+struct Capture {
+  int width = 0, height = 0;
+  std::vector<unsigned long> rgb;
+
+  bool Take() {
+    Window root = DefaultRootWindow(display);
+    width = DisplayWidth(display, DefaultScreen(display));
+    height = DisplayHeight(display, DefaultScreen(display));
+    XImage* image = XGetImage(display, root, 0, 0, width, height, AllPlanes, ZPixmap);
+    if (!image) return false;
+    rgb.assign(static_cast<std::size_t>(width) * height, 0);
+    for (int y = 0; y < height; ++y) {
+      for (int x = 0; x < width; ++x) {
+        unsigned long p = XGetPixel(image, x, y);
+        rgb[y * width + x] = ((p & image->red_mask) >> Shift(image->red_mask)) << 16 |
+                             ((p & image->green_mask) >> Shift(image->green_mask)) << 8 |
+                             ((p & image->blue_mask) >> Shift(image->blue_mask));
+      }
+    }
+    XDestroyImage(image);
+    return true;
+  }
+  static int Shift(unsigned long mask) {
+    int s = 0;
+    while (mask && !((mask >> s) & 1)) ++s;
+    return s;
+  }
+  // Pixels in the box within 60 of the colour in every channel.
+  int Count(int left, int top, int right, int bottom, unsigned long colour) const {
+    int n = 0;
+    for (int y = top; y < bottom && y < height; ++y) {
+      for (int x = left; x < right && x < width; ++x) {
+        unsigned long c = rgb[y * width + x];
+        bool near = true;
+        for (int shift : {16, 8, 0}) {
+          int a = static_cast<int>((c >> shift) & 255), b = static_cast<int>((colour >> shift) & 255);
+          if (std::abs(a - b) >= 60) near = false;
+        }
+        n += near;
+      }
+    }
+    return n;
+  }
+  int Colours() const { return static_cast<int>(std::set<unsigned long>(rgb.begin(), rgb.end()).size()); }
+};
+
+constexpr unsigned long Red = 0xFF0000, White = 0xFFFFFF;
+
+// Entry i of the menu is written from (400, 100 + 30 i), 20 pixels high.
+int EntryPixels(const Capture& c, int entry, unsigned long colour) {
+  int top = 100 + 30 * entry;
+  return c.Count(400, top, 560, top + 22, colour);
+}
+
+bool MenuShown(const Capture& c, int highlighted) {
+  for (int i = 0; i < 3; ++i) {
+    int red = EntryPixels(c, i, Red), white = EntryPixels(c, i, White);
+    if (i == highlighted ? (red < 40 || white > red / 4) : (white < 40 || red > white / 4)) return false;
+  }
+  return c.Colours() > 16;
+}
+
+// Waits until the screen passes the test; false after the time is up or
+// when the game ended.
+bool WaitForScreen(double seconds, const std::function<bool(const Capture&)>& test, Capture* last) {
+  const auto end = Clock::now() + std::chrono::duration<double>(seconds);
+  int status = 0;
+  while (Clock::now() < end) {
+    if (waitpid(child, &status, WNOHANG) == child) {
+      std::fprintf(stderr, "the game ended early with status %d\n", status);
+      child = 0;
+      return false;
+    }
+    if (last->Take() && test(*last)) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  return false;
+}
+
+// A key press and release sent to the game window, held long enough for a
+// frame to see it.
+void PressKey(KeySym key) {
+  Window window = FindWindow(DefaultRootWindow(display), "Nadir Blaze");
+  if (!window) return;
+  for (int type : {KeyPress, KeyRelease}) {
+    XEvent event{};
+    event.xkey.type = type;
+    event.xkey.display = display;
+    event.xkey.window = window;
+    event.xkey.root = DefaultRootWindow(display);
+    event.xkey.subwindow = None;
+    event.xkey.time = CurrentTime;
+    event.xkey.same_screen = True;
+    event.xkey.keycode = XKeysymToKeycode(display, key);
+    XSendEvent(display, window, True, type == KeyPress ? KeyPressMask : KeyReleaseMask, &event);
+    XFlush(display);
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+  }
+}
+
+int Fail(const char* what) {
+  std::fprintf(stderr, "%s\n", what);
+  if (child) {
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+  }
+  return 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 3) {
+    std::fprintf(stderr, "usage: %s GAME DATADIR\n", argv[0]);
+    return 2;
+  }
+  XSetErrorHandler([](::Display*, XErrorEvent*) { return 0; });
+  display = XOpenDisplay(nullptr);
+  if (!display) {
+    std::fprintf(stderr, "no X display\n");
+    return 2;
+  }
+  child = fork();
+  if (child == 0) {
+    if (chdir(argv[2]) != 0) _exit(126);
+    execl(argv[1], argv[1], static_cast<char*>(nullptr));
+    _exit(127);
+  }
+
+  Capture screen;
+  if (!WaitForScreen(30, [](const Capture& c) { return MenuShown(c, 0); }, &screen)) {
+    return Fail("the title menu with \"1 Player Game\" in red did not come up");
+  }
+  PressKey(XK_Return);
+  // The stage covers the menu: its entries are gone, and the screen is not
+  // black either.
+  if (!WaitForScreen(20,
+                     [](const Capture& c) {
+                       return EntryPixels(c, 0, Red) < 10 && EntryPixels(c, 1, White) < 10 &&
+                              c.Colours() > 16;
+                     },
+                     &screen)) {
+    return Fail("Return did not start a stage");
+  }
+  PressKey(XK_Escape);
+  if (!WaitForScreen(30, [](const Capture& c) { return MenuShown(c, 0); }, &screen)) {
+    return Fail("Escape did not bring the title menu back");
+  }
+  PressKey(XK_Escape);
+  const auto end = Clock::now() + std::chrono::seconds(15);
+  int status = 0;
+  while (Clock::now() < end) {
+    if (waitpid(child, &status, WNOHANG) == child) {
+      child = 0;
+      if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        std::fprintf(stderr, "the game ended with status %d\n", status);
+        return 1;
+      }
+      XCloseDisplay(display);
+      return 0;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return Fail("Escape on the title menu did not close the game");
+}
