@@ -1,0 +1,129 @@
+// Shared by the application's benchmarks: finding the data folder, reading
+// the resident memory, and a driver that plays the first stage through the
+// Game itself (no keys needed), so the same run works on either backend.
+#pragma once
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "game/app/application.h"
+#include "game/app/game.h"
+#include "game/objects/player_ship.h"
+#include "game/stage/stage.h"
+
+namespace app_bench {
+
+using Clock = std::chrono::steady_clock;
+
+// NADIR_DATA_DIR, else build/data beside the build's bench folder.
+inline bool EnterDataFolder() {
+  if (const char* dir = std::getenv("NADIR_DATA_DIR")) return chdir(dir) == 0;
+  char exe[4096];
+  ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
+  if (n <= 0) return false;
+  exe[n] = '\0';
+  std::string path(exe);
+  for (const char* up : {"/../data", "/../../data"}) {
+    std::string dir = path.substr(0, path.rfind('/')) + up;
+    if (access((dir + "/STAGE1.SRT").c_str(), R_OK) == 0) return chdir(dir.c_str()) == 0;
+  }
+  return false;
+}
+
+// Resident memory of this process in megabytes.
+inline double ResidentMegabytes() {
+  std::FILE* f = std::fopen("/proc/self/status", "r");
+  if (!f) return 0;
+  char line[256];
+  double kb = 0;
+  while (std::fgets(line, sizeof line, f)) {
+    if (std::strncmp(line, "VmRSS:", 6) == 0) kb = std::atof(line + 6);
+  }
+  std::fclose(f);
+  return kb / 1024.0;
+}
+
+// Plays: at tick 1 a game of `ships` ships starts; every tick each ship asks
+// to fire and keeps full energy, so the whole stage is played with shots,
+// explosions and coins on the screen. The run ends when the stage is over
+// or after maxStageTicks.
+struct StagePlay {
+  int ships = 2;
+  int maxStageTicks = 9000;
+  std::vector<double> frameMicroseconds;  // each stage tick's work
+  double peakMegabytes = 0;
+  bool stageEnded = false;
+  Clock::time_point tickStart;
+
+  static void Before(void* context, int tick) {
+    auto* self = static_cast<StagePlay*>(context);
+    Game* game = theGame;
+    if (tick == 1 && game && game->mode == ModeMenu) {
+      game->CreatePlayers(self->ships);
+      game->SetMode(ModeStage);
+    }
+    if (game && game->mode == ModeStage) {
+      for (int i = 0; i < game->playerCount; ++i) {
+        game->players[i].fireRequest = 1;
+        game->players[i].energy = PlayerShip::MaxEnergy;
+      }
+    }
+    self->tickStart = Clock::now();
+  }
+
+  static bool After(void* context, int tick) {
+    auto* self = static_cast<StagePlay*>(context);
+    auto spent = std::chrono::duration<double, std::micro>(Clock::now() - self->tickStart).count();
+    if (tick < 2) return true;
+    if (!theGame || theGame->mode != ModeStage) {
+      self->stageEnded = true;
+      return false;
+    }
+    self->frameMicroseconds.push_back(spent);
+    if (self->frameMicroseconds.size() % 100 == 0) {
+      self->peakMegabytes = std::max(self->peakMegabytes, ResidentMegabytes());
+    }
+    return static_cast<int>(self->frameMicroseconds.size()) < self->maxStageTicks;
+  }
+
+  void Run() {
+    ProgramHooks hooks;
+    hooks.context = this;
+    hooks.beforeTick = &Before;
+    hooks.afterTick = &After;
+    RunProgram(&hooks);
+  }
+
+  double Percentile(double p) const {
+    if (frameMicroseconds.empty()) return 0;
+    std::vector<double> sorted = frameMicroseconds;
+    std::sort(sorted.begin(), sorted.end());
+    return sorted[static_cast<std::size_t>(p * (sorted.size() - 1))];
+  }
+};
+
+// Start to the first drawn title-menu frame, in seconds; the run then ends.
+inline double StartToFirstMenuFrame() {
+  struct Probe {
+    Clock::time_point start;
+    double seconds = 0;
+  } probe;
+  probe.start = Clock::now();
+  ProgramHooks hooks;
+  hooks.context = &probe;
+  hooks.afterTick = [](void* context, int) {
+    auto* p = static_cast<Probe*>(context);
+    p->seconds = std::chrono::duration<double>(Clock::now() - p->start).count();
+    return false;
+  };
+  RunProgram(&hooks);
+  return probe.seconds;
+}
+
+}  // namespace app_bench
