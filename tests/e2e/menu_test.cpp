@@ -13,7 +13,7 @@ namespace {
 const std::vector<std::string> MenuMusicStart = {
     "close all", "open temp.$$$ type sequencer alias MUSIC", "play MUSIC from 0 notify"};
 
-TEST(Menu, StartsOnTheFirstEntryWithItsMusic) {
+TEST(E2eMenu, StartsOnTheFirstEntryWithItsMusic) {
   ReplayFolder folder;
   ReplayRun run = folder.Run("", {"--ticks", "3"});
   ASSERT_EQ(run.exitCode, 0) << run.errors;
@@ -24,7 +24,7 @@ TEST(Menu, StartsOnTheFirstEntryWithItsMusic) {
   EXPECT_TRUE(run.Tick(1)["music"].Strings().empty());
 }
 
-TEST(Menu, MovesWrapBothWaysAndEachPressClicksOnce) {
+TEST(E2eMenu, MovesWrapBothWaysAndEachPressClicksOnce) {
   ReplayFolder folder;
   ReplayRun run = folder.Run(CaseFile("menu_moves.in"), {"--ticks", "160"});
   ASSERT_EQ(run.exitCode, 0) << run.errors;
@@ -54,9 +54,9 @@ struct Choice {
   int ships;
 };
 
-class MenuChoice : public ::testing::TestWithParam<Choice> {};
+class E2eMenuChoice : public ::testing::TestWithParam<Choice> {};
 
-TEST_P(MenuChoice, ReturnBuildsTheShipsAndStartsTheStage) {
+TEST_P(E2eMenuChoice, ReturnBuildsTheShipsAndStartsTheStage) {
   ReplayFolder folder(CaseFile("clear.srt"));
   ReplayRun run = folder.Run(GetParam().input, {"--ticks", "40"});
   ASSERT_EQ(run.exitCode, 0) << run.errors;
@@ -77,13 +77,13 @@ TEST_P(MenuChoice, ReturnBuildsTheShipsAndStartsTheStage) {
   EXPECT_EQ(run.Tick(GetParam().tick + 1)["frame"].Int(), -299);
 }
 
-INSTANTIATE_TEST_SUITE_P(Entries, MenuChoice,
+INSTANTIATE_TEST_SUITE_P(Entries, E2eMenuChoice,
                          ::testing::Values(Choice{"2 RETURN\n3 -\n", 2, 1},
                                            Choice{"1 DOWN\n2 -\n30 RETURN\n31 -\n", 30, 2},
                                            // the move comes first, then Return chooses
                                            Choice{"2 DOWN RETURN\n3 -\n", 2, 2}));
 
-TEST(Menu, QuitGameEndsTheProgram) {
+TEST(E2eMenu, QuitGameEndsTheProgram) {
   ReplayFolder folder;
   ReplayRun run = folder.Run("1 UP\n2 -\n30 RETURN\n", {"--ticks", "50"});
   ASSERT_EQ(run.exitCode, 0) << run.errors;
@@ -95,7 +95,7 @@ TEST(Menu, QuitGameEndsTheProgram) {
   EXPECT_EQ(run.Tick(30)["music"].Strings(), std::vector<std::string>{"close all"});
 }
 
-TEST(Menu, EscapeClosesTheProgramBeforeTheFrame) {
+TEST(E2eMenu, EscapeClosesTheProgramBeforeTheFrame) {
   ReplayFolder folder;
   ReplayRun run = folder.Run("5 !ESCAPE\n", {"--ticks", "50"});
   ASSERT_EQ(run.exitCode, 0) << run.errors;
@@ -138,7 +138,7 @@ struct Bitmap {
   }
 };
 
-TEST(Menu, TheHighlightedEntryIsRedAndTheOthersWhite) {
+TEST(E2eMenu, TheHighlightedEntryIsRedAndTheOthersWhite) {
   ReplayFolder folder;
   std::string shot = folder.Path() + "/menu.bmp";
   ReplayRun run = folder.Run("1 DOWN\n2 -\n", {"--ticks", "4", "--screenshot", "3:" + shot});

@@ -13,9 +13,9 @@ struct BadInput {
   const char* line;  // what the message must name
 };
 
-class RunnerBadInput : public ::testing::TestWithParam<BadInput> {};
+class E2eRunnerBadInput : public ::testing::TestWithParam<BadInput> {};
 
-TEST_P(RunnerBadInput, IsAnErrorNamingItsLine) {
+TEST_P(E2eRunnerBadInput, IsAnErrorNamingItsLine) {
   ReplayFolder folder;
   ReplayRun run = folder.Run(GetParam().text, {"--ticks", "5"});
   EXPECT_EQ(run.exitCode, 2);
@@ -24,7 +24,7 @@ TEST_P(RunnerBadInput, IsAnErrorNamingItsLine) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Lines, RunnerBadInput,
+    Lines, E2eRunnerBadInput,
     ::testing::Values(BadInput{"x RETURN\n", "line 1:"},
                       BadInput{"# fine\n1 RETURN\n2 NOTAKEY\n", "line 3:"},
                       BadInput{"5 -\n3 UP\n", "line 2:"},       // ticks go back
@@ -33,7 +33,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BadInput{"1 !CLOSE UP\n", "line 1:"},
                       BadInput{"-1 UP\n", "line 1:"}));
 
-TEST(Runner, KeyNamesCommentsAndBlankLinesAreAccepted) {
+TEST(E2eRunner, KeyNamesCommentsAndBlankLinesAreAccepted) {
   ReplayFolder folder;
   const char* input =
       "# player two's keys and the rest of the keyboard\n"
@@ -46,7 +46,7 @@ TEST(Runner, KeyNamesCommentsAndBlankLinesAreAccepted) {
   EXPECT_EQ(run.ticks.size(), 4u);
 }
 
-TEST(Runner, StopsAfterTheTicksAsked) {
+TEST(E2eRunner, StopsAfterTheTicksAsked) {
   ReplayFolder folder;
   for (int ticks : {0, 1, 7}) {
     ReplayRun run = folder.Run("", {"--ticks", std::to_string(ticks)});
@@ -56,7 +56,7 @@ TEST(Runner, StopsAfterTheTicksAsked) {
   }
 }
 
-TEST(Runner, BadArgumentsAreRefused) {
+TEST(E2eRunner, BadArgumentsAreRefused) {
   ReplayFolder folder;
   for (std::vector<std::string> args : {std::vector<std::string>{"--ticks", "many"},
                                         std::vector<std::string>{"--screenshot", "x.bmp"},
@@ -74,7 +74,7 @@ const char* const Battle =
     "400 RETURN LCONTROL\n401 -\n402 RETURN LCONTROL\n403 -\n404 RETURN LCONTROL\n405 -\n"
     "500 RSHIFT LSHIFT\n501 -\n";
 
-TEST(Runner, TheSameArgumentsGiveTheSameTraceByteForByte) {
+TEST(E2eRunner, TheSameArgumentsGiveTheSameTraceByteForByte) {
   ReplayFolder folder;
   std::vector<std::string> args = {"--seed", "1234", "--ticks", "700", "--objects"};
   ReplayRun first = folder.Run(Battle, args);
@@ -85,7 +85,7 @@ TEST(Runner, TheSameArgumentsGiveTheSameTraceByteForByte) {
   EXPECT_EQ(first.traceText, second.traceText);
 }
 
-TEST(Runner, ObjectsListEveryObjectOfTheStageLists) {
+TEST(E2eRunner, ObjectsListEveryObjectOfTheStageLists) {
   ReplayFolder folder;
   ReplayRun run = folder.Run(Battle, {"--seed", "5", "--ticks", "700", "--objects"});
   ASSERT_EQ(run.exitCode, 0) << run.errors;
@@ -124,7 +124,7 @@ TEST(Runner, ObjectsListEveryObjectOfTheStageLists) {
   }
 }
 
-TEST(Runner, WithoutObjectsAStageLineHasOnlyItsCounts) {
+TEST(E2eRunner, WithoutObjectsAStageLineHasOnlyItsCounts) {
   ReplayFolder folder;
   ReplayRun run = folder.Run("1 RETURN\n2 -\n", {"--ticks", "3"});
   ASSERT_EQ(run.Tick(2)["mode"].text, "stage");
@@ -132,7 +132,7 @@ TEST(Runner, WithoutObjectsAStageLineHasOnlyItsCounts) {
   EXPECT_TRUE(run.Tick(2).Has("counts"));
 }
 
-TEST(Runner, ScreenshotsAreWrittenAtTheirTicks) {
+TEST(E2eRunner, ScreenshotsAreWrittenAtTheirTicks) {
   ReplayFolder folder;
   std::string early = folder.Path() + "/early.bmp";
   std::string never = folder.Path() + "/never.bmp";

@@ -31,7 +31,7 @@ int CountSound(const ReplayRun& run, const std::string& name) {
   return n;
 }
 
-TEST(Stage, LeadInCountsUpFromMinus300AndScvSoundsAtFrameThree) {
+TEST(E2eStage, LeadInCountsUpFromMinus300AndScvSoundsAtFrameThree) {
   ReplayFolder folder(CaseFile("clear.srt"));
   ReplayRun run = folder.Run("1 RETURN\n2 -\n", {"--ticks", "320"});
   ASSERT_EQ(run.exitCode, 0) << run.errors;
@@ -50,7 +50,7 @@ TEST(Stage, LeadInCountsUpFromMinus300AndScvSoundsAtFrameThree) {
   EXPECT_EQ(CountSound(run, "Scv.snd"), 1);
 }
 
-TEST(Stage, EndOfScriptWithNoEnemyIsStageClearAndTheMenuReturns) {
+TEST(E2eStage, EndOfScriptWithNoEnemyIsStageClearAndTheMenuReturns) {
   ReplayFolder folder(CaseFile("clear.srt"));
   ReplayRun run = folder.Run("1 RETURN\n2 -\n", {"--ticks", "330"});
   ASSERT_EQ(run.exitCode, 0) << run.errors;
@@ -66,7 +66,7 @@ TEST(Stage, EndOfScriptWithNoEnemyIsStageClearAndTheMenuReturns) {
   EXPECT_EQ(run.Tick(313)["mode"].text, "menu");
 }
 
-TEST(Stage, ShipRammedUntilOutIsGameOver) {
+TEST(E2eStage, ShipRammedUntilOutIsGameOver) {
   ReplayFolder folder(CaseFile("rammer.srt"));
   ReplayRun run = folder.Run("1 RETURN\n2 -\n", {"--ticks", "40"});
   ASSERT_EQ(run.exitCode, 0) << run.errors;
@@ -88,7 +88,7 @@ TEST(Stage, ShipRammedUntilOutIsGameOver) {
   EXPECT_EQ(CountSound(run, "Win.snd"), 0);
 }
 
-TEST(Stage, EscapeDuringTheLeadInTearsTheStageDownToTheMenu) {
+TEST(E2eStage, EscapeDuringTheLeadInTearsTheStageDownToTheMenu) {
   ReplayFolder folder(CaseFile("clear.srt"));
   ReplayRun run = folder.Run("1 RETURN\n2 -\n50 !ESCAPE\n", {"--ticks", "60"});
   ASSERT_EQ(run.exitCode, 0) << run.errors;
@@ -100,7 +100,7 @@ TEST(Stage, EscapeDuringTheLeadInTearsTheStageDownToTheMenu) {
   EXPECT_EQ(run.LastTick(), 59);
 }
 
-TEST(Stage, F1TogglesTheFrameRateTextAndTheSettingOutlivesTheStage) {
+TEST(E2eStage, F1TogglesTheFrameRateTextAndTheSettingOutlivesTheStage) {
   ReplayFolder folder(CaseFile("clear.srt"));
   const char* input =
       "1 RETURN\n2 -\n"
@@ -122,7 +122,7 @@ TEST(Stage, F1TogglesTheFrameRateTextAndTheSettingOutlivesTheStage) {
   EXPECT_EQ(run.Tick(46)["mode"].text, "stage");
 }
 
-TEST(Stage, TwoGamesInARowWithOneShipAndThenTwo) {
+TEST(E2eStage, TwoGamesInARowWithOneShipAndThenTwo) {
   ReplayFolder folder(CaseFile("clear.srt"));
   ReplayRun run = folder.Run(CaseFile("two_games.in"), {"--ticks", "30"});
   ASSERT_EQ(run.exitCode, 0) << run.errors;
@@ -147,7 +147,7 @@ TEST(Stage, TwoGamesInARowWithOneShipAndThenTwo) {
   }
 }
 
-TEST(Stage, TwoShipsGoOnUntilBothAreOut) {
+TEST(E2eStage, TwoShipsGoOnUntilBothAreOut) {
   // The rammer sits on player one only: player two keeps the game going.
   ReplayFolder folder(CaseFile("rammer.srt"));
   ReplayRun run = folder.Run("1 DOWN\n2 -\n30 RETURN\n31 -\n", {"--ticks", "80"});

@@ -9,7 +9,7 @@ namespace {
 
 using Strings = std::vector<std::string>;
 
-TEST(WindowEvents, InactiveMenuRunsNoFrameAndItsMusicStopsAndResumes) {
+TEST(E2eWindowEvents, InactiveMenuRunsNoFrameAndItsMusicStopsAndResumes) {
   ReplayFolder folder;
   ReplayRun run = folder.Run("10 !DEACTIVATE\n20 !ACTIVATE\n", {"--ticks", "25"});
   ASSERT_EQ(run.exitCode, 0) << run.errors;
@@ -21,7 +21,7 @@ TEST(WindowEvents, InactiveMenuRunsNoFrameAndItsMusicStopsAndResumes) {
   EXPECT_EQ(run.ticks.size(), 15u);  // 0..9 and 20..24
 }
 
-TEST(WindowEvents, InactiveStageStopsItsClockButNotItsMusic) {
+TEST(E2eWindowEvents, InactiveStageStopsItsClockButNotItsMusic) {
   ReplayFolder folder(CaseFile("clear.srt"));
   ReplayRun run = folder.Run("1 RETURN\n2 -\n10 !DEACTIVATE\n20 !ACTIVATE\n", {"--ticks", "25"});
   ASSERT_EQ(run.exitCode, 0) << run.errors;
@@ -33,7 +33,7 @@ TEST(WindowEvents, InactiveStageStopsItsClockButNotItsMusic) {
   EXPECT_TRUE(back["music"].Strings().empty());
 }
 
-TEST(WindowEvents, DeactivateAndActivateInOneTickCostNoFrame) {
+TEST(E2eWindowEvents, DeactivateAndActivateInOneTickCostNoFrame) {
   ReplayFolder folder;
   ReplayRun run = folder.Run("5 !DEACTIVATE\n5 !ACTIVATE\n", {"--ticks", "8"});
   ASSERT_EQ(run.exitCode, 0) << run.errors;
@@ -41,14 +41,14 @@ TEST(WindowEvents, DeactivateAndActivateInOneTickCostNoFrame) {
   EXPECT_EQ(run.Tick(5)["music"].Strings(), (Strings{"stop MUSIC", "play MUSIC notify"}));
 }
 
-TEST(WindowEvents, NeverActivatedAgainTheRunEndsCleanly) {
+TEST(E2eWindowEvents, NeverActivatedAgainTheRunEndsCleanly) {
   ReplayFolder folder;
   ReplayRun run = folder.Run("3 !DEACTIVATE\n", {"--ticks", "100"});
   EXPECT_EQ(run.exitCode, 0) << run.errors;
   EXPECT_EQ(run.LastTick(), 2);
 }
 
-TEST(WindowEvents, CloseDuringAStageEndsTheProgram) {
+TEST(E2eWindowEvents, CloseDuringAStageEndsTheProgram) {
   ReplayFolder folder(CaseFile("clear.srt"));
   ReplayRun run = folder.Run("1 RETURN\n2 -\n30 !CLOSE\n", {"--ticks", "100"});
   EXPECT_EQ(run.exitCode, 0) << run.errors;
@@ -56,7 +56,7 @@ TEST(WindowEvents, CloseDuringAStageEndsTheProgram) {
   EXPECT_EQ(run.Tick(29)["mode"].text, "stage");
 }
 
-TEST(WindowEvents, DebugLogIsCreatedEmptyInTheDataFolder) {
+TEST(E2eWindowEvents, DebugLogIsCreatedEmptyInTheDataFolder) {
   ReplayFolder folder;
   folder.Write("debug.log", "left over from an earlier run\n");
   ReplayRun run = folder.Run("", {"--ticks", "2"});
