@@ -48,6 +48,47 @@ TEST(E2eWindowEvents, NeverActivatedAgainTheRunEndsCleanly) {
   EXPECT_EQ(run.LastTick(), 2);
 }
 
+std::string FileText(const std::string& path) {
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  std::string text;
+  if (!f) return text;
+  char buffer[65536];
+  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;) text.append(buffer, n);
+  std::fclose(f);
+  return text;
+}
+
+// In the background every surface is lost; coming back restores every
+// picture, shadow and silhouette, so the screen is the one an undisturbed
+// run shows at the same stage frame (enemies, shots and shadows included).
+TEST(E2eWindowEvents, ComingBackRestoresEveryPictureOfMenuAndStage) {
+  ReplayFolder folder;
+  const struct {
+    const char* awayInput;
+    int awayTick;
+    int sameTick;  // of a run without the trip to the background
+  } cases[] = {
+      {"30 !DEACTIVATE\n40 !ACTIVATE\n", 45, 35},
+      {"1 RETURN\n2 -\n400 !DEACTIVATE\n410 !ACTIVATE\n", 415, 405},
+  };
+  for (const auto& c : cases) {
+    std::string away = folder.Path() + "/away.bmp", same = folder.Path() + "/same.bmp";
+    std::string input = c.awayInput;
+    ReplayRun awayRun = folder.Run(input, {"--ticks", std::to_string(c.awayTick + 1), "--screenshot",
+                                           std::to_string(c.awayTick) + ":" + away});
+    std::string plain = input.substr(0, input.find('!'));
+    plain = plain.substr(0, plain.rfind('\n') + 1);
+    ReplayRun sameRun = folder.Run(plain, {"--ticks", std::to_string(c.sameTick + 1), "--screenshot",
+                                           std::to_string(c.sameTick) + ":" + same});
+    ASSERT_EQ(awayRun.exitCode, 0) << awayRun.errors;
+    ASSERT_EQ(sameRun.exitCode, 0) << sameRun.errors;
+    EXPECT_EQ(awayRun.Tick(c.awayTick)["frame"].Int(), sameRun.Tick(c.sameTick)["frame"].Int());
+    std::string a = FileText(away), b = FileText(same);
+    ASSERT_FALSE(a.empty());
+    EXPECT_TRUE(a == b) << "the screen after coming back differs, tick " << c.awayTick;
+  }
+}
+
 TEST(E2eWindowEvents, CloseDuringAStageEndsTheProgram) {
   ReplayFolder folder(CaseFile("clear.srt"));
   ReplayRun run = folder.Run("1 RETURN\n2 -\n30 !CLOSE\n", {"--ticks", "100"});

@@ -296,9 +296,12 @@ struct Runner {
     return tick + 1 < self->options.ticks;
   }
 
-  // The loop would block: skip to the next tick with a window event.
+  // The loop would block: skip to the next tick with a window event. In the
+  // background the game loses its surfaces, as it does on a desktop, so a
+  // replay also shows what coming back restores.
   static bool WhileInactive(void* context, int* tick) {
     auto* self = static_cast<Runner*>(context);
+    headless::MarkAllSurfacesLost();
     for (std::size_t i = self->nextLine; i < self->input.size(); ++i) {
       if (!self->input[i].isEvent) continue;
       int next = self->input[i].tick > *tick ? self->input[i].tick : *tick;
