@@ -125,8 +125,12 @@ WindowHandle CreateGameWindow(const char* className, const char* caption) {
   SDL_SetHintWithPriority(SDL_HINT_APP_NAME, className, SDL_HINT_DEFAULT);
   setenv("SDL_VIDEO_X11_WMCLASS", className, 0);
   if (!sdl::StartVideo()) return nullptr;
-  SDL_Window* native = SDL_CreateWindow(caption ? caption : "", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
-                                        640, 480, SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_HIDDEN);
+  // The whole screen from its top-left corner, also as a plain window: a
+  // desktop without a window manager never makes a window full screen.
+  SDL_DisplayMode desktop;
+  if (SDL_GetDesktopDisplayMode(0, &desktop) != 0) desktop.w = 640, desktop.h = 480;
+  SDL_Window* native = SDL_CreateWindow(caption ? caption : "", 0, 0, desktop.w, desktop.h,
+                                        SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN);
   if (native == nullptr) {
     std::fprintf(stderr, "Nadir Blaze: cannot open the window (%s)\n", SDL_GetError());
     return nullptr;

@@ -1,5 +1,6 @@
 // A small program on the real backend for the smoke test: opens the game
-// window, sets a palette, fills the back buffer with one colour, flips, and
+// window, sets a palette, fills the back buffer with one colour (its top-left
+// corner with another), flips, and
 // runs the message loop until the window is closed.
 #include "platform/video.h"
 #include "platform/window.h"
@@ -34,11 +35,14 @@ int main() {
     return 3;
   platform::PaletteEntry entries[256] = {};
   entries[7] = {32, 200, 96, 0};
+  entries[9] = {240, 40, 160, 0};
   platform::CreatePalette(device, entries, &palette);
   platform::AttachPalette(front, palette);
   platform::Surface* back = nullptr;
   platform::GetAttachedSurface(front, &back);
   platform::FillRect(back, nullptr, 7);
+  const platform::Rect corner{0, 0, 16, 16};  // shows where the picture sits on the screen
+  platform::FillRect(back, &corner, 9);
   platform::Flip(front);
 
   platform::Message message;

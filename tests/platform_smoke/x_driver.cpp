@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -111,11 +112,23 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "the middle of the screen shows %06lx, not %06lx\n", middle, wanted);
     ++failures;
   }
-  // 640 x 480 never fills the test screen at a whole multiple: the corner is border.
-  const unsigned long corner = Rgb(display, RootPixel(display, 1, 1));
-  if (width % 640 != 0 && corner != 0) {
-    std::fprintf(stderr, "the border shows %06lx, not black\n", corner);
+  // The picture sits in the middle at the largest whole multiple, with a
+  // black border where the screen is not a multiple of 640 x 480.
+  const int scale = std::max(1, std::min(width / 640, height / 480));
+  const int left = (width - 640 * scale) / 2, top = (height - 480 * scale) / 2;
+  const unsigned long inCorner = Rgb(display, RootPixel(display, left + 2, top + 2));
+  const unsigned long pastCorner = Rgb(display, RootPixel(display, left + 16 * scale + 1, top + 16 * scale + 1));
+  if (inCorner != 0xF028A0 || pastCorner != wanted) {
+    std::fprintf(stderr, "the picture's corner is not at (%d, %d): %06lx and %06lx there\n", left, top, inCorner,
+                 pastCorner);
     ++failures;
+  }
+  if (left > 0 && top > 0) {
+    const unsigned long border = Rgb(display, RootPixel(display, left - 1, top - 1));
+    if (border != 0) {
+      std::fprintf(stderr, "the border shows %06lx, not black\n", border);
+      ++failures;
+    }
   }
   // SDL may have made its window again for the renderer: look it up anew.
   window = FindWindow(display, DefaultRootWindow(display), "Nadir Blaze");
