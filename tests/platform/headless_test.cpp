@@ -235,3 +235,41 @@ TEST_F(Headless, SavedFrontSurfaceReadsBackAsTheSamePicture) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Headless, TextAndPicturesStayInsideTheSurface) {
+  // Under the sanitizers a write past the surface's pixels fails the run.
+  VideoDevice* device = nullptr;
+  Surface* small = nullptr;
+  CreateVideoDevice(&device);
+  ASSERT_EQ(CreateOffscreenSurface(device, 6, 4, &small), ResultOk);
+  DrawContext* context = nullptr;
+  ASSERT_EQ(GetDrawContext(small, &context), ResultOk);
+  DrawContext* second = nullptr;
+  EXPECT_EQ(GetDrawContext(small, &second), ResultCantCreateDc);
+  SetTransparentBackground(context, true);
+  SetTextColour(context, Rgb(255, 255, 255));
+  for (const auto& at : {std::pair{-3, -6}, std::pair{4, 2}, std::pair{-100, 0}, std::pair{0, 100}})
+    EXPECT_EQ(DrawText(context, at.first, at.second, "WWW", 3), ResultOk);
+  int inked = 0;
+  for (std::uint8_t v : small->pixels) inked += v != 0;
+  EXPECT_GT(inked, 0);
+  EXPECT_EQ(SetPixelColour(context, 6, 0, Rgb(255, 0, 0)), ColourInvalid);
+  EXPECT_EQ(GetPixelColour(context, -1, 0), ColourInvalid);
+
+  Bitmap picture;
+  picture.width = 3;
+  picture.height = 2;
+  picture.colourTable.assign(256, PaletteEntry{});
+  picture.colourTable[1] = {255, 255, 255, 0};
+  picture.indices = {1, 0, 1, 0, 1, 0};
+  EXPECT_EQ(StretchBitmap(context, &picture, 0, 0, 0, 0), ResultOk);
+  EXPECT_EQ(StretchBitmap(context, &picture, 2, 1, 5, 5), ResultOk);  // reaches past the picture
+  EXPECT_EQ(small->pixels.size(), 24u);
+  EXPECT_EQ(ReleaseDrawContext(small, context), ResultOk);
+  ReleaseSurface(small);
+  ReleaseVideoDevice(device);
+}
+
+}  // namespace
