@@ -56,7 +56,7 @@ std::uint32_t Be(const Bytes& b, size_t at, int bytes) {
 // A picture as the platform decodes it, from its expanded bytes.
 std::unique_ptr<platform::Bitmap> Decode(const std::string& name) {
   Bytes plain = Expanded(name);
-  std::string path = ::testing::TempDir() + "/asset_" + name + ".bmp";
+  std::string path = "asset_" + name + ".bmp";
   std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(plain.data()), static_cast<std::streamsize>(plain.size()));
   auto bmp = platform::LoadBitmapFile(path.c_str());
   std::remove(path.c_str());
@@ -412,7 +412,7 @@ TEST(Assets, TheFirstStageUsesEverythingTheGameOffers) {
 }
 
 TEST(Assets, ScriptCheckerFindsNothingToWarnAbout) {
-  std::string out = ::testing::TempDir() + "/script_check.txt";
+  std::string out = "script_check.txt";
   std::string command = "'" + BinaryDir + "/tools/nadir-script' check '" + DataDir + "/STAGE1.SRT' > '" + out + "' 2>&1";
   int rc = std::system(command.c_str());
   Bytes text;
@@ -425,7 +425,7 @@ TEST(Assets, ScriptCheckerFindsNothingToWarnAbout) {
 
 TEST(Assets, TheBuilderMakesTheSameBytesEveryRun) {
   std::string tool = BinaryDir + "/tools/nadir-assets/nadir-assets";
-  std::string dirs[2] = {::testing::TempDir() + "/assets_run_a", ::testing::TempDir() + "/assets_run_b"};
+  std::string dirs[2] = {"assets_run_a", "assets_run_b"};
   for (const std::string& d : dirs) {
     std::system(("rm -rf '" + d + "'").c_str());
     ASSERT_EQ(std::system(("'" + tool + "' '" + d + "'").c_str()), 0);

@@ -62,7 +62,7 @@ inline std::vector<std::uint8_t> MakeBmp(int width, int height, int bits,
 }
 
 inline std::string WriteFile(const std::string& name, const std::vector<std::uint8_t>& bytes) {
-  const std::string path = ::testing::TempDir() + name;
+  const std::string path = name;  // the test program works in a directory of its own
   std::FILE* file = std::fopen(path.c_str(), "wb");
   if (file) {
     if (!bytes.empty()) std::fwrite(bytes.data(), 1, bytes.size(), file);

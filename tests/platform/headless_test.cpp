@@ -219,7 +219,7 @@ TEST_F(Headless, SavedFrontSurfaceReadsBackAsTheSamePicture) {
   AttachPalette(front, palette);
   const Rect corner{3, 1, 5, 3};
   FillRect(front, &corner, 4);
-  const std::string path = ::testing::TempDir() + "front.bmp";
+  const std::string path = "front.bmp";
   ASSERT_TRUE(headless::SaveFrontSurface(path.c_str()));
   auto bitmap = LoadBitmapFile(path.c_str());
   ASSERT_NE(bitmap, nullptr);
