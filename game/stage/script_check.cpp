@@ -129,6 +129,11 @@ ScriptCheck CheckScript(const std::string& path) {
     }
   }
 
+  // Text where a number belongs: the game reads it as 0.
+  for (const StageScript::Note& note : reader.nonNumbers) {
+    warn(note, "\"" + note.keyword + "\" is read as " + note.what + ", but it is no number: it counts as 0");
+  }
+
   // Definitions.
   for (int i = 0; i < stage.enemyDefCount && i < static_cast<int>(reader.definitionNotes.size()); ++i) {
     const EnemyDef& def = stage.enemyDefs[i];

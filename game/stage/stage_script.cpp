@@ -46,6 +46,23 @@ std::string Shown(const char* token, bool tooLong) {
   return shown + "\"";
 }
 
+// Whether a number is read from the token at all: after the blanks and the
+// sign that NumberOf skips, a digit.
+bool ReadsAsNumber(const char* token) {
+  const char* p = token;
+  while (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\v' || *p == '\f' || *p == '\r') ++p;
+  if (*p == '+' || *p == '-') ++p;
+  return *p >= '0' && *p <= '9';
+}
+
+bool IsEndOfFile(const char* token) {
+  return static_cast<unsigned char>(token[0]) == 0xFF && token[1] == '\0';
+}
+
+std::string Place(int line, int column) {
+  return "line " + std::to_string(line) + ", column " + std::to_string(column);
+}
+
 // Loads one picture (packed) with colour key 0.
 int LoadPicture(Sprite& sprite, Display* display, const char* name) {
   if (display == nullptr) return 0;
@@ -70,8 +87,9 @@ void MakeVariant(Sprite& picture, Sprite& variant, Display* display, bool checke
 }  // namespace
 
 std::string ScriptError::Message() const {
-  if (expected.empty()) return found;
-  return "expected " + expected + ", found " + found;
+  std::string message = expected.empty() ? found : "expected " + expected + ", found " + found;
+  if (!hint.empty()) message += " (" + hint + ")";
+  return message;
 }
 
 bool KeywordIs(const char* token, const char* keyword) {
@@ -175,11 +193,12 @@ std::unique_ptr<char[]> StageScript::NextToken() {
   return token;
 }
 
-int StageScript::Fail(const char* expected, const char* token) {
+int StageScript::Fail(const char* expected, const char* token, const std::string& hint) {
   error.line = tokenLine;
   error.column = tokenColumn;
   error.expected = expected != nullptr ? expected : "";
   error.found = Shown(token, tokenTooLong);
+  error.hint = hint.empty() ? previousHint : hint;
   if (file != nullptr && ownsFile) std::fclose(file);
   file = nullptr;
   ownsFile = false;
@@ -192,6 +211,9 @@ int StageScript::Read(const char* path, Stage* target) {
   for (std::vector<Note>& notes : pictureNotes) notes.clear();
   definitionNotes.clear();
   eventNotes.clear();
+  nonNumbers.clear();
+  latestHint.clear();
+  previousHint.clear();
   if (file != nullptr && ownsFile) std::fclose(file);
   file = nullptr;
   line = 1;
@@ -209,31 +231,54 @@ int StageScript::Read(const char* path, Stage* target) {
     return 0;
   }
   ownsFile = true;
+  // A folder opens but cannot be read: say so rather than "end of file".
+  int first = std::fgetc(file);
+  if (first == EOF && std::ferror(file)) {
+    error.found = std::string("cannot read the file: ") + std::strerror(errno);
+    std::fclose(file);
+    file = nullptr;
+    ownsFile = false;
+    return 0;
+  }
+  if (first != EOF) std::ungetc(first, file);
 
   std::unique_ptr<char[]> token;
   // Reads the next token; a token that was too long fails the read.
   auto next = [&]() -> bool {
     token = NextToken();
+    previousHint = std::move(latestHint);
+    latestHint.clear();
     return !tokenTooLong;
   };
   auto keyword = [&](const char* word) -> bool { return next() && KeywordIs(token.get(), word); };
-  auto number = [&](int* value) -> bool {
+  // A number; text without a digit reads as 0, as the game reads it, and is
+  // noted: most often a number is missing and the next token was taken.
+  auto number = [&](int* value, const char* what) -> bool {
     if (!next()) return false;
     *value = NumberOf(token.get());
+    if (!ReadsAsNumber(token.get()) && !IsEndOfFile(token.get())) {
+      nonNumbers.push_back(Note{tokenLine, tokenColumn, token.get(), what});
+      latestHint = Shown(token.get(), false) + " at " + Place(tokenLine, tokenColumn) +
+                   " was read as " + what + ", but it is no number: is a number missing before it?";
+    }
     return true;
   };
   // A count that the reader can hold.
-  auto count = [&](int* value) -> bool {
-    return number(value) && *value >= 0 && *value <= MaxCount;
+  auto count = [&](int* value, const char* what) -> bool {
+    return number(value, what) && *value >= 0 && *value <= MaxCount;
   };
   static const std::string countRange = "a count from 0 to " + std::to_string(MaxCount);
 
-  if (!keyword("Nadir Blaze Script File")) return Fail("\"Nadir Blaze Script File\"", token.get());
+  if (!keyword("Nadir Blaze Script File")) {
+    bool byteOrderMark = std::strncmp(token.get(), "\xEF\xBB\xBF", 3) == 0;
+    return Fail("\"Nadir Blaze Script File\"", token.get(),
+                byteOrderMark ? "the file begins with a UTF-8 byte order mark: save it without one" : "");
+  }
   stage = target;
   Display* display = (target->game != nullptr) ? target->game->display.get() : nullptr;
 
   if (!keyword("Stage Number")) return Fail("\"Stage Number\"", token.get());
-  if (!number(&target->number)) return Fail("the stage number", token.get());
+  if (!number(&target->number, "the stage number")) return Fail("the stage number", token.get());
   if (!keyword("Stage Name")) return Fail("\"Stage Name\"", token.get());
   if (!next()) return Fail("the stage name", token.get());
   target->name = token.get();
@@ -243,7 +288,7 @@ int StageScript::Read(const char* path, Stage* target) {
   for (int section = 0; section < 4; ++section) {
     if (!keyword("Count")) return Fail("\"Count\"", token.get());
     int n = 0;
-    if (!count(&n)) return Fail(countRange.c_str(), token.get());
+    if (!count(&n, "a picture count")) return Fail(countRange.c_str(), token.get());
     std::vector<std::string>& names = target->pictureFiles[section];
     names.clear();
     names.reserve(n);  // the sprites keep pointers to these names
@@ -266,8 +311,12 @@ int StageScript::Read(const char* path, Stage* target) {
     }
     for (int i = 0; i < n; ++i) {
       if (!next()) return Fail("a picture file name", token.get());
+      if (KeywordIs(token.get(), "Count")) {
+        latestHint = "\"" + std::string(token.get()) + "\" at " + Place(tokenLine, tokenColumn) +
+                     " was read as a picture file name: the count above is larger than the list";
+      }
       names.push_back(token.get());
-      pictureNotes[section].push_back(Note{tokenLine, tokenColumn, token.get()});
+      pictureNotes[section].push_back(Note{tokenLine, tokenColumn, token.get(), ""});
       const char* name = names.back().c_str();
       switch (section) {
         case 0:
@@ -294,13 +343,13 @@ int StageScript::Read(const char* path, Stage* target) {
   if (!next()) return Fail("the enemy section heading", token.get());
   if (!keyword("Count")) return Fail("\"Count\"", token.get());
   int defCount = 0;
-  if (!count(&defCount)) return Fail(countRange.c_str(), token.get());
+  if (!count(&defCount, "the definition count")) return Fail(countRange.c_str(), token.get());
   target->enemyDefs.reset(new EnemyDef[defCount > 0 ? defCount : 1]);
   target->enemyDefCount = defCount;
   for (int i = 1; i <= defCount; ++i) {
     EnemyDef& def = target->enemyDefs[i - 1];
     int numbered = 0;
-    if (!number(&numbered) || numbered != i) {
+    if (!number(&numbered, "a definition number") || numbered != i) {
       std::string expected = "definition number " + std::to_string(i);
       return Fail(expected.c_str(), token.get());
     }
@@ -309,6 +358,7 @@ int StageScript::Read(const char* path, Stage* target) {
     note.column = tokenColumn;
     if (!next()) return Fail("a movement keyword", token.get());
     note.keyword = token.get();
+    const int movementLine = tokenLine, movementColumn = tokenColumn;
     definitionNotes.push_back(note);
     if (KeywordIs(token.get(), "NORMAL")) {
       def.kind = MovementNormal;
@@ -319,11 +369,11 @@ int StageScript::Read(const char* path, Stage* target) {
     } else {
       def.kind = 0;  // creates nothing; no movement data follows
     }
-    if (!number(&def.firePattern)) return Fail("a fire pattern", token.get());
+    if (!number(&def.firePattern, "a fire pattern")) return Fail("a fire pattern", token.get());
     int picture = 0;
-    if (!number(&picture)) return Fail("a picture number", token.get());
+    if (!number(&picture, "a picture number")) return Fail("a picture number", token.get());
     def.image = picture > INT_MIN ? picture - 1 : INT_MIN;
-    if (!number(&def.hitPoints)) return Fail("hit points", token.get());
+    if (!number(&def.hitPoints, "hit points")) return Fail("hit points", token.get());
 
     int pointValues = 0, speedCount = 0;
     if (def.kind == MovementNormal) {
@@ -334,7 +384,7 @@ int StageScript::Read(const char* path, Stage* target) {
       speedCount = 1;
     } else if (def.kind == MovementTrace) {
       int n = 0;
-      if (!count(&n)) return Fail(("a waypoint count from 0 to " + std::to_string(MaxCount)).c_str(),
+      if (!count(&n, "a waypoint count")) return Fail(("a waypoint count from 0 to " + std::to_string(MaxCount)).c_str(),
                                   token.get());
       def.pointCount = n;
       pointValues = 2 * n;
@@ -345,35 +395,42 @@ int StageScript::Read(const char* path, Stage* target) {
     def.pointValues = pointValues;
     def.speedCount = speedCount;
     for (int k = 0; k < pointValues; ++k) {
-      if (!number(&def.points[k])) return Fail("a coordinate", token.get());
+      if (!number(&def.points[k], "a coordinate")) return Fail("a coordinate", token.get());
     }
     for (int k = 0; k < speedCount; ++k) {
       int speed = 0;
-      if (!number(&speed)) return Fail("a speed", token.get());
+      if (!number(&speed, "a speed")) return Fail("a speed", token.get());
       def.speeds[k] = speed;
     }
-    if (!next()) return Fail("\"LAND\" or \"AIR\"", token.get());
+    // After a movement keyword that is none of the three no movement data
+    // is read, so the author's first coordinate is met here.
+    std::string unknownMovement;
+    if (def.kind == 0) {
+      unknownMovement = "the movement \"" + note.keyword + "\" at " + Place(movementLine, movementColumn) +
+                        " is none of NORMAL, TRACE and GUIDED, so no movement data is read for it";
+    }
+    if (!next()) return Fail("\"LAND\" or \"AIR\"", token.get(), unknownMovement);
     if (KeywordIs(token.get(), "LAND")) {
       def.layer = LayerLand;
     } else if (KeywordIs(token.get(), "AIR")) {
       def.layer = LayerAir;
     } else {
-      return Fail("\"LAND\" or \"AIR\"", token.get());
+      return Fail("\"LAND\" or \"AIR\"", token.get(), unknownMovement);
     }
-    if (!number(&def.dropsCoin)) return Fail("the coin flag", token.get());
+    if (!number(&def.dropsCoin, "the coin flag")) return Fail("the coin flag", token.get());
   }
 
   // The event section.
   if (!keyword("Count")) return Fail("\"Count\"", token.get());
   int eventCount = 0;
-  if (!count(&eventCount)) return Fail(countRange.c_str(), token.get());
+  if (!count(&eventCount, "the event count")) return Fail(countRange.c_str(), token.get());
   target->events.reset(new ScriptEvent[eventCount > 0 ? eventCount : 1]);
   target->eventCount = eventCount;
   target->nextEvent = 0;
   for (int i = 0; i < eventCount; ++i) {
     ScriptEvent& event = target->events[i];
     Note note;
-    if (!number(&event.frame)) return Fail("an event frame", token.get());
+    if (!number(&event.frame, "an event frame")) return Fail("an event frame", token.get());
     note.line = tokenLine;
     note.column = tokenColumn;
     if (!next()) return Fail("an event type", token.get());
@@ -390,7 +447,7 @@ int StageScript::Read(const char* path, Stage* target) {
     } else {
       event.type = -1;  // stored, does nothing
     }
-    if (!number(&event.param)) return Fail("an event parameter", token.get());
+    if (!number(&event.param, "an event parameter")) return Fail("an event parameter", token.get());
   }
 
   if (ownsFile) std::fclose(file);

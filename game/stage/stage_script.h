@@ -63,7 +63,11 @@ struct ScriptError {
   int column = 0;
   std::string expected;
   std::string found;
-  // "expected X, found Y" (or the message of an error with no token).
+  // What probably caused it, when the tokens before it tell: a number that
+  // is missing (the next token was taken for it), a movement keyword that
+  // takes no movement data, a picture count larger than the list.
+  std::string hint;
+  // "expected X, found Y (hint)" (or the message of an error with no token).
   std::string Message() const;
 };
 
@@ -107,18 +111,25 @@ class StageScript {
   struct Note {
     int line = 0;
     int column = 0;
-    std::string keyword;  // movement keyword or event type keyword
+    std::string keyword;  // movement keyword or event type keyword, or the token
+    std::string what;     // for a number: what it was read as
   };
   std::vector<Note> pictureNotes[4];
   std::vector<Note> definitionNotes;
   std::vector<Note> eventNotes;
+  // Tokens read as numbers that hold no digit (each reads as 0).
+  std::vector<Note> nonNumbers;
 
  private:
   // The next character with CR LF (and a lone CR) read as one line end;
   // EOF at the end.
   int GetChar();
-  // Records the first error, closes the file, answers 0.
-  int Fail(const char* expected, const char* token);
+  // Records the first error, closes the file, answers 0. Without a hint of
+  // its own the error takes the one the token before it left.
+  int Fail(const char* expected, const char* token, const std::string& hint = std::string());
+  // What the last two tokens of a read suggest if the next one fails.
+  std::string latestHint;
+  std::string previousHint;
   int line = 1;
   int column = 1;
   bool ownsFile = false;

@@ -82,6 +82,17 @@ TEST(ScriptCheck, WarnsAboutWhatTheGameAcceptsButWillNotDo) {
   EXPECT_EQ(check.warnings.size(), 7u);
 }
 
+TEST(ScriptCheck, WarnsAboutTextWhereANumberBelongs) {
+  TempFolder folder;
+  std::string text = Replaced(QuietExample(), "40, ITEM, 3", "40, ITEM, three");
+  text = Replaced(text, "1, NORMAL, 1, 1, 3,", "1, NORMAL, 1, 1, x3,");
+  ScriptCheck check = CheckScript(WriteWithPictures(folder, text));
+  ASSERT_EQ(check.readable, 1) << check.error;
+  EXPECT_TRUE(HasWarning(check, ":16:18:", "\"x3\" is read as hit points, but it is no number"));
+  EXPECT_TRUE(HasWarning(check, ":23:11:", "\"three\" is read as an event parameter"));
+  EXPECT_EQ(check.warnings.size(), 2u);
+}
+
 TEST(ScriptCheck, WarnsAboutAnEndlessTimetable) {
   TempFolder folder;
   std::string path = WriteWithPictures(folder, Replaced(QuietExample(), "400, END, 0", "400, SCROLL, 1"));

@@ -219,6 +219,86 @@ TEST(ScriptReader, EachFailureSaysWhereAndWhat) {
   }
 }
 
+TEST(ScriptReader, FailuresNameTheirLikelyCause) {
+  const std::string good = ExampleScript();
+  struct Case {
+    std::string text;
+    int line, column;
+    const char* hint;  // empty: the error needs none
+  } cases[] = {
+      // A misspelt movement takes no movement data: its first coordinate is
+      // met where the layer belongs.
+      {Replaced(good, "1, NORMAL", "1, NORMLA"), 16, 21,
+       "the movement \"NORMLA\" at line 16, column 4 is none of NORMAL, TRACE and GUIDED"},
+      // A missing number: the next token was taken for it.
+      {Replaced(good, "Stage Number, 1", "Stage Number"), 4, 13,
+       "\"Stage Name\" at line 4, column 1 was read as the stage number, but it is no number"},
+      {Replaced(good, "100, 0, 100, 480, 2, AIR", "100, 0, 100, 2, AIR"), 16, 42,
+       "\"AIR\" at line 16, column 37 was read as a speed, but it is no number"},
+      {Replaced(good, "Count, 2\nE1", "Count\nE1"), 7, 1,
+       "\"E1.PIC\" at line 6, column 1 was read as a picture count"},
+      // A picture count larger than the list swallows the next "Count".
+      {Replaced(good, "Count, 2\nE1", "Count, 3\nE1"), 8, 8,
+       "\"Count\" at line 8, column 1 was read as a picture file name"},
+      {"\xEF\xBB\xBFNadir Blaze Script File\n", 1, 1, "UTF-8 byte order mark"},
+      {Replaced(good, "2, TRACE", "3, TRACE"), 17, 1, ""},
+  };
+  TempFolder folder;
+  for (const Case& c : cases) {
+    std::string path = folder.Write("BAD.SRT", c.text);
+    StageScript reader;
+    Stage stage;
+    EXPECT_EQ(reader.Read(path.c_str(), &stage), 0) << c.hint;
+    EXPECT_EQ(reader.error.line, c.line) << c.hint;
+    EXPECT_EQ(reader.error.column, c.column) << c.hint;
+    if (*c.hint == '\0') {
+      EXPECT_EQ(reader.error.hint, "");
+    } else {
+      EXPECT_NE(reader.error.hint.find(c.hint), std::string::npos) << reader.error.Message();
+      EXPECT_NE(reader.error.Message().find(c.hint), std::string::npos);
+    }
+  }
+  // A folder opens but does not read.
+  StageScript reader;
+  Stage stage;
+  EXPECT_EQ(reader.Read(folder.path.c_str(), &stage), 0);
+  EXPECT_NE(reader.error.Message().find("cannot read the file"), std::string::npos) << reader.error.Message();
+}
+
+TEST(ScriptReader, WindowsLineEndsReadAsTheAuthorMeant) {
+  // Saved with CR LF, a 99-character comment included: no CR ends up in a
+  // name or a number, and lines and columns are those of the same script
+  // with LF alone.
+  std::string lf = Replaced(ExampleScript(), "/ first stage", "/" + std::string(99, '-'));
+  std::string crlf;
+  for (char c : lf) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  TempFolder folder;
+  StageScript plain, windows;
+  Stage a, b;
+  ASSERT_EQ(plain.Read(folder.Write("LF.SRT", lf).c_str(), &a), 1) << plain.error.Message();
+  ASSERT_EQ(windows.Read(folder.Write("CRLF.SRT", crlf).c_str(), &b), 1) << windows.error.Message();
+  EXPECT_EQ(b.name, "Stage 1");
+  for (int section = 0; section < 4; ++section) EXPECT_EQ(b.pictureFiles[section], a.pictureFiles[section]);
+  EXPECT_EQ(b.pictureFiles[3], List{"BG1.PIC"});
+  ASSERT_EQ(b.enemyDefCount, 3);
+  EXPECT_EQ(b.enemyDefs[1].dropsCoin, 1);
+  EXPECT_EQ(b.enemyDefs[2].layer, 1);
+  ASSERT_EQ(b.eventCount, 6);
+  EXPECT_EQ(b.events[5].type, EventEnd);
+  EXPECT_TRUE(windows.nonNumbers.empty());
+  for (int i = 0; i < 6; ++i) {
+    EXPECT_EQ(windows.eventNotes[i].line, plain.eventNotes[i].line);
+    EXPECT_EQ(windows.eventNotes[i].keyword, plain.eventNotes[i].keyword);
+  }
+  // An error in it is placed as in the LF script.
+  StageScript broken;
+  Stage c;
+  EXPECT_EQ(broken.Read(folder.Write("BAD.SRT", Replaced(crlf, "LAND", "WATER")).c_str(), &c), 0);
+  EXPECT_EQ(broken.error.line, 17);
+  EXPECT_EQ(broken.error.column, 54);
+  EXPECT_EQ(broken.error.found, "\"WATER\"");
+}
+
 TEST(ScriptReader, WhatWasReadBeforeAFailureStays) {
   TempFolder folder;
   std::string path =
