@@ -188,6 +188,59 @@ TEST_F(StageWorld, PressedKeysFireBombSwitchAndToggleTheRate) {
   EXPECT_EQ(game->players[1].weapon, PlayerShip::WeaponGuided);
 }
 
+TEST(FrameRate, CountsFramesOverMoreThanASecond) {
+  FrameRateCounter counter;
+  struct Step {
+    std::uint32_t now;
+    int value, frames;
+    const char* text;
+  } steps[] = {
+      {400, 0, 1, "FPS: 0"},  {800, 0, 2, "FPS: 0"},
+      {1000, 0, 3, "FPS: 0"},  // a second exactly is not yet over it
+      {1001, 4, 0, "FPS: 4"},  {1500, 4, 1, "FPS: 4"},
+  };
+  for (const Step& s : steps) {
+    counter.Count(s.now);
+    EXPECT_EQ(counter.value, s.value) << s.now;
+    EXPECT_EQ(counter.frames, s.frames) << s.now;
+    EXPECT_EQ(counter.text, s.text) << s.now;
+  }
+  // The millisecond clock wrapping round still counts the time between.
+  FrameRateCounter wrapping;
+  wrapping.lastTime = 0xFFFFFF00u;
+  wrapping.Count(0x100u);
+  EXPECT_EQ(wrapping.elapsed, 0x200u);
+}
+
+TEST_F(StageWorld, TheRateTextShowsInRedAtTheTopLeftOfDrawnFrames) {
+  Stage& stage = MakeStage(Script("", 0));
+  PaletteEntry black[256] = {};
+  display->SetPaletteEntries(0, 256, black);
+  display->SetPaletteEntry(200, 255, 0, 0);
+  // Red pixels where the text goes: x from 5, y from 5.
+  auto redPixels = [&]() {
+    std::vector<std::uint8_t> pixels;
+    int w = 0, h = 0;
+    if (!platform::headless::ReadFrontSurface(&pixels, &w, &h)) return -1;
+    int red = 0;
+    for (int y = 0; y < 30; ++y) {
+      for (int x = 0; x < 120; ++x) {
+        if (pixels[static_cast<size_t>(y) * w + x] != 200) continue;
+        if (x < 5 || y < 5) return -2;
+        ++red;
+      }
+    }
+    return red;
+  };
+  frameRate.value = 37;
+  game->showFps = 0;
+  ASSERT_EQ(stage.RunFrame(), 1);
+  EXPECT_EQ(redPixels(), 0);
+  game->showFps = 1;
+  ASSERT_EQ(stage.RunFrame(), 1);
+  EXPECT_GT(redPixels(), 0);
+}
+
 TEST_F(StageWorld, ABrokenScriptIsReportedAndTheStageGoesOn) {
   platform::headless::ClearLogs();
   Stage& stage = MakeStage(Replaced(Script("", 0), "AIR", "SKY"));
