@@ -175,6 +175,23 @@ TEST_F(Enemies, AGuidedEnemyStepsCentreToCentreAtItsSpeed) {
   EXPECT_DOUBLE_EQ(enemy->vy, 0.0);
 }
 
+TEST_F(Enemies, AGuidedEnemyTruncatesItsStepTowardZero) {
+  // The ship's centre lies up and to the left: the offsets -95.5 and -94.25
+  // truncate to -95 and -94, not to -96 and -95.
+  for (int i = 0; i < 2; ++i) {
+    ship(i).x = 200.0;
+    ship(i).y = 300.0;
+  }
+  auto* enemy = new GuidedEnemy(0, 300, 400, 2.0, 0, 1, LayerAir, 0);
+  stage().enemies.Add(enemy);
+  enemy->x = 300.5;
+  enemy->y = 400.25;
+  const double length = std::sqrt(95.0 * 95.0 + 94.0 * 94.0);
+  EXPECT_EQ(enemy->Update(), 1);
+  EXPECT_DOUBLE_EQ(enemy->x, 300.5 - 95 * 2.0 / length);
+  EXPECT_DOUBLE_EQ(enemy->y, 400.25 - 94 * 2.0 / length);
+}
+
 TEST_F(Enemies, AGuidedEnemyWhoseTargetIsOutDriftsRightUntilItLeaves) {
   for (int i = 0; i < 2; ++i) ship(i).state = Out;
   auto* enemy = new GuidedEnemy(0, 495, 200, 2.0, 0, 1, LayerAir, 0);

@@ -86,6 +86,7 @@ TEST_F(FirePatterns, PatternFourAlsoFiresEveryFourthFrameAtALinedUpShip) {
       {110.9, Flying, true},    // 10.9 truncates to 10
       {111.0, Flying, false},   // 11
       {88.5, Flying, false},    // -11.5 truncates to -11
+      {89.5, Flying, true},     // -10.5 truncates toward zero, to -10
       {100.0, Out, true},       // a ship out of the game counts where it was left
       {105.0, Exploding, true},
   };
