@@ -409,5 +409,35 @@ TEST_F(ShipTest, DrawingFollowsTheState) {
   EXPECT_EQ(BackPixel(99, 199), 0);
 }
 
+// The explosion picture is the top-left quarter: its bottom-right corner is
+// the blast's centre, at the ship's position, and its top-left corner shows
+// at the four outer corners.
+TEST_F(ShipTest, TheExplosionShowsItsQuarterFourWaysAroundThePosition) {
+  constexpr std::uint8_t Centre = 61, Rim = 62;
+  Sprite& quarter = (*game->playerBlastImages)[0];
+  ASSERT_EQ(quarter.Lock(), 0);
+  quarter.WritePixel(BlastW - 1, BlastH - 1, Centre);
+  quarter.WritePixel(0, 0, Rim);
+  quarter.Unlock();
+  game->CreatePlayers(1);
+  PlayerShip& ship = Ship();
+  ship.Update();
+  ship.x = 100.9;
+  ship.y = 200.9;
+  ship.TakeHit(41);
+  ASSERT_EQ(ship.state, Exploding);
+  display->backBuffer->Fill(0);
+  ship.Draw();
+  // Quarters at trunc(x - w) = 84 and trunc(x) = 100 across, 188 and 200 down.
+  const int left = 84, right = 100, top = 188, bottom = 200;
+  const int centres[4][2] = {{99, 199}, {100, 199}, {99, 200}, {100, 200}};
+  for (const auto& p : centres) EXPECT_EQ(BackPixel(p[0], p[1]), Centre) << p[0] << "," << p[1];
+  const int rims[4][2] = {{left, top},
+                          {right + BlastW - 1, top},
+                          {left, bottom + BlastH - 1},
+                          {right + BlastW - 1, bottom + BlastH - 1}};
+  for (const auto& p : rims) EXPECT_EQ(BackPixel(p[0], p[1]), Rim) << p[0] << "," << p[1];
+}
+
 }  // namespace
 }  // namespace player_test
