@@ -133,6 +133,10 @@ ScriptCheck CheckScript(const std::string& path) {
   for (const StageScript::Note& note : reader.nonNumbers) {
     warn(note, "\"" + note.keyword + "\" is read as " + note.what + ", but it is no number: it counts as 0");
   }
+  for (const StageScript::Note& note : reader.partNumbers) {
+    warn(note, "\"" + note.keyword + "\" is read as " + note.what + ", " +
+                   std::to_string(NumberOf(note.keyword.c_str())) + ": the text after the number is ignored");
+  }
 
   // Definitions.
   for (int i = 0; i < stage.enemyDefCount && i < static_cast<int>(reader.definitionNotes.size()); ++i) {

@@ -55,6 +55,16 @@ bool ReadsAsNumber(const char* token) {
   return *p >= '0' && *p <= '9';
 }
 
+// Whether text other than blanks follows the number the token reads as.
+bool TextAfterNumber(const char* token) {
+  const char* p = token;
+  while (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\v' || *p == '\f' || *p == '\r') ++p;
+  if (*p == '+' || *p == '-') ++p;
+  while (*p >= '0' && *p <= '9') ++p;
+  while (*p == ' ' || *p == '\t') ++p;
+  return *p != '\0';
+}
+
 bool IsEndOfFile(const char* token) {
   return static_cast<unsigned char>(token[0]) == 0xFF && token[1] == '\0';
 }
@@ -212,6 +222,7 @@ int StageScript::Read(const char* path, Stage* target) {
   definitionNotes.clear();
   eventNotes.clear();
   nonNumbers.clear();
+  partNumbers.clear();
   latestHint.clear();
   previousHint.clear();
   if (file != nullptr && ownsFile) std::fclose(file);
@@ -260,6 +271,8 @@ int StageScript::Read(const char* path, Stage* target) {
       nonNumbers.push_back(Note{tokenLine, tokenColumn, token.get(), what});
       latestHint = Shown(token.get(), false) + " at " + Place(tokenLine, tokenColumn) +
                    " was read as " + what + ", but it is no number: is a number missing before it?";
+    } else if (TextAfterNumber(token.get())) {
+      partNumbers.push_back(Note{tokenLine, tokenColumn, token.get(), what});
     }
     return true;
   };

@@ -117,8 +117,10 @@ class StageScript {
   std::vector<Note> pictureNotes[4];
   std::vector<Note> definitionNotes;
   std::vector<Note> eventNotes;
-  // Tokens read as numbers that hold no digit (each reads as 0).
+  // Tokens read as numbers that hold no number (each reads as 0), and those
+  // with more text after the number ("2.5", "40 ENEMY"), which is ignored.
   std::vector<Note> nonNumbers;
+  std::vector<Note> partNumbers;
 
  private:
   // The next character with CR LF (and a lone CR) read as one line end;

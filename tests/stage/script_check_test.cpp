@@ -86,11 +86,17 @@ TEST(ScriptCheck, WarnsAboutTextWhereANumberBelongs) {
   TempFolder folder;
   std::string text = Replaced(QuietExample(), "40, ITEM, 3", "40, ITEM, three");
   text = Replaced(text, "1, NORMAL, 1, 1, 3,", "1, NORMAL, 1, 1, x3,");
+  text = Replaced(text, "480, 2, AIR", "480, 2.5 , AIR");   // read as 2
+  text = Replaced(text, "80, ENEMY, 3", "80 ENEMY, 3, 3");  // a comma forgotten
+  text = Replaced(text, "-250, SCROLL, 2", "-250, SCROLL, 2 ");  // a trailing space is harmless
   ScriptCheck check = CheckScript(WriteWithPictures(folder, text));
   ASSERT_EQ(check.readable, 1) << check.error;
   EXPECT_TRUE(HasWarning(check, ":16:18:", "\"x3\" is read as hit points, but it is no number"));
   EXPECT_TRUE(HasWarning(check, ":23:11:", "\"three\" is read as an event parameter"));
-  EXPECT_EQ(check.warnings.size(), 2u);
+  EXPECT_TRUE(HasWarning(check, ":16:40:", "\"2.5 \" is read as a speed, 2: the text after the number is ignored"));
+  EXPECT_TRUE(HasWarning(check, ":24:1:", "\"80 ENEMY\" is read as an event frame, 80"));
+  EXPECT_TRUE(HasWarning(check, ":24:1:", "event 5: type \"3\" is none of ENEMY, ITEM, END and SCROLL"));
+  EXPECT_EQ(check.warnings.size(), 5u);
 }
 
 TEST(ScriptCheck, WarnsAboutAnEndlessTimetable) {
