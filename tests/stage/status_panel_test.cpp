@@ -1,5 +1,6 @@
 // The status panel's pixels: the energy bar at its edges, the weapon frame,
 // the level bars, the bombs, an out ship, and the score text.
+#include <algorithm>
 #include <climits>
 
 #include "game/stage/status_panel.h"
@@ -121,6 +122,43 @@ TEST_F(StatusPanel, AShipThatIsOutShowsNothing) {
   Draw(ship);
   for (int y = 0; y < 480; y += 3) {
     for (int x = 500; x < 640; x += 3) ASSERT_EQ(BackPixel(x, y), 0) << x << "," << y;
+  }
+}
+
+TEST_F(StatusPanel, ScoreTextInGreenAtItsPlace) {
+  PaletteEntry black[256] = {};
+  display->SetPaletteEntries(0, 256, black);
+  display->SetPaletteEntry(150, 0, 255, 0);
+  struct Case {
+    int player, score, top;
+  } cases[] = {{0, 123, 195}, {1, 123, 260}, {0, 12345678, 195}};
+  int leftOf123 = 0;
+  for (const Case& c : cases) {
+    PlayerShip& ship = Fresh(c.player);
+    ship.score = c.score;
+    Draw(ship);
+    int left = 640, top = 480, right = -1;
+    Sprite* back = display->backBuffer.get();
+    ASSERT_EQ(back->Lock(), 0);
+    for (int y = 0; y < 480; ++y) {
+      for (int x = 0; x < 640; ++x) {
+        if (back->ReadPixel(x, y) != 150) continue;
+        left = std::min(left, x);
+        right = std::max(right, x);
+        top = std::min(top, y);
+      }
+    }
+    back->Unlock();
+    ASSERT_GE(right, 0) << c.score;
+    EXPECT_GE(left, 535) << c.score;
+    EXPECT_GE(top, c.top) << c.score;
+    EXPECT_LT(top, c.top + 20) << c.score;
+    if (c.score == 123) {
+      leftOf123 = left;
+      EXPECT_GT(left, 545) << "three places of padding";
+    } else {
+      EXPECT_LT(left, leftOf123) << "a longer score is drawn whole";
+    }
   }
 }
 
