@@ -67,6 +67,17 @@ TEST(E2eRunner, BadArgumentsAreRefused) {
   }
 }
 
+TEST(E2eRunner, AnInputThatCannotBeReadIsRefused) {
+  ReplayFolder folder;
+  // A later --input wins over the harness's own file.
+  for (const std::string& input : {folder.Path(), folder.Path() + "/missing.in"}) {
+    ReplayRun run = folder.Run("1 RETURN\n", {"--input", input, "--ticks", "3"});
+    EXPECT_EQ(run.exitCode, 2) << input;
+    EXPECT_NE(run.errors.find("cannot read " + input), std::string::npos) << run.errors;
+    EXPECT_TRUE(run.ticks.empty()) << input;
+  }
+}
+
 // The real first stage with both ships firing and steering.
 const char* const Battle =
     "1 DOWN\n2 -\n30 RETURN\n31 -\n"

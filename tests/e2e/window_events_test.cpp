@@ -70,6 +70,8 @@ TEST(E2eWindowEvents, ComingBackRestoresEveryPictureOfMenuAndStage) {
   } cases[] = {
       {"30 !DEACTIVATE\n40 !ACTIVATE\n", 45, 35},
       {"1 RETURN\n2 -\n400 !DEACTIVATE\n410 !ACTIVATE\n", 415, 405},
+      // player two's frames, shadows and silhouettes come back too
+      {"1 DOWN\n2 -\n30 RETURN\n31 -\n400 !DEACTIVATE\n410 !ACTIVATE\n", 415, 405},
   };
   for (const auto& c : cases) {
     std::string away = folder.Path() + "/away.bmp", same = folder.Path() + "/same.bmp";

@@ -12,6 +12,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -393,7 +394,9 @@ int main(int argc, char** argv) {
 
   if (!options.inputFile.empty()) {
     std::ifstream in(options.inputFile, std::ios::binary);
-    if (!in) {
+    // A folder opens like a file and reads as nothing: it would replay no input.
+    std::error_code notAFile;
+    if (!in || std::filesystem::is_directory(options.inputFile, notAFile)) {
       std::fprintf(stderr, "nadir-replay: cannot read %s\n", options.inputFile.c_str());
       return ExitBadInput;
     }
