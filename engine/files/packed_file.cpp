@@ -31,14 +31,16 @@ struct FileCloser {
 };
 using File = std::unique_ptr<std::FILE, FileCloser>;
 
-// Reads a whole file; false when it cannot be opened or read.
-bool ReadWholeFile(const char* name, std::vector<std::uint8_t>& out) {
+// Reads a whole file; false when it cannot be opened or read, or holds more
+// than limit bytes (a device that never ends, say).
+bool ReadWholeFile(const char* name, std::vector<std::uint8_t>& out, std::size_t limit) {
   File f(std::fopen(name, "rb"));
   if (!f) return false;
   out.clear();
   // One read of the whole file when its size is known, chunks otherwise.
   if (std::fseek(f.get(), 0, SEEK_END) == 0) {
     const long size = std::ftell(f.get());
+    if (size > 0 && static_cast<unsigned long>(size) > limit) return false;
     if (size > 0 && std::fseek(f.get(), 0, SEEK_SET) == 0) {
       out.resize(static_cast<std::size_t>(size));
       const std::size_t got = std::fread(out.data(), 1, out.size(), f.get());
@@ -52,6 +54,7 @@ bool ReadWholeFile(const char* name, std::vector<std::uint8_t>& out) {
   for (;;) {
     std::size_t got = std::fread(chunk, 1, sizeof chunk, f.get());
     out.insert(out.end(), chunk, chunk + got);
+    if (out.size() > limit) return false;
     if (got < sizeof chunk) break;
   }
   return !std::ferror(f.get());
@@ -133,8 +136,8 @@ bool ExpandPackedBytes(const std::uint8_t* packed, std::size_t size, std::vector
       } else {
         std::size_t k = 0;
         for (; k < n && t + k < d; ++k) o[t + k] = 0;  // before the first byte
-        const std::uint8_t* from = o + t - d;
-        for (; k < n; ++k) o[t + k] = from[k];
+        // Indexed from the output's start: t - d may lie before it.
+        for (; k < n; ++k) o[t + k] = o[t + k - d];
       }
       t += n;
     }
@@ -147,7 +150,7 @@ bool ExpandPackedBytes(const std::uint8_t* packed, std::size_t size, std::vector
 int ExpandPackedFile(const char* packedName, const char* outputName) {
   if (!outputName) return 1;
   std::vector<std::uint8_t> packed, expanded;
-  bool ok = packedName && ReadWholeFile(packedName, packed) &&
+  bool ok = packedName && ReadWholeFile(packedName, packed, MaxPackedSize) &&
             ExpandPackedBytes(packed.data(), packed.size(), expanded);
   if (!ok) expanded.clear();  // never leave an earlier asset behind
   const int written = WriteWholeFile(outputName, expanded);
@@ -261,6 +264,6 @@ std::vector<std::uint8_t> PackBytes(const std::uint8_t* data, std::size_t size) 
 int PackFile(const char* inName, const char* outName) {
   if (!inName || !outName) return 1;
   std::vector<std::uint8_t> in;
-  if (!ReadWholeFile(inName, in)) return 1;
+  if (!ReadWholeFile(inName, in, MaxPackInput)) return 1;
   return WriteWholeFile(outName, PackBytes(in));
 }

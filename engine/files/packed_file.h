@@ -13,21 +13,29 @@ extern const char* const TempFileName;  // "temp.$$$"
 
 // Expands packedName into outputName (created or truncated). 0 on success.
 // Non-zero, with the output left empty, when the packed file cannot be
-// opened, is shorter than its length field, or ends before the length is
-// produced, or when the output cannot be written. A last copy token that runs
+// opened, is shorter than its length field, ends before the length is
+// produced or is larger than MaxPackedSize, or when the output cannot be
+// written. A last copy token that runs
 // past the length is still carried out whole.
 int ExpandPackedFile(const char* packedName, const char* outputName);
 
 // Expands a packed image held in memory; false on the same faults.
 bool ExpandPackedBytes(const std::uint8_t* packed, std::size_t size, std::vector<std::uint8_t>& out);
 
+// Largest input the packer takes (256 MB, far beyond any asset): the length
+// field has 32 bits and the packer's search memory grows with the input.
+constexpr std::size_t MaxPackInput = std::size_t{1} << 28;
+// The largest packed file the packer can make (every byte a literal); the
+// expander refuses a longer one.
+constexpr std::size_t MaxPackedSize = 4 + MaxPackInput + MaxPackInput / 8 + 1;
+
 // Packs bytes into the same format (optimal parse); ExpandPackedBytes gives
-// them back exactly.
+// them back exactly. size must not exceed MaxPackInput.
 std::vector<std::uint8_t> PackBytes(const std::uint8_t* data, std::size_t size);
 inline std::vector<std::uint8_t> PackBytes(const std::vector<std::uint8_t>& data) {
   return PackBytes(data.data(), data.size());
 }
 
 // Packs the file inName into outName. 0 on success, non-zero when a file
-// cannot be read or written.
+// cannot be read or written, or is larger than MaxPackInput.
 int PackFile(const char* inName, const char* outName);

@@ -16,15 +16,25 @@ int Usage() {
   return 1;
 }
 
-bool ReadFile(const char* name, std::vector<std::uint8_t>& out) {
+enum class Read { Ok, Failed, TooLarge };
+
+// Reads the whole file, but never more than limit bytes.
+Read ReadFile(const char* name, std::vector<std::uint8_t>& out, std::size_t limit) {
   std::FILE* f = std::fopen(name, "rb");
-  if (!f) return false;
+  if (!f) return Read::Failed;
   std::uint8_t chunk[65536];
   std::size_t got;
-  while ((got = std::fread(chunk, 1, sizeof chunk, f)) > 0) out.insert(out.end(), chunk, chunk + got);
-  bool ok = !std::ferror(f);
+  Read result = Read::Ok;
+  while ((got = std::fread(chunk, 1, sizeof chunk, f)) > 0) {
+    out.insert(out.end(), chunk, chunk + got);
+    if (out.size() > limit) {
+      result = Read::TooLarge;
+      break;
+    }
+  }
+  if (result == Read::Ok && std::ferror(f)) result = Read::Failed;
   std::fclose(f);
-  return ok;
+  return result;
 }
 
 bool WriteFile(const char* name, const std::vector<std::uint8_t>& bytes) {
@@ -47,12 +57,20 @@ int main(int argc, char** argv) {
   }
   std::vector<std::uint8_t> input;
   if (std::strcmp(verb, "pack") != 0 && std::strcmp(verb, "unpack") != 0) return Usage();
-  if (!ReadFile(in, input)) {
-    std::fprintf(stderr, "nadir-pack: cannot read %s\n", in);
-    return 1;
+  const bool pack = std::strcmp(verb, "pack") == 0;
+  const std::size_t limit = pack ? MaxPackInput : MaxPackedSize;
+  switch (ReadFile(in, input, limit)) {
+    case Read::Ok:
+      break;
+    case Read::Failed:
+      std::fprintf(stderr, "nadir-pack: cannot read %s\n", in);
+      return 1;
+    case Read::TooLarge:
+      std::fprintf(stderr, "nadir-pack: %s is larger than %zu bytes\n", in, limit);
+      return 1;
   }
   std::vector<std::uint8_t> result;
-  if (std::strcmp(verb, "pack") == 0) {
+  if (pack) {
     result = PackBytes(input);
   } else if (!ExpandPackedBytes(input.data(), input.size(), result)) {
     // Checked in memory first, so a broken file never truncates OUT.
