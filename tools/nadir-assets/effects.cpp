@@ -1,7 +1,9 @@
 // Explosions, the bomb, the item boxes and their six items, the coin and the
 // players' shots.
+#include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "assets.h"
 #include "shape.h"
@@ -24,7 +26,96 @@ struct RingNoise {
 
 }  // namespace
 
+namespace {
+
+// The last two frames: the fireball has burst into a ring of smoke puffs,
+// lit from the top left and glowing from below where fire still burns in
+// them, with embers flung clear; in the last frame the puffs thin into
+// wisps and only a few embers still glow.
+Canvas DrawDyingBlast(int diameter, int frame, std::uint32_t seed) {
+  Canvas c(diameter, diameter);
+  Rng rng(seed * 104729u + 7u);
+  const double cx = diameter / 2.0, cy = diameter / 2.0;
+  const double rim = diameter / 2.0 * 0.92;
+  const bool last = frame >= 4;
+  struct Puff {
+    double x, y, r, heat;
+  };
+  std::vector<Puff> puffs;
+  const int ring = 8 + diameter / 16;
+  for (int i = 0; i < ring; ++i) {
+    double a = 2 * kPi * i / ring + rng.Range(-0.25, 0.25);
+    double d = rim * rng.Range(0.45, 0.66) * (last ? 1.12 : 1.0);
+    double r = rim * rng.Range(0.25, 0.34) * (last ? 0.85 : 1.0);
+    puffs.push_back({cx + std::cos(a) * d, cy + std::sin(a) * d, r, rng.Unit()});
+  }
+  for (int i = 0; i < 3; ++i) {  // a few hot puffs still near the centre
+    double a = rng.Range(0, 2 * kPi), d = rim * rng.Range(0.1, 0.3);
+    puffs.push_back({cx + std::cos(a) * d, cy + std::sin(a) * d, rim * rng.Range(0.16, 0.22) * (last ? 0.7 : 1.0), 0.8 + 0.2 * rng.Unit()});
+  }
+  RingNoise edge(rng);
+  for (int y = 0; y < diameter; ++y)
+    for (int x = 0; x < diameter; ++x) {
+      double px = x + 0.5, py = y + 0.5;
+      // The puff this pixel lies deepest in, and how deep (0 edge, 1 centre).
+      const Puff* in = nullptr;
+      double depth = 0;
+      for (const Puff& p : puffs) {
+        double dx = px - p.x, dy = py - p.y;
+        double r = p.r * (1.0 + 0.18 * edge.At(std::atan2(dy, dx) + p.heat * 6));
+        double q = 1.0 - std::sqrt(dx * dx + dy * dy) / r;
+        if (q > depth) {
+          depth = q;
+          in = &p;
+        }
+      }
+      if (!in) continue;
+      double dth = Dither(x, y);
+      if (last && depth < 0.45 && dth > depth * 2.2) continue;  // wisps fray at their edges
+      double lx = -((px - in->x) + (py - in->y)) / (in->r * 1.42);  // 1 lit side, -1 far side
+      double toCentre = -((px - in->x) * (in->x - cx) + (py - in->y) * (in->y - cy)) /
+                        (in->r * std::max(1.0, std::hypot(in->x - cx, in->y - cy)));
+      double fire = in->heat * (last ? 0.35 : 1.0) + depth * 0.6 - 0.55;
+      if (fire > 0.2 && depth > 0.3) {
+        int s = static_cast<int>(std::floor(2 + (fire - 0.2) * 14 + dth));
+        c.Set(x, y, Shade(RampFire, std::min(s, last ? 8 : 12)));
+      } else if (toCentre > 0.25 && in->heat > 0.3) {
+        // The side facing the blast glows a dull red.
+        int s = static_cast<int>(std::floor(toCentre * 2 + in->heat * 1.5 + dth));
+        c.Set(x, y, last ? Shade(RampEarth, 1 + s) : Shade(RampFire, s));
+      } else {
+        int s = static_cast<int>(std::floor((last ? 3 : 2.5) + lx * 2.2 + depth * 2 + dth));
+        c.Set(x, y, Shade(RampGrey, std::max(1, std::min(s, 8))));
+      }
+    }
+  if (!last) Outline(c, Shade(RampGrey, 0));
+  // Embers: short bright streaks flying outwards.
+  Rng sparks(seed * 31u + 17u + static_cast<std::uint32_t>(frame));
+  int count = last ? 8 + diameter / 12 : 12 + diameter / 8;
+  for (int i = 0; i < count; ++i) {
+    double a = sparks.Range(0, 2 * kPi);
+    double d = rim * (last ? sparks.Range(0.8, 1.05) : sparks.Range(0.65, 0.98));
+    double ux = std::cos(a), uy = std::sin(a);
+    int len = diameter >= 64 ? 3 : 2;
+    for (int k = 0; k < len; ++k) {
+      int ex = static_cast<int>(cx + ux * (d - k)), ey = static_cast<int>(cy + uy * (d - k));
+      int s = (last ? 11 : 14) - k * 3;
+      c.Set(ex, ey, Shade(RampFire, s));
+    }
+  }
+  return c;
+}
+
+}  // namespace
+
 Canvas DrawExplosion(int diameter, int frame, std::uint32_t seed, bool quarter) {
+  if (frame >= 3) {
+    Canvas late = DrawDyingBlast(diameter, frame, seed);
+    if (!quarter) return late;
+    Canvas q(diameter / 2, diameter / 2);
+    q.Blit(late, 0, 0, false);
+    return q;
+  }
   Rng rng(seed * 7919u + 13u);
   RingNoise edge(rng), inner(rng);
   // Growth, heat and smoke over the five frames.
