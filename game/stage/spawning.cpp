@@ -28,13 +28,15 @@ void Stage::FireDueEvents() {
   // An event fires only on the very frame it names, and the timetable is
   // walked in file order: one listed after a later one never fires. Each
   // event fires at most once per step, so a timetable whose events all sit
-  // at frame 0 cannot keep wrapping within one frame.
+  // at frame 0 cannot keep wrapping within one frame. END stops the step
+  // from the next frame on; within its own step the walk goes on like after
+  // any event, so when END is the last event the clock still returns to 0
+  // (and "Scv" sounds again three frames later).
   int fired = 0;
   while (fired < eventCount && nextEvent < eventCount && events[nextEvent].frame == frame) {
     const ScriptEvent& event = events[nextEvent];
     FireEvent(event.type, event.param);
     ++fired;
-    if (scriptEnded == 1) return;  // END: nothing fires after it
     ++nextEvent;
     if (nextEvent >= eventCount) {
       nextEvent = 0;

@@ -94,14 +94,30 @@ TEST(EventStep, AnEventListedOutOfOrderStallsTheTimetable) {
   EXPECT_EQ(stage.frame, 300);
 }
 
-TEST(EventStep, EndStopsEveryLaterEvent) {
+TEST(EventStep, EndStopsTheTimetableFromTheNextFrameOn) {
   Stage stage;
   stage.CreateLists();
+  // END's own step goes on with the events of its frame; nothing fires after.
   SetEvents(stage, {{0, EventItem, 0}, {0, EventEnd, 0}, {0, EventItem, 5}, {3, EventScroll, 9}});
   StepFrames(stage, 310);
   EXPECT_EQ(stage.scriptEnded, 1);
-  EXPECT_EQ(ItemNumbers(stage), std::vector<int>{0});
+  EXPECT_EQ(ItemNumbers(stage), (std::vector<int>{5, 0}));
   EXPECT_EQ(stage.Background()->speed, 1);
+  EXPECT_EQ(stage.nextEvent, 3);
+}
+
+TEST(EventStep, EndAsTheLastEventStillWrapsTheClock) {
+  Stage stage;
+  stage.CreateLists();
+  stage.frame = 40;
+  SetEvents(stage, {{-300, EventScroll, 2}, {40, EventEnd, 0}});
+  stage.nextEvent = 1;  // the lead-in's event has fired
+  StepFrames(stage, 1);
+  EXPECT_EQ(stage.scriptEnded, 1);
+  EXPECT_EQ(stage.nextEvent, 0);
+  EXPECT_EQ(stage.frame, 1);  // back to 0 in the step, then one frame on
+  StepFrames(stage, 400);
+  EXPECT_EQ(stage.Background()->speed, 1);  // the first event never fires again
 }
 
 TEST(EventStep, ATimetableAllAtFrameZeroFiresEachEventOnce) {

@@ -74,14 +74,14 @@ TEST_F(StageWorld, TheClockRunsFromTheLeadInAndEndClearsTheStage) {
   EXPECT_EQ(stage.RunFrame(), 1);
   EXPECT_EQ(stage.RunFrame(), 1);  // END has fired, but an enemy is left
   EXPECT_EQ(stage.scriptEnded, 1);
-  EXPECT_EQ(stage.frame, -297);
+  EXPECT_EQ(stage.frame, 1);  // END was the last event: the clock wrapped to 0
   enemy->stay = 0;  // it leaves in the next update pass
   std::uint64_t before = platform::headless::VirtualMicroseconds();
   EXPECT_EQ(stage.RunFrame(), 0);
   EXPECT_GE(platform::headless::VirtualMicroseconds() - before, 2000000u);
   EXPECT_EQ(SoundsPlayed("Win.snd"), 1);
   EXPECT_EQ(SoundsPlayed("Lose.snd"), 0);
-  EXPECT_EQ(stage.frame, -297) << "the ending frame does not advance the clock";
+  EXPECT_EQ(stage.frame, 1) << "the ending frame does not advance the clock";
 }
 
 TEST_F(StageWorld, GameOverComesBeforeStageClearAndNeedsEveryShipOut) {
