@@ -16,6 +16,17 @@
 #include "platform/bitmap.h"
 #include "platform/video_device.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#define NADIR_LEAK_CHECKS 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define NADIR_LEAK_CHECKS 1
+#endif
+#endif
+#ifdef NADIR_LEAK_CHECKS
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace platform {
 
 struct Font {
@@ -37,6 +48,23 @@ struct DrawContext {
 
 namespace {
 
+// fontconfig loses a little memory while it reads its configuration, once
+// a program. The leak checker looks away from that alone, so that a pattern
+// of ours left undestroyed is still reported.
+bool FontconfigReady() {
+  static const bool ready = [] {
+#ifdef NADIR_LEAK_CHECKS
+    __lsan_disable();
+#endif
+    const bool loaded = FcInit() == FcTrue;
+#ifdef NADIR_LEAK_CHECKS
+    __lsan_enable();
+#endif
+    return loaded;
+  }();
+  return ready;
+}
+
 bool TextReady() {
   static const bool ready = TTF_WasInit() > 0 || TTF_Init() == 0;
   return ready;
@@ -56,7 +84,7 @@ std::string FindFontFile(const char* face, bool bold, bool italic, int* index) {
   }
   if (family.empty()) family = "sans-serif";
   std::string path;
-  if (!FcInit()) return path;
+  if (!FontconfigReady()) return path;
   FcPattern* pattern = FcPatternCreate();
   FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
   FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
@@ -116,6 +144,8 @@ Result ReleaseDrawContext(Surface* surface, DrawContext* context) {
   if (surface == nullptr || context == nullptr || context->surface != surface) return ResultInvalidArgument;
   surface->hasDc = false;
   delete context;
+  VideoDevice* device = surface->device;
+  if (surface->front && device != nullptr && device->present != nullptr) device->present(device, PresentDrawn);
   return ResultOk;
 }
 
@@ -174,13 +204,14 @@ Result DrawText(DrawContext* context, int x, int y, const char* text, int length
   SDL_LockSurface(glyphs);
   // A solid rendering is 8 bits a pixel: 0 the background, anything else ink.
   const int width = static_cast<int>(glyphs->w * font->stretch + 0.5);
+  // Surface coordinates in 64 bits: text at INT_MAX must not wrap round.
   for (int j = 0; j < glyphs->h; ++j) {
-    const int ty = y + j;
+    const std::int64_t ty = std::int64_t{y} + j;
     if (ty < 0 || ty >= surface->height) continue;
     const auto* row = static_cast<const std::uint8_t*>(glyphs->pixels) + static_cast<size_t>(j) * glyphs->pitch;
     std::uint8_t* out = surface->pixels.data() + static_cast<size_t>(ty) * surface->pitch;
     for (int i = 0; i < width; ++i) {
-      const int tx = x + i;
+      const std::int64_t tx = std::int64_t{x} + i;
       if (tx < 0 || tx >= surface->width) continue;
       const int gx = std::min(static_cast<int>((i + 0.5) / font->stretch), glyphs->w - 1);
       if (row[gx] != 0) out[tx] = ink;
@@ -220,12 +251,12 @@ Result StretchBitmap(DrawContext* context, const Bitmap* bitmap, int sx, int sy,
   if (sw <= 0 || sh <= 0 || bitmap->width <= 0 || bitmap->height <= 0) return ResultInvalidArgument;
   const std::vector<std::uint8_t> mapped = MapToPalette(*bitmap, MappingPalette(surface->device));
   for (int y = 0; y < surface->height; ++y) {
-    const int by = sy + static_cast<int>((2 * static_cast<std::int64_t>(y) + 1) * sh / (2 * static_cast<std::int64_t>(surface->height)));
+    const std::int64_t by = sy + (2 * static_cast<std::int64_t>(y) + 1) * sh / (2 * static_cast<std::int64_t>(surface->height));
     if (by < 0 || by >= bitmap->height) continue;
     std::uint8_t* out = surface->pixels.data() + static_cast<size_t>(y) * surface->pitch;
     const std::uint8_t* row = mapped.data() + static_cast<size_t>(by) * bitmap->width;
     for (int x = 0; x < surface->width; ++x) {
-      const int bx = sx + static_cast<int>((2 * static_cast<std::int64_t>(x) + 1) * sw / (2 * static_cast<std::int64_t>(surface->width)));
+      const std::int64_t bx = sx + (2 * static_cast<std::int64_t>(x) + 1) * sw / (2 * static_cast<std::int64_t>(surface->width));
       if (bx >= 0 && bx < bitmap->width) out[x] = row[bx];
     }
   }

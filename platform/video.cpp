@@ -45,7 +45,14 @@ void NoteChange(Surface* target) {
   if (target->front) FrontChanged(target->device);
 }
 
-Rect WholeOf(const Surface* surface) { return Rect{0, 0, surface->width, surface->height}; }
+// Rectangles are worked on in 64 bits: a side from INT_MIN to INT_MAX, or
+// a point near INT_MAX plus a width, must not overflow on its way to being cut.
+struct Box {
+  std::int64_t left = 0, top = 0, right = 0, bottom = 0;
+};
+
+Box BoxOf(const Rect& r) { return Box{r.left, r.top, r.right, r.bottom}; }
+Box WholeOf(const Surface* surface) { return Box{0, 0, surface->width, surface->height}; }
 
 // Makes the surface's run list for the key: for each row the runs of
 // pixels that are not the key, as start << 16 | length (sides fit 16 bits).
@@ -99,32 +106,35 @@ inline void CopyRun(std::uint8_t* out, const std::uint8_t* in, int n) {
 // The unscaled copy of s to d (target pixels [x0, x1) x [y0, y1)): each row
 // is one run, or under a key the row's opaque runs, so keyed pixels are
 // never even read.
-void CopyStraight(Surface* target, const Rect& d, const Surface* source, const Rect& s, int x0, int x1, int y0,
+void CopyStraight(Surface* target, const Box& d, const Surface* source, const Box& s, int x0, int x1, int y0,
                   int y1, int key) {
   // Target columns and rows whose source pixel is inside the source.
-  const int xa = std::max(x0, d.left - s.left), xb = std::min(x1, d.left - s.left + source->width);
-  const int ya = std::max(y0, d.top - s.top), yb = std::min(y1, d.top - s.top + source->height);
-  if (xa >= xb || ya >= yb) return;
-  const int dx = s.left - d.left, dy = s.top - d.top;  // source = target + (dx, dy)
+  const std::int64_t shiftX = d.left - s.left, shiftY = d.top - s.top;  // target = source + shift
+  const std::int64_t wxa = std::max<std::int64_t>(x0, shiftX), wxb = std::min<std::int64_t>(x1, shiftX + source->width);
+  const std::int64_t wya = std::max<std::int64_t>(y0, shiftY), wyb = std::min<std::int64_t>(y1, shiftY + source->height);
+  if (wxa >= wxb || wya >= wyb) return;
+  // Now inside both surfaces, so everything fits an int.
+  const int xa = static_cast<int>(wxa), xb = static_cast<int>(wxb), ya = static_cast<int>(wya), yb = static_cast<int>(wyb);
+  const int ca = static_cast<int>(wxa - shiftX), cb = static_cast<int>(wxb - shiftX);  // source columns drawn
+  const int dx = ca - xa, dy = static_cast<int>(wya - shiftY) - ya;                     // source = target + (dx, dy)
   const size_t inPitch = source->pitch, outPitch = target->pitch;
   const std::uint8_t* in = source->pixels.data() + (ya + dy) * inPitch;
   std::uint8_t* out = target->pixels.data() + ya * outPitch;
   if (key < 0) {
-    for (int y = ya; y < yb; ++y, in += inPitch, out += outPitch) std::memcpy(out + xa, in + xa + dx, xb - xa);
+    for (int y = ya; y < yb; ++y, in += inPitch, out += outPitch) std::memcpy(out + xa, in + ca, xb - xa);
     return;
   }
   if (source->keyRunsKey != key) MakeKeyRuns(source, key);
   const std::uint32_t* runs = source->keyRuns.data();
-  const int ca = xa + dx, cb = xb + dx;  // source columns drawn
   const bool whole = ca == 0 && cb == source->width;
-  std::uint8_t* shifted = out - dx;      // pixel of source column c goes to shifted[c]
-  for (int y = ya; y < yb; ++y, in += inPitch, shifted += outPitch) {
+  // The pixel of source column c goes to out[c - dx].
+  for (int y = ya; y < yb; ++y, in += inPitch, out += outPitch) {
     const std::uint32_t* run = runs + runs[y + dy];
     const std::uint32_t* end = runs + runs[y + dy + 1];
     if (whole) {
       for (; run != end; ++run) {
         const int start = static_cast<int>(*run >> 16);
-        CopyRun(shifted + start, in + start, static_cast<int>(*run & 0xFFFF));
+        CopyRun(out + (start - dx), in + start, static_cast<int>(*run & 0xFFFF));
       }
       continue;
     }
@@ -133,7 +143,7 @@ void CopyStraight(Surface* target, const Rect& d, const Surface* source, const R
       if (stop <= ca) continue;
       if (start >= cb) break;
       const int a = std::max(start, ca), b = std::min(stop, cb);
-      CopyRun(shifted + a, in + a, b - a);
+      CopyRun(out + (a - dx), in + a, b - a);
     }
   }
 }
@@ -142,14 +152,16 @@ void CopyStraight(Surface* target, const Rect& d, const Surface* source, const R
 // sampling when the sizes differ and mirrored by the flags. Each target
 // pixel inside the target takes the source pixel it maps to, if that one is
 // inside the source; keyed pixels are skipped.
-void CopyPixels(Surface* target, const Rect& d, const Surface* source, const Rect& s, std::uint32_t flags) {
+void CopyPixels(Surface* target, const Box& d, const Surface* source, const Box& s, std::uint32_t flags) {
   DropKeyRuns(target);
-  const int sw = s.right - s.left, sh = s.bottom - s.top;
-  const int dw = d.right - d.left, dh = d.bottom - d.top;
+  const std::int64_t sw = s.right - s.left, sh = s.bottom - s.top;
+  const std::int64_t dw = d.right - d.left, dh = d.bottom - d.top;
   if (sw <= 0 || sh <= 0 || dw <= 0 || dh <= 0) return;
-  const int x0 = std::max(d.left, 0), x1 = std::min(d.right, target->width);
-  const int y0 = std::max(d.top, 0), y1 = std::min(d.bottom, target->height);
-  if (x0 >= x1 || y0 >= y1) return;
+  if (d.left >= target->width || d.top >= target->height || d.right <= 0 || d.bottom <= 0) return;
+  const int x0 = static_cast<int>(std::max<std::int64_t>(d.left, 0));
+  const int x1 = static_cast<int>(std::min<std::int64_t>(d.right, target->width));
+  const int y0 = static_cast<int>(std::max<std::int64_t>(d.top, 0));
+  const int y1 = static_cast<int>(std::min<std::int64_t>(d.bottom, target->height));
 
   // Unscaled, unmirrored copies between two surfaces: every sprite blit.
   if (sw == dw && sh == dh && !(flags & (CopyMirrorLeftRight | CopyMirrorUpDown)) && source != target &&
@@ -158,18 +170,21 @@ void CopyPixels(Surface* target, const Rect& d, const Surface* source, const Rec
     return;
   }
 
-  auto sourceIndex = [](int offset, int sourceSize, int targetSize, bool mirror) {
-    int i = sourceSize == targetSize
-                ? offset
-                : static_cast<int>((2 * static_cast<std::int64_t>(offset) + 1) * sourceSize /
-                                   (2 * static_cast<std::int64_t>(targetSize)));
+  // The source pixel of a target offset: nearest sampling at pixel centres.
+  // Sides reach 2^32, so the product needs more than 64 bits.
+  __extension__ typedef __int128 Wide;
+  auto sourceIndex = [](std::int64_t offset, std::int64_t sourceSize, std::int64_t targetSize, bool mirror) {
+    const std::int64_t i =
+        sourceSize == targetSize
+            ? offset
+            : static_cast<std::int64_t>((2 * static_cast<Wide>(offset) + 1) * sourceSize / (2 * static_cast<Wide>(targetSize)));
     return mirror ? sourceSize - 1 - i : i;
   };
   const bool mirrorX = flags & CopyMirrorLeftRight, mirrorY = flags & CopyMirrorUpDown;
   std::vector<int> columns(x1 - x0);
   for (int x = x0; x < x1; ++x) {
-    const int sx = s.left + sourceIndex(x - d.left, sw, dw, mirrorX);
-    columns[x - x0] = (sx >= 0 && sx < source->width) ? sx : -1;
+    const std::int64_t sx = s.left + sourceIndex(x - d.left, sw, dw, mirrorX);
+    columns[x - x0] = (sx >= 0 && sx < source->width) ? static_cast<int>(sx) : -1;
   }
   const int key = (flags & CopySourceColourKey) ? source->colourKey : -1;
 
@@ -183,7 +198,7 @@ void CopyPixels(Surface* target, const Rect& d, const Surface* source, const Rec
   }
   const bool straight = sw == dw && !mirrorX;
   for (int y = y0; y < y1; ++y) {
-    const int sy = s.top + sourceIndex(y - d.top, sh, dh, mirrorY);
+    const std::int64_t sy = s.top + sourceIndex(y - d.top, sh, dh, mirrorY);
     if (sy < 0 || sy >= source->height) continue;
     const std::uint8_t* row = from + static_cast<size_t>(sy) * source->pitch;
     std::uint8_t* out = target->pixels.data() + static_cast<size_t>(y) * target->pitch;
@@ -307,9 +322,9 @@ Result CopyToPoint(Surface* target, int x, int y, Surface* source, const Rect* s
                    std::uint32_t flags) {
   if (Result r = Usable(target); r != ResultOk) return r;
   if (Result r = Usable(source); r != ResultOk) return r;
-  const Rect s = sourceRect ? *sourceRect : WholeOf(source);
+  const Box s = sourceRect ? BoxOf(*sourceRect) : WholeOf(source);
   if (s.right <= s.left || s.bottom <= s.top) return ResultOk;
-  const Rect d{x, y, x + (s.right - s.left), y + (s.bottom - s.top)};
+  const Box d{x, y, x + (s.right - s.left), y + (s.bottom - s.top)};
   CopyPixels(target, d, source, s, flags);
   NoteChange(target);
   return ResultOk;
@@ -319,8 +334,8 @@ Result CopyToRect(Surface* target, const Rect* targetRect, Surface* source, cons
                   std::uint32_t flags) {
   if (Result r = Usable(target); r != ResultOk) return r;
   if (Result r = Usable(source); r != ResultOk) return r;
-  const Rect s = sourceRect ? *sourceRect : WholeOf(source);
-  const Rect d = targetRect ? *targetRect : WholeOf(target);
+  const Box s = sourceRect ? BoxOf(*sourceRect) : WholeOf(source);
+  const Box d = targetRect ? BoxOf(*targetRect) : WholeOf(target);
   if (s.right <= s.left || s.bottom <= s.top || d.right <= d.left || d.bottom <= d.top) return ResultOk;
   CopyPixels(target, d, source, s, flags);
   NoteChange(target);
@@ -330,7 +345,7 @@ Result CopyToRect(Surface* target, const Rect* targetRect, Surface* source, cons
 Result FillRect(Surface* target, const Rect* rect, std::uint8_t colour) {
   if (Result r = Usable(target); r != ResultOk) return r;
   DropKeyRuns(target);
-  Rect r = rect ? *rect : WholeOf(target);
+  Rect r = rect ? *rect : Rect{0, 0, target->width, target->height};
   r.left = std::max(r.left, 0);
   r.top = std::max(r.top, 0);
   r.right = std::min(r.right, target->width);

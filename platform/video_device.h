@@ -13,6 +13,8 @@ namespace platform {
 enum PresentKind {
   PresentFlip,     // a flip: show it now (and wait for the display, as a flip does)
   PresentChanged,  // drawing or a palette write: show it soon, at most once a refresh
+  PresentDrawn,    // text drawing on it is done: show now what still waits to be shown,
+                   // since nothing may come to show it for a while (a loading text)
 };
 
 struct VideoDevice {

@@ -9,7 +9,10 @@
 namespace platform {
 namespace {
 
-void CountPresent(VideoDevice*, PresentKind) { ++headless::TheState().presents; }
+// Headless nothing ever waits to be shown, so the end of drawing shows nothing new.
+void CountPresent(VideoDevice*, PresentKind kind) {
+  if (kind != PresentDrawn) ++headless::TheState().presents;
+}
 
 }  // namespace
 

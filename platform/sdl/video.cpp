@@ -37,7 +37,15 @@ void DropRenderer(SdlVideo* video) {
 void Present(VideoDevice* device, PresentKind kind) {
   SdlVideo* video = Backend(device);
   if (video->renderer == nullptr) return;
-  if (kind == PresentFlip || SDL_GetPerformanceCounter() - video->lastPresent >= video->refreshTicks) {
+  const std::uint64_t since = SDL_GetPerformanceCounter() - video->lastPresent;
+  if (kind == PresentFlip || since >= video->refreshTicks) {
+    if (kind != PresentDrawn || video->pending) sdl::PresentNow(device);
+  } else if (kind == PresentDrawn) {
+    // Text on the front surface is done and the game may now be busy for
+    // long (loading): show it once this refresh is over.
+    if (!video->pending) return;
+    const std::uint64_t left = video->refreshTicks - since;
+    SDL_Delay(static_cast<Uint32>((left * 1000 + SDL_GetPerformanceFrequency() - 1) / SDL_GetPerformanceFrequency()));
     sdl::PresentNow(device);
   } else {
     video->pending = true;

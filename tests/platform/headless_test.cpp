@@ -3,6 +3,7 @@
 // picture, and the same run twice giving the same pixels and logs.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -250,7 +251,8 @@ TEST_F(Headless, TextAndPicturesStayInsideTheSurface) {
   EXPECT_EQ(GetDrawContext(small, &second), ResultCantCreateDc);
   SetTransparentBackground(context, true);
   SetTextColour(context, Rgb(255, 255, 255));
-  for (const auto& at : {std::pair{-3, -6}, std::pair{4, 2}, std::pair{-100, 0}, std::pair{0, 100}})
+  for (const auto& at : {std::pair{-3, -6}, std::pair{4, 2}, std::pair{-100, 0}, std::pair{0, 100},
+                         std::pair{INT_MAX - 2, 0}, std::pair{0, INT_MAX - 2}, std::pair{INT_MIN, INT_MIN}})
     EXPECT_EQ(DrawText(context, at.first, at.second, "WWW", 3), ResultOk);
   int inked = 0;
   for (std::uint8_t v : small->pixels) inked += v != 0;
@@ -266,6 +268,7 @@ TEST_F(Headless, TextAndPicturesStayInsideTheSurface) {
   picture.indices = {1, 0, 1, 0, 1, 0};
   EXPECT_EQ(StretchBitmap(context, &picture, 0, 0, 0, 0), ResultOk);
   EXPECT_EQ(StretchBitmap(context, &picture, 2, 1, 5, 5), ResultOk);  // reaches past the picture
+  EXPECT_EQ(StretchBitmap(context, &picture, INT_MAX, INT_MAX, INT_MAX, INT_MAX), ResultOk);
   EXPECT_EQ(small->pixels.size(), 24u);
   EXPECT_EQ(ReleaseDrawContext(small, context), ResultOk);
   ReleaseSurface(small);

@@ -3,6 +3,7 @@
 // colour key) onto a 4 x 4 target of dots and shows the target afterwards.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 
 #include "platform/headless/control.h"
@@ -94,6 +95,43 @@ TEST_F(PixelCopy, ToRectStretchesMirrorsAndCuts) {
     EXPECT_EQ(CopyToRect(target, &c.to, source, nullptr, c.flags), ResultOk);
     EXPECT_EQ(Picture(), c.expected) << "to " << c.to.left << "," << c.to.top << "," << c.to.right << "," << c.to.bottom;
   }
+}
+
+TEST_F(PixelCopy, CoordinatesAtTheEndsOfIntAreCutWithoutWrapping) {
+  // Rectangles spanning INT_MIN to INT_MAX, or a point near INT_MAX plus a
+  // width, must be cut as the true numbers say (the sanitizers catch wrapping).
+  const Rect wide{INT_MIN, 0, INT_MAX, 3};
+  const Rect whole{0, 0, 3, 3};
+  const struct {
+    bool toRect;
+    int x, y;  // or the target rectangle
+    Rect to, from;
+    std::uint32_t flags;
+    const char* expected;
+  } cases[] = {
+      {false, INT_MAX, 0, {}, whole, CopyNoColourKey, "..../..../..../...."},
+      {false, INT_MAX - 1, INT_MAX - 1, {}, whole, CopySourceColourKey, "..../..../..../...."},
+      {false, INT_MIN, INT_MIN, {}, whole, CopyNoColourKey, "..../..../..../...."},
+      {false, 0, 0, {}, wide, CopyNoColourKey, "..../..../..../...."},        // its column 0 is far left of the source
+      {false, INT_MIN, 0, {}, wide, CopyNoColourKey, "123./406./789./...."},  // lined up again
+      {false, INT_MIN, 0, {}, wide, CopySourceColourKey, "123./4.6./789./...."},
+      {false, INT_MAX, 0, {INT_MIN, 0, INT_MIN + 3, 3}, {}, CopyNoColourKey, "..../..../..../...."},
+      {true, 0, 0, wide, whole, CopyNoColourKey, "2222/0000/8888/...."},    // the middle column, stretched
+      {true, 0, 0, {-5, 0, INT_MAX, 3}, whole, CopyMirrorLeftRight, "3333/6666/9999/...."},
+      {true, 0, 0, {0, 0, 4, 4}, wide, CopyNoColourKey, "..../..../..../...."},
+      {true, 0, 0, {INT_MIN, INT_MIN, INT_MIN + 2, INT_MIN + 2}, whole, CopyMirrorUpDown, "..../..../..../...."},
+  };
+  for (const auto& c : cases) {
+    Clear();
+    const Result r = c.toRect ? CopyToRect(target, &c.to, source, &c.from, c.flags)
+                              : CopyToPoint(target, c.x, c.y, source, &c.from, c.flags);
+    EXPECT_EQ(r, ResultOk);
+    EXPECT_EQ(Picture(), c.expected) << (c.toRect ? "to rect " : "to point ") << c.x << "," << c.y << " from "
+                                     << c.from.left << ".." << c.from.right;
+  }
+  const Rect everything{INT_MIN, INT_MIN, INT_MAX, INT_MAX};
+  EXPECT_EQ(FillRect(target, &everything, 5), ResultOk);
+  EXPECT_EQ(Picture(), "5555/5555/5555/5555");
 }
 
 TEST_F(PixelCopy, FillCutsToTheSurface) {
