@@ -14,7 +14,7 @@ PACKAGES := cmake g++ make pkg-config libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-
 play: build
 	@if [ -x "$(GAME)" ]; then \
 		echo "Starting Nadir Blaze in $(BUILD)/data"; \
-		cd "$(BUILD)/data" && exec "$(CURDIR)/$(GAME)"; \
+		cd "$(BUILD)/data" && exec "$(abspath $(GAME))"; \
 	else \
 		echo "Built; the game itself ($(GAME)) does not exist yet."; \
 	fi

@@ -96,6 +96,7 @@ int main(int argc, char** argv) {
   while (Clock::now() < end) {
     if (waitpid(child, &status, WNOHANG) == child) {
       std::fprintf(stderr, "the program ended early with status %d\n", status);
+      XCloseDisplay(display);
       return 1;
     }
     if (window == 0) window = FindWindow(display, DefaultRootWindow(display), "Nadir Blaze");
@@ -147,6 +148,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "closing the window did not end the program\n");
     kill(child, SIGKILL);
     waitpid(child, &status, 0);
+    XCloseDisplay(display);
     return 1;
   }
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
