@@ -1,6 +1,7 @@
 // The one mixer the sound buffers and the sequencer share, opened on first
 // use: 44.1 kHz, 16-bit stereo, 1024 frames a mix (about 23 ms).
 #pragma once
+#include <cstdint>
 
 namespace platform::sdl {
 
@@ -14,5 +15,12 @@ bool OpenMixer();
 // Closes it when neither sounds nor music use it any more.
 void MixerUserAdded();
 void MixerUserReleased();
+
+// Milliseconds of output the mixer has produced since the program started
+// (it stands still while the mixer is closed). Lengths of what plays are
+// measured on it rather than on the wall clock: a mixer that falls behind
+// (a busy machine, SDL's disk driver) would otherwise have the end of a
+// piece cut off.
+std::uint64_t MixedMilliseconds();
 
 }  // namespace platform::sdl

@@ -36,7 +36,7 @@ struct Piece {
   double seconds = -1;     // playing time of one pass, -1 unknown
   int passes = 1;
   Uint64 playedBefore = 0;  // milliseconds played before the last resume
-  Uint64 resumedAt = 0;     // SDL ticks of the last start or resume
+  Uint64 resumedAt = 0;     // the mixer's clock at the last start or resume
 };
 
 std::map<std::string, std::unique_ptr<Piece>> pieces;
@@ -79,7 +79,7 @@ void CloseSequencerIfIdle() {
 
 void CheckFinished() {
   if (sounding == nullptr || !sounding->started || sounding->paused || sounding->finished) return;
-  Uint64 played = sounding->playedBefore + (SDL_GetTicks64() - sounding->resumedAt);
+  Uint64 played = sounding->playedBefore + (sdl::MixedMilliseconds() - sounding->resumedAt);
   bool timeUp = sounding->seconds >= 0 &&
                 played >= static_cast<Uint64>(sounding->seconds * sounding->passes * 1000.0) +
                               ReleaseMilliseconds;
@@ -149,11 +149,11 @@ Result Play(Piece* piece, const MusicCommand& c, WindowHandle notifyWindow) {
     piece->paused = piece->finished = false;
     piece->passes = loops > 0 ? loops : 1;
     piece->playedBefore = 0;
-    piece->resumedAt = SDL_GetTicks64();
+    piece->resumedAt = sdl::MixedMilliseconds();
   } else if (piece->paused) {
     Mix_ResumeMusic();
     piece->paused = false;
-    piece->resumedAt = SDL_GetTicks64();
+    piece->resumedAt = sdl::MixedMilliseconds();
   } else if (piece->finished) {
     // At its end there is nothing left to play; it is not started again.
     if (c.notify && notifyWindow != nullptr) PostMessage(notifyWindow, MessageMusicDone, 0);
@@ -186,7 +186,7 @@ Result SendMusicCommand(const char* command, WindowHandle notifyWindow) {
       if (piece == sounding && piece->started && !piece->paused && !piece->finished) {
         Mix_PauseMusic();
         piece->paused = true;
-        piece->playedBefore += SDL_GetTicks64() - piece->resumedAt;
+        piece->playedBefore += sdl::MixedMilliseconds() - piece->resumedAt;
       }
       return ResultOk;
     case MusicVerbClose:

@@ -9,7 +9,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -24,8 +26,12 @@ namespace {
 
 constexpr int Rate = 44100;
 constexpr int WindowFrames = Rate / 100;  // loudness is judged per 10 ms
+constexpr int FrameBytes = 4;             // 16-bit stereo
 
-void Wait(int milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
+// The bytes of that much output.
+std::uintmax_t OutputBytes(int milliseconds) {
+  return std::uintmax_t(milliseconds) * Rate / 1000 * FrameBytes;
+}
 
 struct Frame {
   int left, right;
@@ -37,6 +43,25 @@ class AudioSdlTest : public ::testing::Test {
     output_ = folder_.File("mixer.raw");
     setenv("SDL_AUDIODRIVER", "disk", 1);
     setenv("SDL_DISKAUDIOFILE", output_.c_str(), 1);
+    unsetenv("SDL_DISKAUDIODELAY");
+  }
+
+  // Waits until the mixer has written this much more output. The steps of a
+  // test are timed on the mixer's clock, not the wall clock: a mixer that
+  // falls behind on a busy machine still gives each step its length.
+  void WaitForOutput(int milliseconds) const {
+    const std::uintmax_t target = RecordedBytes() + OutputBytes(milliseconds);
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(10 * milliseconds + 5000);
+    while (RecordedBytes() < target && std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+  }
+
+  std::uintmax_t RecordedBytes() const {
+    std::error_code error;
+    std::uintmax_t size = std::filesystem::file_size(output_, error);
+    return error ? 0 : size;
   }
 
   // What the mixer wrote; call once the mixer is closed again.
@@ -103,7 +128,7 @@ TEST_F(AudioSdlTest, AWaveIsHeardForItsLengthAndPanned) {
     std::uint32_t status = 0;
     platform::GetSoundStatus(effect.buffers[0].get(), &status);
     EXPECT_TRUE(status & platform::SoundStatusPlaying);
-    Wait(400);
+    WaitForOutput(400);
     platform::GetSoundStatus(effect.buffers[0].get(), &status);
     EXPECT_FALSE(status & platform::SoundStatusPlaying) << "it has ended";
   }  // the mixer closes and the recording is complete
@@ -129,11 +154,11 @@ TEST_F(AudioSdlTest, APieceStopsWhereItWasResumesThereAndPlaysOnce) {
   {
     MusicPlayer music(window);
     ASSERT_EQ(music.Play("note.mid", 0), 1);
-    Wait(250);
+    WaitForOutput(250);
     ASSERT_EQ(music.Stop(), 1);
-    Wait(500);
+    WaitForOutput(500);
     ASSERT_EQ(music.Resume(), 1);
-    Wait(1200);
+    WaitForOutput(1200);
     platform::PollAudioEvents();
     platform::Message message;
     bool told = false;
@@ -143,7 +168,7 @@ TEST_F(AudioSdlTest, APieceStopsWhereItWasResumesThereAndPlaysOnce) {
     }
     EXPECT_TRUE(told) << "the end of the piece is posted to the notify window";
     EXPECT_EQ(music.Resume(), 1) << "a piece at its end is not started again";
-    Wait(300);
+    WaitForOutput(300);
     ASSERT_EQ(music.CloseAll(), 1);
   }
   std::vector<int> stretches = LoudStretches(Loudness(Recorded()));
@@ -153,6 +178,29 @@ TEST_F(AudioSdlTest, APieceStopsWhereItWasResumesThereAndPlaysOnce) {
   int heard = stretches[0] + stretches[1];
   EXPECT_GE(heard, 50);
   EXPECT_LE(heard, 78) << "the resumed part is the rest of the note, not all of it";
+}
+
+TEST_F(AudioSdlTest, APieceOnAMixerBehindTheWallClockIsHeardToItsEnd) {
+  // The disk driver waits twice a mix's length after each mix: the mixer
+  // runs at half speed, as a struggling one would, and the piece's end must
+  // be judged on what the mixer played, not on the wall clock.
+  setenv("SDL_DISKAUDIODELAY", "46", 1);
+  ASSERT_TRUE(WriteBytes("long.mid", MakeMidi(192, 19)));  // one note of 1 s
+  {
+    MusicPlayer music(nullptr);
+    ASSERT_EQ(music.Play("long.mid", 0), 1);
+    const std::uintmax_t end = RecordedBytes() + OutputBytes(1800);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (RecordedBytes() < end && std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(25));
+      platform::PollAudioEvents();  // as the message loop does between frames
+    }
+    ASSERT_EQ(music.CloseAll(), 1);
+  }
+  std::vector<int> stretches = LoudStretches(Loudness(Recorded()));
+  ASSERT_EQ(stretches.size(), 1u) << "played once";
+  EXPECT_GE(stretches[0], 100) << "the whole second of the note";
+  EXPECT_LE(stretches[0], 140);
 }
 
 TEST_F(AudioSdlTest, TheSequencerRefusesUnknownCommandsAndBadFiles) {
