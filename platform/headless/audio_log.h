@@ -1,12 +1,14 @@
 // The headless sound log with everything a sound was started with: file
 // name (as given to NameSoundBuffer), copy, pan and play flags, and the frame.
-// The music commands are in control.h's MusicLog.
+// The music commands are in control.h's MusicLog. Also a machine whose sound
+// device refuses the program, so that the reports can be seen.
 #pragma once
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "platform/headless/control.h"
+#include "platform/results.h"
 
 namespace platform::headless {
 
@@ -22,5 +24,10 @@ struct SoundStart {
 const std::vector<SoundStart>& SoundStartLog();
 // Empties SoundStartLog (control.h's ClearLogs empties the others).
 void ClearAudioLogs();
+
+// What creating the sound system and setting its cooperative level answer
+// from now on (a failed creation makes no system); ResultOk for both at
+// start-up and until set again.
+void SetSoundSystemResults(Result create, Result cooperativeLevel);
 
 }  // namespace platform::headless

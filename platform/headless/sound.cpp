@@ -30,6 +30,9 @@ std::vector<headless::SoundStart>& StartLog() {
   return log;
 }
 
+Result createResult = ResultOk;
+Result cooperativeLevelResult = ResultOk;
+
 }  // namespace
 
 struct SoundBuffer {
@@ -63,6 +66,8 @@ bool Sounding(const SoundBuffer& b) {
 
 Result CreateSoundSystem(SoundSystem** system) {
   if (system == nullptr) return ResultInvalidArgument;
+  *system = nullptr;
+  if (createResult != ResultOk) return createResult;
   *system = new SoundSystem;
   return ResultOk;
 }
@@ -71,6 +76,7 @@ void ReleaseSoundSystem(SoundSystem* system) { delete system; }
 
 Result SetSoundCooperativeLevel(SoundSystem* system, WindowHandle window, std::uint32_t) {
   if (system == nullptr) return ResultInvalidArgument;
+  if (cooperativeLevelResult != ResultOk) return cooperativeLevelResult;
   system->window = window;
   return ResultOk;
 }
@@ -196,6 +202,11 @@ namespace headless {
 const std::vector<SoundStart>& SoundStartLog() { return StartLog(); }
 
 void ClearAudioLogs() { StartLog().clear(); }
+
+void SetSoundSystemResults(Result create, Result cooperativeLevel) {
+  createResult = create;
+  cooperativeLevelResult = cooperativeLevel;
+}
 
 }  // namespace headless
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "audio_fixture.h"
@@ -13,6 +14,7 @@
 #include "platform/clock.h"
 #include "platform/headless/audio_log.h"
 #include "platform/headless/control.h"
+#include "platform/window.h"
 
 namespace {
 
@@ -21,7 +23,11 @@ class SoundEffectTest : public ::testing::Test {
   void SetUp() override {
     platform::headless::Reset();
     platform::headless::ClearAudioLogs();
+    platform::headless::SetSoundSystemResults(platform::ResultOk, platform::ResultOk);
     device.Init(nullptr);
+  }
+  void TearDown() override {
+    platform::headless::SetSoundSystemResults(platform::ResultOk, platform::ResultOk);
   }
 
   // Writes the wave and loads it unpacked.
@@ -238,6 +244,48 @@ TEST_F(SoundEffectTest, BrokenFilesLoadNothingAndPlayNothing) {
     EXPECT_TRUE(platform::headless::SoundStartLog().empty());
     // Refused before any sample is read: no short read was ever attempted.
     EXPECT_TRUE(platform::headless::DebugLog().empty());
+  }
+}
+
+TEST_F(SoundEffectTest, ARefusingDeviceIsReportedOnceForEachRefusal) {
+  struct Case {
+    const char* what;
+    platform::Result create, level;
+    std::vector<std::string> boxes;
+    bool hasDevice;
+  };
+  const Case cases[] = {
+      {"no device", platform::ResultNoDriver, platform::ResultOk,
+       {"DirectSound Error DSERR_NODRIVER"}, false},
+      {"the level refused", platform::ResultOk, static_cast<platform::Result>(0x8878000A),
+       {"DirectSound Error DSERR_ALLOCATED"}, true},
+      {"all is well", platform::ResultOk, platform::ResultOk, {}, true},
+  };
+  ASSERT_TRUE(WriteBytes("fine.wav", MakeWave(WaveSpec{})));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    platform::headless::Reset();
+    platform::headless::SetSoundSystemResults(c.create, c.level);
+    SoundDevice refused;
+    EXPECT_EQ(refused.Init(nullptr), 1);
+    std::vector<std::string> boxes;
+    for (const auto& box : platform::headless::MessageBoxLog()) {
+      EXPECT_EQ(box.caption, "Error");
+      boxes.push_back(box.text);
+    }
+    // Nothing was asked of a device that was not made: one box, not two.
+    EXPECT_EQ(boxes, c.boxes);
+    platform::Message message;
+    bool quitRequested = false;
+    while (platform::PeekMessage(&message)) {
+      quitRequested = quitRequested || message.kind == platform::MessageQuit;
+      platform::GetMessage(&message);
+    }
+    EXPECT_EQ(quitRequested, !c.boxes.empty());
+    EXPECT_EQ(static_cast<bool>(refused.directSound), c.hasDevice);
+    SoundEffect effect;
+    EXPECT_EQ(effect.Load(&refused, "fine.wav", 2, 0), c.hasDevice ? 1 : 0);
+    EXPECT_EQ(effect.Play(0, 0), c.hasDevice ? 1 : 0);
   }
 }
 
