@@ -112,38 +112,64 @@ class AudioSdlTest : public ::testing::Test {
 };
 
 TEST_F(AudioSdlTest, AWaveIsHeardForItsLengthAndPanned) {
-  // 200 ms of an 8-bit mono square wave at 22050 Hz, then 16-bit stereo.
-  WaveSpec mono;
-  mono.dataSize = 4410;
-  std::vector<std::uint8_t> bytes = MakeWave(mono);
-  for (std::size_t i = 44; i < bytes.size(); ++i) bytes[i] = ((i / 25) % 2) ? 0xE0 : 0x20;
-  ASSERT_TRUE(WriteBytes("square.wav", bytes));
-  {
-    SoundDevice device;
-    ASSERT_EQ(device.Init(nullptr), 1);
-    ASSERT_TRUE(device.directSound);
-    SoundEffect effect;
-    ASSERT_EQ(effect.Load(&device, "square.wav", 2, 0), 1);
-    ASSERT_EQ(effect.Play(10000, 0), 1);  // all the way right
-    std::uint32_t status = 0;
-    platform::GetSoundStatus(effect.buffers[0].get(), &status);
-    EXPECT_TRUE(status & platform::SoundStatusPlaying);
-    WaitForOutput(400);
-    platform::GetSoundStatus(effect.buffers[0].get(), &status);
-    EXPECT_FALSE(status & platform::SoundStatusPlaying) << "it has ended";
-  }  // the mixer closes and the recording is complete
-  std::vector<Frame> frames = Recorded();
-  ASSERT_FALSE(frames.empty());
-  std::vector<int> stretches = LoudStretches(Loudness(frames));
-  ASSERT_EQ(stretches.size(), 1u);
-  EXPECT_NEAR(stretches[0], 20, 3) << "200 ms, in 10 ms windows";
-  long left = 0, right = 0;
-  for (const Frame& f : frames) {
-    left = std::max<long>(left, std::abs(f.left));
-    right = std::max<long>(right, std::abs(f.right));
+  // 200 ms of a square wave, converted to the mixer's format on the way.
+  struct Case {
+    const char* what;
+    int channels, rate, bits;
+    int pan;
+  };
+  const Case cases[] = {
+      {"8-bit mono at 22050 Hz, all the way right", 1, 22050, 8, 10000},
+      {"16-bit stereo at 11025 Hz, all the way left", 2, 11025, 16, -10000},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WaveSpec spec;
+    spec.channels = c.channels;
+    spec.rate = c.rate;
+    spec.bits = c.bits;
+    spec.blockAlign = c.channels * c.bits / 8;
+    spec.averageField = static_cast<std::uint32_t>(c.rate * spec.blockAlign);
+    spec.dataSize = static_cast<std::uint32_t>(c.rate / 5 * spec.blockAlign);
+    std::vector<std::uint8_t> bytes = MakeWave(spec);
+    for (std::size_t i = 44; i < bytes.size(); ++i) {
+      const bool high = ((i - 44) / spec.blockAlign / 25) % 2;
+      if (c.bits == 8) {
+        bytes[i] = high ? 0xE0 : 0x20;
+      } else {
+        bytes[i] = (i - 44) % 2 ? (high ? 0x60 : 0xA0) : 0;  // +-24576 as little-endian
+      }
+    }
+    ASSERT_TRUE(WriteBytes("square.wav", bytes));
+    {
+      SoundDevice device;
+      ASSERT_EQ(device.Init(nullptr), 1);
+      ASSERT_TRUE(device.directSound);
+      SoundEffect effect;
+      ASSERT_EQ(effect.Load(&device, "square.wav", 2, 0), 1);
+      ASSERT_EQ(effect.Play(c.pan, 0), 1);
+      std::uint32_t status = 0;
+      platform::GetSoundStatus(effect.buffers[0].get(), &status);
+      EXPECT_TRUE(status & platform::SoundStatusPlaying);
+      WaitForOutput(400);
+      platform::GetSoundStatus(effect.buffers[0].get(), &status);
+      EXPECT_FALSE(status & platform::SoundStatusPlaying) << "it has ended";
+    }  // the mixer closes and the recording is complete
+    std::vector<Frame> frames = Recorded();
+    ASSERT_FALSE(frames.empty());
+    std::vector<int> stretches = LoudStretches(Loudness(frames));
+    ASSERT_EQ(stretches.size(), 1u);
+    EXPECT_NEAR(stretches[0], 20, 3) << "200 ms, in 10 ms windows";
+    long left = 0, right = 0;
+    for (const Frame& f : frames) {
+      left = std::max<long>(left, std::abs(f.left));
+      right = std::max<long>(right, std::abs(f.right));
+    }
+    const long heard = c.pan > 0 ? right : left;
+    const long silenced = c.pan > 0 ? left : right;
+    EXPECT_GT(heard, 8000);
+    EXPECT_LT(silenced, heard / 100) << "a pan of 10000 silences the other side";
   }
-  EXPECT_GT(right, 8000);
-  EXPECT_LT(left, right / 100) << "a pan of 10000 silences the left side";
 }
 
 TEST_F(AudioSdlTest, APieceStopsWhereItWasResumesThereAndPlaysOnce) {
