@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "engine/files/packed_file.h"
+#include "game/stage/status_panel.h"
 #include "platform/bitmap.h"
 
 namespace {
@@ -245,6 +246,78 @@ TEST(Assets, PicturesFitTheirUse) {
     EXPECT_GE(s.second, 480) << name;
     EXPECT_GE(s.first, 500) << name << " covers the playfield";
   }
+}
+
+// The panel picture stands at the right edge of the screen; the game draws
+// each player's gauges over it. Under every bar, bomb and score there is a
+// clean slot of one dark colour, and the slot ends where the bar ends.
+TEST(Assets, StatusPictureHasASlotUnderEverythingThePanelDraws) {
+  auto pal = GamePalette();
+  auto panel = Decode("STATUS.PIC");
+  ASSERT_TRUE(panel);
+  const int left = 640 - panel->width;
+  auto at = [&](int screenX, int y) { return panel->indices[static_cast<size_t>(y) * panel->width + (screenX - left)]; };
+  // A rectangle [x0, x1) x [y0, y1) of one dark colour; with `framed`, the
+  // pixels round it are of other colours.
+  auto slot = [&](const char* what, int player, int x0, int y0, int x1, int y1, bool framed) {
+    std::uint8_t inside = at(x0, y0);
+    EXPECT_LT(Luma(pal[inside]), 40.0) << what << " of player " << player + 1;
+    int stray = 0;
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x) stray += at(x, y) != inside;
+    EXPECT_EQ(stray, 0) << what << " of player " << player + 1 << " is not clean";
+    if (!framed) return;
+    int above = 0, below = 0, before = 0, after = 0;
+    for (int x = x0; x < x1; ++x) {
+      above += at(x, y0 - 1) == inside;
+      below += at(x, y1) == inside;
+    }
+    for (int y = y0; y < y1; ++y) {
+      before += at(x0 - 1, y) == inside;
+      after += at(x1, y) == inside;
+    }
+    EXPECT_EQ(above + below + before + after, 0) << what << " of player " << player + 1 << " is larger than the bar: "
+                                                 << above << " above, " << below << " below, " << before << " left, "
+                                                 << after << " right";
+  };
+  auto bomb = Decode("BOMB.PIC");
+  ASSERT_TRUE(bomb);
+  const int maxLevel[3] = {3, 2, 1};
+  for (int p = 0; p < 2; ++p) {
+    const PanelLayout& l = panelLayout[p];
+    slot("energy slot", p, EnergyBarLeft, l.energyTop, EnergyBarRight, l.energyTop + EnergyBarHeight, true);
+    for (int i = 0; i < 5; ++i) {
+      int top = l.bombTop + BombSpacing * i;
+      slot("bomb slot", p, BombColumnX, top, BombColumnX + bomb->width, top + bomb->height, false);
+    }
+    const int rows[3] = {l.normalRow, l.guidedRow, l.missileRow};
+    for (int r = 0; r < 3; ++r)
+      for (int i = 0; i < maxLevel[r]; ++i) {
+        int x = LevelBarLeft + LevelBarSpacing * i;
+        slot("level slot", p, x, rows[r], x + LevelBarWidth, rows[r] + LevelBarHeight, true);
+      }
+    slot("score slot", p, ScoreX, l.scoreTop, ScoreX + 90, l.scoreTop + 20, false);
+  }
+}
+
+// The game mirrors BIGBLOW four ways round the picture's bottom-right
+// corner: the fireball starts there. The stage's own frames are whole.
+TEST(Assets, ExplosionsBurnOutFromTheirCentre) {
+  for (int f = 1; f <= 5; ++f) {
+    auto quarter = Decode("BIGBLOW" + std::to_string(f) + ".PIC");
+    ASSERT_TRUE(quarter);
+    auto px = [&](int x, int y) { return quarter->indices[static_cast<size_t>(y) * quarter->width + x]; };
+    EXPECT_EQ(px(0, 0), 0) << "BIGBLOW" << f << ": the top-left corner is outside the blast";
+    if (f <= 3) {
+      EXPECT_NE(px(quarter->width - 1, quarter->height - 1), 0) << "BIGBLOW" << f << " burns at its corner";
+    }
+  }
+  StageFacts facts = ReadStage();
+  ASSERT_GE(facts.pictures[2].size(), 1u);
+  auto first = Decode(facts.pictures[2][0]);
+  ASSERT_TRUE(first);
+  EXPECT_EQ(first->indices[0], 0);
+  EXPECT_NE(first->indices[static_cast<size_t>(first->height / 2) * first->width + first->width / 2], 0);
 }
 
 TEST(Assets, SpritesAreKeyedAndTheTitleMenuGroundIsDark) {
