@@ -229,9 +229,10 @@ Result PlaySoundBuffer(SoundBuffer* buffer, std::uint32_t flags) {
   buffer->chunk.volume = MIX_MAX_VOLUME;
   Mix_Volume(buffer->channel, static_cast<int>(std::lround(MIX_MAX_VOLUME * Gain(buffer->volume))));
   int loops = (flags & SoundPlayLooping) ? -1 : 0;
-  if (Mix_PlayChannel(buffer->channel, &buffer->chunk, loops) < 0) return ResultSoundInvalidCall;
-  // Set after the start: a channel that finishes drops its effects.
+  // Set before the start, so that no mix of it is heard unpanned: a channel
+  // that is not playing keeps its effects until it next finishes.
   ApplyPan(*buffer);
+  if (Mix_PlayChannel(buffer->channel, &buffer->chunk, loops) < 0) return ResultSoundInvalidCall;
   return ResultOk;
 }
 
