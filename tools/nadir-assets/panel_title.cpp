@@ -1,6 +1,7 @@
 // The status panel's backdrop and the title picture. The panel has a slot
 // for everything the game draws over it: the energy gauge, the bomb column,
 // the three weapon-level rows and the score, for each of the two players.
+#include <algorithm>
 #include <cmath>
 
 #include "assets.h"
@@ -88,6 +89,34 @@ void DrawLogo(Canvas& c, int x, int y, const std::string& text, int scale) {
   c.Blit(logo, -4, -4);
 }
 
+// Continents and cloud bands on the rising planet, wrapped round the sphere
+// and lit from the upper left like the rest of the picture.
+void DrawPlanetSurface(Canvas& c, double cx, double cy, double r) {
+  const double lx = -0.45, ly = -0.6, lz = 0.66;
+  auto lumps = [](double u, double v, double k) {
+    return std::sin(3.1 * u + 1.7 * v + k) + 0.6 * std::sin(5.3 * u - 4.1 * v + 2 * k) + 0.4 * std::sin(9.7 * u + 7.9 * v + 3 * k) +
+           0.25 * std::sin(17.0 * u - 13.0 * v + k);
+  };
+  for (int y = 0; y < c.height; ++y)
+    for (int x = 0; x < c.width; ++x) {
+      double dx = (x + 0.5 - cx) / r, dy = (y + 0.5 - cy) / r;
+      double d2 = dx * dx + dy * dy;
+      if (d2 > 0.985) continue;  // keep the atmosphere's rim
+      double dz = std::sqrt(1.0 - d2);
+      double light = std::pow(std::max(0.0, dx * lx + dy * ly + dz * lz), 1.3);
+      double u = std::atan2(dx, dz), v = std::asin(std::max(-1.0, std::min(1.0, dy)));
+      double dth = Dither(x, y);
+      double cloud = lumps(u * 2.2, v * 7.0, 4.0) + 0.5 * std::sin(v * 23.0 + u * 3.0);
+      if (cloud > 1.2) {
+        c.Set(x, y, Shade(RampIce, static_cast<int>(std::floor(light * 7.5 + dth))));
+      } else if (lumps(u, v, 0.0) > 0.9) {
+        double high = lumps(u * 2, v * 2, 1.0);
+        RampId ramp = high > 0.8 ? RampEarth : RampGrass;
+        c.Set(x, y, Shade(ramp, static_cast<int>(std::floor(1 + light * (RampSize(ramp) - 3) + dth))));
+      }
+    }
+}
+
 Canvas DrawTitle() {
   Canvas c(640, 480);
   Rng rng(77);
@@ -115,13 +144,7 @@ Canvas DrawTitle() {
   // A planet rising at the bottom left, with a thin bright atmosphere.
   ShadedBall(c, 140, 640, 330, 330, RampIce, 0, 5);
   ShadedBall(c, 140, 640, 326, 326, RampTeal, 0, 9);
-  for (int i = 0; i < 60; ++i) {
-    double a = rng.Range(3.4, 6.0), d = rng.Range(60, 300);
-    int x = static_cast<int>(140 + std::cos(a) * d), y = static_cast<int>(640 + std::sin(a) * d * 0.9);
-    int len = 6 + rng.Below(30);
-    for (int k = 0; k < len; ++k)
-      if (c.Get(x + k, y) != Shade(RampNavy, 0)) c.Set(x + k, y, Shade(RampGrass, 3 + rng.Below(3)));
-  }
+  DrawPlanetSurface(c, 140, 640, 326);
   // The dreadnought looming at the bottom right, the two fighters climbing.
   c.Blit(DrawEnemy(15, 2), 410, 290);
   Canvas one = DrawPlayerShip(0, 1, 5);
