@@ -33,7 +33,7 @@ const ShotDesign kShots[StageShotPictures] = {
     {ShotBall, 5, 8, RampOrange},       // 11: twin capsules, 1
     {ShotSpiked, 13, 13, RampRed},      // 12: slow aimed mine, 3
     {ShotShell, 16, 16, RampPurple},    // 13: heavy shell, 7
-    {ShotBall, 6, 6, RampBlue},         // 14: ring burst, 1
+    {ShotBall, 6, 6, RampIce},          // 14: ring burst, 1 (pale, to show over the river)
     {ShotDiamond, 7, 7, RampGold},      // 15: diagonal, 1
     {ShotRing, 8, 8, RampPurple},       // 16: fan and aimed, 1 or 2
 };
