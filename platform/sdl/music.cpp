@@ -80,9 +80,10 @@ void CloseSequencerIfIdle() {
 void CheckFinished() {
   if (sounding == nullptr || !sounding->started || sounding->paused || sounding->finished) return;
   Uint64 played = sounding->playedBefore + (sdl::MixedMilliseconds() - sounding->resumedAt);
+  // Compared as doubles: a file may claim a length no millisecond count holds.
   bool timeUp = sounding->seconds >= 0 &&
-                played >= static_cast<Uint64>(sounding->seconds * sounding->passes * 1000.0) +
-                              ReleaseMilliseconds;
+                static_cast<double>(played) >=
+                    sounding->seconds * sounding->passes * 1000.0 + ReleaseMilliseconds;
   if (Mix_PlayingMusic() && !timeUp) return;
   Mix_HaltMusic();  // a piece is never heard a second time
   sounding->finished = true;

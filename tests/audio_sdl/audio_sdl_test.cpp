@@ -229,6 +229,34 @@ TEST_F(AudioSdlTest, APieceOnAMixerBehindTheWallClockIsHeardToItsEnd) {
   EXPECT_LE(stretches[0], 140);
 }
 
+TEST_F(AudioSdlTest, APieceLongerThanAnyClockIsNotCutShort) {
+  // Five of the longest deltas at the slowest tempo, one tick a quarter
+  // note, played a million times: some 10^19 ms in all, more than the
+  // mixer's millisecond count holds. It must simply go on playing.
+  std::vector<std::uint8_t> midi = {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 0, 1,
+                                    'M', 'T', 'r', 'k', 0, 0, 0, 0};
+  std::vector<std::uint8_t> track = {0x00, 0xFF, 0x51, 0x03, 0xFF, 0xFF, 0xFF, 0x00, 0x90, 60, 100};
+  for (int i = 0; i < 5; ++i) track.insert(track.end(), {0xFF, 0xFF, 0xFF, 0x7F, 0x90, 60, 100});
+  track.insert(track.end(), {0x00, 0xFF, 0x2F, 0x00});
+  midi[21] = static_cast<std::uint8_t>(track.size());
+  midi.insert(midi.end(), track.begin(), track.end());
+  ASSERT_TRUE(WriteBytes("endless.mid", midi));
+  int notifyTarget = 0;
+  auto window = reinterpret_cast<platform::WindowHandle>(&notifyTarget);  // only compared
+  ASSERT_EQ(platform::SendMusicCommand("open endless.mid type sequencer alias ENDLESS", nullptr), 0);
+  ASSERT_EQ(platform::SendMusicCommand("play ENDLESS from 0 repeat 999999 notify", window), 0);
+  WaitForOutput(1000);
+  platform::PollAudioEvents();
+  platform::Message message;
+  bool told = false;
+  while (platform::PeekMessage(&message) && !told) {
+    told = message.kind == platform::MessageMusicDone && message.window == window;
+    platform::GetMessage(&message);
+  }
+  EXPECT_FALSE(told) << "a second into a piece of many years";
+  EXPECT_EQ(platform::SendMusicCommand("close all", nullptr), 0);
+}
+
 TEST_F(AudioSdlTest, TheSequencerRefusesUnknownCommandsAndBadFiles) {
   ASSERT_TRUE(WriteBytes("not.mid", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16}));
   EXPECT_NE(platform::SendMusicCommand("open not.mid type sequencer alias MUSIC", nullptr), 0);
