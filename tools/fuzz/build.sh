@@ -21,7 +21,7 @@ SOURCES=$(ls "$ROOT"/platform/*.cpp "$ROOT"/platform/headless/*.cpp "$ROOT"/engi
 for src in $SOURCES; do
   obj="$OUT/obj/$(echo "${src#$ROOT/}" | tr / _).o"
   if [ ! -f "$obj" ] || [ "$src" -nt "$obj" ]; then echo "$src $obj"; fi
-done | xargs -P "$JOBS" -L 1 sh -c "$CXX $FLAGS -fsanitize=fuzzer-no-link $PKG -c \"\$0\" -o \"\$1\""
+done | xargs -r -P "$JOBS" -L 1 sh -c "$CXX $FLAGS -fsanitize=fuzzer-no-link $PKG -c \"\$0\" -o \"\$1\""
 rm -f "$OUT/libnadir.a"
 ar rcs "$OUT/libnadir.a" "$OUT"/obj/*.o
 
