@@ -21,6 +21,10 @@ struct MusicCommand {
 // False for a text that is no command of the language.
 bool ParseMusicCommand(const char* text, MusicCommand* command);
 
+// A music file longer than this is refused unread (a device that never
+// ends, say); the game's pieces are a few kilobytes.
+constexpr std::size_t MaxMidiBytes = std::size_t{64} << 20;
+
 // True when the bytes start like a standard MIDI file.
 bool LooksLikeMidi(const unsigned char* data, std::size_t size);
 

@@ -29,8 +29,10 @@ bool ReadWhole(const std::string& name, std::vector<unsigned char>* data) {
   if (file == nullptr) return false;
   unsigned char chunk[4096];
   std::size_t got;
-  while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) data->insert(data->end(), chunk, chunk + got);
-  bool ok = std::ferror(file) == 0;
+  while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0 && data->size() <= MaxMidiBytes) {
+    data->insert(data->end(), chunk, chunk + got);
+  }
+  bool ok = std::ferror(file) == 0 && data->size() <= MaxMidiBytes;
   std::fclose(file);
   return ok;
 }

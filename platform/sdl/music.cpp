@@ -106,8 +106,10 @@ bool ReadWhole(const std::string& name, std::vector<Uint8>* data) {
   if (file == nullptr) return false;
   Uint8 chunk[16384];
   std::size_t got;
-  while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) data->insert(data->end(), chunk, chunk + got);
-  bool ok = std::ferror(file) == 0;
+  while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0 && data->size() <= MaxMidiBytes) {
+    data->insert(data->end(), chunk, chunk + got);
+  }
+  bool ok = std::ferror(file) == 0 && data->size() <= MaxMidiBytes;
   std::fclose(file);
   return ok;
 }

@@ -104,6 +104,7 @@ TEST_F(MusicTest, TheSequencerRefusesWhatItDoesNotKnow) {
       {"close MUSIC", true},
       {"stop MUSIC", false},
       {"close all", true},
+      {"open /dev/zero type sequencer alias ENDLESS", false},  // a file with no end
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.command);
