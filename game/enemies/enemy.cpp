@@ -21,8 +21,6 @@ constexpr double NotANumber = std::numeric_limits<double>::quiet_NaN();
 
 Stage* CurrentStage() { return theGame != nullptr ? theGame->stage.get() : nullptr; }
 
-int WidthOf(const Sprite* sprite) { return sprite != nullptr ? sprite->width : 0; }
-int HeightOf(const Sprite* sprite) { return sprite != nullptr ? sprite->height : 0; }
 
 // A record's values, read without ever going past what the record holds.
 int PointOf(const EnemyDef& def, int i) {

@@ -71,8 +71,6 @@ constexpr int DiverPicture = 7;
 constexpr int HeavySeekerPicture = 11;
 constexpr int SlowGunshipPicture = 14;
 
-int WidthOf(const Sprite* sprite) { return sprite != nullptr ? sprite->width : 0; }
-int HeightOf(const Sprite* sprite) { return sprite != nullptr ? sprite->height : 0; }
 
 // One volley's view of the firing enemy and its stage.
 class Volley {

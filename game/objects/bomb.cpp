@@ -22,10 +22,10 @@ Bomb::Bomb(PlayerShip* shipOwner) {
   owner = shipOwner;
 
   // Centred under the ship, just below its picture.
-  int bw = sprite ? sprite->width : 0;
+  int bw = WidthOf(sprite);
   if (owner != nullptr) {
-    int ow = owner->sprite ? owner->sprite->width : 0;
-    int oh = owner->sprite ? owner->sprite->height : 0;
+    int ow = WidthOf(owner->sprite);
+    int oh = HeightOf(owner->sprite);
     x = owner->x + (ow - bw) / 2;
     y = owner->y + oh;
   }

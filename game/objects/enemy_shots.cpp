@@ -37,10 +37,10 @@ AimedShot::AimedShot(Sprite* picture, Sprite* shadowPicture, int startX, int sta
   }
   // Any ship, also one that is out: it is aimed at where that ship exploded.
   const PlayerShip& ship = theGame->players[RandomBelow(theGame->playerCount)];
-  int pw = ship.sprite ? ship.sprite->width : 0;
-  int ph = ship.sprite ? ship.sprite->height : 0;
-  int sw = sprite ? sprite->width : 0;
-  int sh = sprite ? sprite->height : 0;
+  int pw = WidthOf(ship.sprite);
+  int ph = HeightOf(ship.sprite);
+  int sw = WidthOf(sprite);
+  int sh = HeightOf(sprite);
   std::int32_t dx = static_cast<std::int32_t>(ship.x + pw / 2 - x - sw / 2);
   std::int32_t dy = static_cast<std::int32_t>(ship.y + ph / 2 - y - sh / 2);
   // Coinciding centres give a length of 0 and a position that is not a

@@ -103,3 +103,6 @@ Sprite* BackBufferFor(const Sprite* sprite) {
   }
   return nullptr;
 }
+
+int WidthOf(const Sprite* sprite) { return sprite != nullptr ? sprite->width : 0; }
+int HeightOf(const Sprite* sprite) { return sprite != nullptr ? sprite->height : 0; }

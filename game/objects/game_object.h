@@ -119,6 +119,11 @@ int BoxOffPlayfield(double x, double y, int w, int h);
 // off-screen instead of overflowing.
 int PixelOf(double v);
 
+// A sprite's width and height; 0 for a missing sprite (a picture that did
+// not load, or a set that lacks it).
+int WidthOf(const Sprite* sprite);
+int HeightOf(const Sprite* sprite);
+
 // An integer from 0 to n - 1: the standard generator modulo n. n below 1
 // answers 0.
 int RandomBelow(int n);

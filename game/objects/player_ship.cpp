@@ -48,8 +48,6 @@ Sprite* Picture(const std::unique_ptr<SpriteSet>& set, int index) {
 
 Sprite* Picture(SpriteSet* set, int index) { return set ? set->Get(index) : nullptr; }
 
-int WidthOf(const Sprite* sprite) { return sprite ? sprite->width : 0; }
-int HeightOf(const Sprite* sprite) { return sprite ? sprite->height : 0; }
 
 ObjectList* PlayerShots() {
   return theGame && theGame->stage ? &theGame->stage->playerShots : nullptr;

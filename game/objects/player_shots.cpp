@@ -25,8 +25,6 @@ void SetPictures(MovingObject& shot, int index) {
   if (theGame->bulletShadows) shot.shadow = theGame->bulletShadows->Get(index);
 }
 
-int WidthOf(const Sprite* sprite) { return sprite ? sprite->width : 0; }
-int HeightOf(const Sprite* sprite) { return sprite ? sprite->height : 0; }
 
 }  // namespace
 

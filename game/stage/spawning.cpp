@@ -5,13 +5,17 @@
 #include "game/stage/background.h"
 #include "game/stage/stage.h"
 
-void Stage::CreateLists() {
+void Stage::ClearLists() {
   enemies.Clear();
   playerShots.Clear();
   enemyShots.Clear();
   items.Clear();
   background.Clear();
   coins.Clear();
+}
+
+void Stage::CreateLists() {
+  ClearLists();
   // Without a background picture the background draws nothing.
   background.Add(new ScrollingBackground(backgroundImages.Get(0), 1));
 }

@@ -89,15 +89,7 @@ Stage::Stage(Game* owner, const char* path) : game(owner) {
 }
 
 Stage::~Stage() {
-  if (!ended) {
-    // Enemies first: a dying enemy lets go of the player shots aimed at it.
-    enemies.Clear();
-    playerShots.Clear();
-    enemyShots.Clear();
-    items.Clear();
-    background.Clear();
-    coins.Clear();
-  }
+  if (!ended) ClearLists();
 }
 
 int Stage::ShipCount() const {
@@ -286,13 +278,7 @@ void Stage::End() {
   enemyShotShadows = SpriteSet();
   backgroundImages = SpriteSet();
 
-  // Enemies first: a dying enemy lets go of the player shots aimed at it.
-  enemies.Clear();
-  playerShots.Clear();
-  enemyShots.Clear();
-  items.Clear();
-  background.Clear();
-  coins.Clear();
+  ClearLists();
 
   enemyDefs.reset();
   enemyDefCount = 0;

@@ -82,6 +82,9 @@ class Stage {
 
   // Spawning: the lists and the background; the event step; one event.
   void CreateLists();
+  // Deletes every object of the six lists, the enemies first: a dying enemy
+  // lets go of the player shots aimed at it.
+  void ClearLists();
   void FireDueEvents();
   void FireEvent(int type, int param);
 
