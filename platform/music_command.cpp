@@ -2,6 +2,7 @@
 #include "platform/music_command.h"
 
 #include <cctype>
+#include <cstdio>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -214,6 +215,20 @@ double MidiDurationSeconds(const unsigned char* data, std::size_t size) {
   }
   seconds += static_cast<double>(endTick - at) * tempo / (1e6 * division);
   return seconds;
+}
+
+bool ReadMidiFile(const std::string& name, std::vector<unsigned char>* data) {
+  data->clear();
+  std::FILE* file = std::fopen(name.c_str(), "rb");
+  if (file == nullptr) return false;
+  unsigned char chunk[16384];
+  std::size_t got;
+  while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0 && data->size() <= MaxMidiBytes) {
+    data->insert(data->end(), chunk, chunk + got);
+  }
+  const bool read = std::ferror(file) == 0 && data->size() <= MaxMidiBytes;
+  std::fclose(file);
+  return read && LooksLikeMidi(data->data(), data->size());
 }
 
 }  // namespace platform

@@ -4,6 +4,7 @@
 #pragma once
 #include <cstddef>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -27,6 +28,10 @@ constexpr std::size_t MaxMidiBytes = std::size_t{64} << 20;
 
 // True when the bytes start like a standard MIDI file.
 bool LooksLikeMidi(const unsigned char* data, std::size_t size);
+
+// Reads a whole music file for "open": false when it cannot be read, is
+// longer than MaxMidiBytes, or is no MIDI file.
+bool ReadMidiFile(const std::string& name, std::vector<unsigned char>* data);
 
 // The playing time of a standard MIDI file in seconds, through its tempo
 // changes (or its SMPTE time base); -1 when the bytes are no readable MIDI.

@@ -24,19 +24,6 @@ std::map<std::string, Piece>& Pieces() {
   return pieces;
 }
 
-bool ReadWhole(const std::string& name, std::vector<unsigned char>* data) {
-  std::FILE* file = std::fopen(name.c_str(), "rb");
-  if (file == nullptr) return false;
-  unsigned char chunk[4096];
-  std::size_t got;
-  while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0 && data->size() <= MaxMidiBytes) {
-    data->insert(data->end(), chunk, chunk + got);
-  }
-  bool ok = std::ferror(file) == 0 && data->size() <= MaxMidiBytes;
-  std::fclose(file);
-  return ok;
-}
-
 }  // namespace
 
 Result SendMusicCommand(const char* command, WindowHandle) {
@@ -51,7 +38,7 @@ Result SendMusicCommand(const char* command, WindowHandle) {
     case MusicVerbOpen: {
       if (pieces.count(c.alias)) return ResultMusicDuplicateAlias;
       std::vector<unsigned char> data;
-      if (!ReadWhole(c.file, &data) || !LooksLikeMidi(data.data(), data.size())) {
+      if (!ReadMidiFile(c.file, &data)) {
         return ResultMusicCannotOpen;
       }
       pieces[c.alias].bytes = data.size();

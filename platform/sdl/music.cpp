@@ -27,7 +27,7 @@ constexpr const char* SoundFontPath = "/usr/share/sounds/sf2/TimGM6mb.sf2";
 constexpr Uint64 ReleaseMilliseconds = 500;
 
 struct Piece {
-  std::vector<Uint8> data;  // the mixer reads the piece from here
+  std::vector<unsigned char> data;  // the mixer reads the piece from here
   Mix_Music* music = nullptr;
   bool started = false;   // has played since it was opened (or taken over)
   bool paused = false;    // stopped, keeping its position
@@ -101,23 +101,10 @@ void Free(Piece* piece) {
   piece->music = nullptr;
 }
 
-bool ReadWhole(const std::string& name, std::vector<Uint8>* data) {
-  std::FILE* file = std::fopen(name.c_str(), "rb");
-  if (file == nullptr) return false;
-  Uint8 chunk[16384];
-  std::size_t got;
-  while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0 && data->size() <= MaxMidiBytes) {
-    data->insert(data->end(), chunk, chunk + got);
-  }
-  bool ok = std::ferror(file) == 0 && data->size() <= MaxMidiBytes;
-  std::fclose(file);
-  return ok;
-}
-
 Result Open(const MusicCommand& c) {
   if (pieces.count(c.alias)) return ResultMusicDuplicateAlias;
   auto piece = std::make_unique<Piece>();
-  if (!ReadWhole(c.file, &piece->data) || !LooksLikeMidi(piece->data.data(), piece->data.size())) {
+  if (!ReadMidiFile(c.file, &piece->data)) {
     return ResultMusicCannotOpen;
   }
   if (!OpenSequencer()) return ResultMusicNoSequencer;
