@@ -3,6 +3,7 @@
 #include "engine/files/packed_file.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -31,21 +32,25 @@ struct FileCloser {
 };
 using File = std::unique_ptr<std::FILE, FileCloser>;
 
-// Reads a whole file; false when it cannot be opened or read, or holds more
-// than limit bytes (a device that never ends, say).
-bool ReadWholeFile(const char* name, std::vector<std::uint8_t>& out, std::size_t limit) {
+}  // namespace
+
+// A file holding more than limit bytes (a device that never ends, say) is
+// refused before it is all read.
+FileReadResult ReadWholeFile(const char* name, std::vector<std::uint8_t>& out, std::size_t limit) {
   File f(std::fopen(name, "rb"));
-  if (!f) return false;
+  if (!f) return FileReadFailed;
+  struct stat info;
+  if (::fstat(::fileno(f.get()), &info) == 0 && S_ISDIR(info.st_mode)) return FileReadFailed;
   out.clear();
   // One read of the whole file when its size is known, chunks otherwise.
   if (std::fseek(f.get(), 0, SEEK_END) == 0) {
     const long size = std::ftell(f.get());
-    if (size > 0 && static_cast<unsigned long>(size) > limit) return false;
+    if (size > 0 && static_cast<unsigned long>(size) > limit) return FileReadTooLarge;
     if (size > 0 && std::fseek(f.get(), 0, SEEK_SET) == 0) {
       out.resize(static_cast<std::size_t>(size));
       const std::size_t got = std::fread(out.data(), 1, out.size(), f.get());
       out.resize(got);
-      if (got == static_cast<std::size_t>(size)) return !std::ferror(f.get());
+      if (got == static_cast<std::size_t>(size)) return std::ferror(f.get()) ? FileReadFailed : FileReadOk;
     } else {
       std::rewind(f.get());
     }
@@ -54,14 +59,13 @@ bool ReadWholeFile(const char* name, std::vector<std::uint8_t>& out, std::size_t
   for (;;) {
     std::size_t got = std::fread(chunk, 1, sizeof chunk, f.get());
     out.insert(out.end(), chunk, chunk + got);
-    if (out.size() > limit) return false;
+    if (out.size() > limit) return FileReadTooLarge;
     if (got < sizeof chunk) break;
   }
-  return !std::ferror(f.get());
+  return std::ferror(f.get()) ? FileReadFailed : FileReadOk;
 }
 
-// Writes the bytes as the whole content of a new or existing file; 0 on
-// success. The temporary file is rewritten by every expansion, so it is
+// The temporary file is rewritten by every expansion, so it is
 // overwritten in place and cut to length afterwards rather than emptied
 // first, which spares the file system freeing and refilling its pages.
 int WriteWholeFile(const char* name, const std::vector<std::uint8_t>& bytes) {
@@ -78,8 +82,6 @@ int WriteWholeFile(const char* name, const std::vector<std::uint8_t>& bytes) {
   const bool closed = ::close(fd) == 0;
   return (put == bytes.size() && cut && closed) ? 0 : 1;
 }
-
-}  // namespace
 
 bool ExpandPackedBytes(const std::uint8_t* packed, std::size_t size, std::vector<std::uint8_t>& out) {
   out.clear();
@@ -150,7 +152,7 @@ bool ExpandPackedBytes(const std::uint8_t* packed, std::size_t size, std::vector
 int ExpandPackedFile(const char* packedName, const char* outputName) {
   if (!outputName) return 1;
   std::vector<std::uint8_t> packed, expanded;
-  bool ok = packedName && ReadWholeFile(packedName, packed, MaxPackedSize) &&
+  bool ok = packedName && ReadWholeFile(packedName, packed, MaxPackedSize) == FileReadOk &&
             ExpandPackedBytes(packed.data(), packed.size(), expanded);
   if (!ok) expanded.clear();  // never leave an earlier asset behind
   const int written = WriteWholeFile(outputName, expanded);
@@ -264,6 +266,6 @@ std::vector<std::uint8_t> PackBytes(const std::uint8_t* data, std::size_t size) 
 int PackFile(const char* inName, const char* outName) {
   if (!inName || !outName) return 1;
   std::vector<std::uint8_t> in;
-  if (!ReadWholeFile(inName, in, MaxPackInput)) return 1;
+  if (ReadWholeFile(inName, in, MaxPackInput) != FileReadOk) return 1;
   return WriteWholeFile(outName, PackBytes(in));
 }

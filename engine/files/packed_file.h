@@ -39,3 +39,10 @@ inline std::vector<std::uint8_t> PackBytes(const std::vector<std::uint8_t>& data
 // Packs the file inName into outName. 0 on success, non-zero when a file
 // cannot be read or written, or is larger than MaxPackInput.
 int PackFile(const char* inName, const char* outName);
+
+// Whole-file reading and writing, as the expander and the packer do it.
+enum FileReadResult { FileReadOk, FileReadFailed, FileReadTooLarge };
+// Reads the whole file into out, but never more than limit bytes.
+FileReadResult ReadWholeFile(const char* name, std::vector<std::uint8_t>& out, std::size_t limit);
+// Writes bytes as the whole content of a new or existing file; 0 on success.
+int WriteWholeFile(const char* name, const std::vector<std::uint8_t>& bytes);

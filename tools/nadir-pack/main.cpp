@@ -16,34 +16,6 @@ int Usage() {
   return 1;
 }
 
-enum class Read { Ok, Failed, TooLarge };
-
-// Reads the whole file, but never more than limit bytes.
-Read ReadFile(const char* name, std::vector<std::uint8_t>& out, std::size_t limit) {
-  std::FILE* f = std::fopen(name, "rb");
-  if (!f) return Read::Failed;
-  std::uint8_t chunk[65536];
-  std::size_t got;
-  Read result = Read::Ok;
-  while ((got = std::fread(chunk, 1, sizeof chunk, f)) > 0) {
-    out.insert(out.end(), chunk, chunk + got);
-    if (out.size() > limit) {
-      result = Read::TooLarge;
-      break;
-    }
-  }
-  if (result == Read::Ok && std::ferror(f)) result = Read::Failed;
-  std::fclose(f);
-  return result;
-}
-
-bool WriteFile(const char* name, const std::vector<std::uint8_t>& bytes) {
-  std::FILE* f = std::fopen(name, "wb");
-  if (!f) return false;
-  bool ok = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-  return std::fclose(f) == 0 && ok;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -59,13 +31,13 @@ int main(int argc, char** argv) {
   if (std::strcmp(verb, "pack") != 0 && std::strcmp(verb, "unpack") != 0) return Usage();
   const bool pack = std::strcmp(verb, "pack") == 0;
   const std::size_t limit = pack ? MaxPackInput : MaxPackedSize;
-  switch (ReadFile(in, input, limit)) {
-    case Read::Ok:
+  switch (ReadWholeFile(in, input, limit)) {
+    case FileReadOk:
       break;
-    case Read::Failed:
+    case FileReadFailed:
       std::fprintf(stderr, "nadir-pack: cannot read %s\n", in);
       return 1;
-    case Read::TooLarge:
+    case FileReadTooLarge:
       std::fprintf(stderr, "nadir-pack: %s is larger than %zu bytes\n", in, limit);
       return 1;
   }
@@ -77,7 +49,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "nadir-pack: %s is not a packed file or is cut short\n", in);
     return 1;
   }
-  if (!WriteFile(out, result)) {
+  if (WriteWholeFile(out, result) != 0) {
     std::fprintf(stderr, "nadir-pack: cannot write %s\n", out);
     return 1;
   }
