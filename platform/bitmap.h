@@ -30,6 +30,11 @@ constexpr int MaxBitmapSide = 8192;
 // a bitmap. width and height, when not 0, scale the picture to that size.
 std::unique_ptr<Bitmap> LoadBitmapFile(const char* fileName, int width = 0, int height = 0);
 
+// An 8-bit bitmap file (bottom-up rows, 256-entry colour table) of the
+// pixels given rows top first, pitch bytes apart.
+std::vector<std::uint8_t> EncodeBitmap8(int width, int height, int pitch, const std::uint8_t* pixels,
+                                        const PaletteEntry palette[256]);
+
 // The display indices of the bitmap's pixels under the mapping rule.
 std::vector<std::uint8_t> MapToPalette(const Bitmap& bitmap, const PaletteEntry palette[256]);
 

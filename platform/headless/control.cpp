@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/bitmap.h"
 #include "platform/headless/audio_log.h"
 #include "platform/headless/headless_state.h"
 
@@ -70,15 +71,6 @@ const Surface* FrontSurface() {
   for (auto it = devices.rbegin(); it != devices.rend(); ++it)
     if ((*it)->front != nullptr) return (*it)->front;
   return nullptr;
-}
-
-void Put16(std::vector<std::uint8_t>& out, unsigned value) {
-  out.push_back(value & 255);
-  out.push_back((value >> 8) & 255);
-}
-void Put32(std::vector<std::uint8_t>& out, std::uint32_t value) {
-  Put16(out, value & 0xFFFF);
-  Put16(out, value >> 16);
 }
 
 }  // namespace
@@ -152,38 +144,8 @@ bool SaveFrontSurface(const char* fileName) {
   if (front == nullptr || fileName == nullptr) return false;
   PaletteEntry palette[256] = {};
   if (!ReadFrontPalette(palette)) std::copy(MappingPalette(nullptr), MappingPalette(nullptr) + 256, palette);
-  const int rowBytes = (front->width + 3) / 4 * 4;
-  const std::uint32_t offBits = 14 + 40 + 1024;
-  const std::uint32_t imageBytes = static_cast<std::uint32_t>(rowBytes) * front->height;
-  std::vector<std::uint8_t> out;
-  out.reserve(offBits + imageBytes);
-  out.push_back('B');
-  out.push_back('M');
-  Put32(out, offBits + imageBytes);
-  Put32(out, 0);
-  Put32(out, offBits);
-  Put32(out, 40);
-  Put32(out, static_cast<std::uint32_t>(front->width));
-  Put32(out, static_cast<std::uint32_t>(front->height));  // rows bottom first
-  Put16(out, 1);
-  Put16(out, 8);
-  Put32(out, 0);
-  Put32(out, imageBytes);
-  Put32(out, 2835);
-  Put32(out, 2835);
-  Put32(out, 256);
-  Put32(out, 0);
-  for (const PaletteEntry& e : palette) {
-    out.push_back(e.blue);
-    out.push_back(e.green);
-    out.push_back(e.red);
-    out.push_back(0);
-  }
-  for (int y = front->height - 1; y >= 0; --y) {
-    const std::uint8_t* row = front->pixels.data() + static_cast<size_t>(y) * front->pitch;
-    out.insert(out.end(), row, row + front->width);
-    out.insert(out.end(), rowBytes - front->width, 0);
-  }
+  const std::vector<std::uint8_t> out =
+      EncodeBitmap8(front->width, front->height, front->pitch, front->pixels.data(), palette);
   std::FILE* file = std::fopen(fileName, "wb");
   if (file == nullptr) return false;
   const bool written = std::fwrite(out.data(), 1, out.size(), file) == out.size();

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "engine/files/packed_file.h"
+#include "platform/bitmap.h"
 
 namespace {
 
@@ -24,39 +25,10 @@ void PutTag(std::vector<std::uint8_t>& out, const char* tag) {
 }  // namespace
 
 std::vector<std::uint8_t> EncodeBmp(const Canvas& picture) {
-  const std::uint32_t stride = (static_cast<std::uint32_t>(picture.width) + 3u) & ~3u;
-  const std::uint32_t imageBytes = stride * static_cast<std::uint32_t>(picture.height);
-  const std::uint32_t offset = 14 + 40 + 1024;
-  std::vector<std::uint8_t> out;
-  out.reserve(offset + imageBytes);
-  out.push_back('B');
-  out.push_back('M');
-  Put32(out, offset + imageBytes);
-  Put32(out, 0);
-  Put32(out, offset);
-  Put32(out, 40);
-  Put32(out, static_cast<std::uint32_t>(picture.width));
-  Put32(out, static_cast<std::uint32_t>(picture.height));  // bottom-up rows
-  Put16(out, 1);
-  Put16(out, 8);
-  Put32(out, 0);  // no compression
-  Put32(out, imageBytes);
-  Put32(out, 2835);
-  Put32(out, 2835);
-  Put32(out, 256);
-  Put32(out, 256);
+  platform::PaletteEntry table[256];
   const GamePalette& pal = ThePalette();
-  for (const Rgb& c : pal.colours) {
-    out.push_back(c.b);
-    out.push_back(c.g);
-    out.push_back(c.r);
-    out.push_back(0);
-  }
-  for (int y = picture.height - 1; y >= 0; --y) {
-    for (int x = 0; x < picture.width; ++x) out.push_back(picture.Get(x, y));
-    for (std::uint32_t pad = static_cast<std::uint32_t>(picture.width); pad < stride; ++pad) out.push_back(0);
-  }
-  return out;
+  for (int i = 0; i < 256; ++i) table[i] = {pal.colours[i].r, pal.colours[i].g, pal.colours[i].b, 0};
+  return platform::EncodeBitmap8(picture.width, picture.height, picture.width, picture.pixels.data(), table);
 }
 
 std::vector<std::uint8_t> EncodeWav(const std::vector<std::int16_t>& samples) {
