@@ -19,29 +19,14 @@
 #include <thread>
 #include <vector>
 
+#include "tests/x_window_search.h"
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
 ::Display* display = nullptr;
 pid_t child = 0;
-
-Window FindWindow(Window under, const char* name) {
-  char* title = nullptr;
-  if (XFetchName(display, under, &title) && title) {
-    const bool same = std::strcmp(title, name) == 0;
-    XFree(title);
-    if (same) return under;
-  }
-  Window root, parent, *children = nullptr;
-  unsigned count = 0;
-  Window found = 0;
-  if (XQueryTree(display, under, &root, &parent, &children, &count)) {
-    for (unsigned i = 0; i < count && !found; ++i) found = FindWindow(children[i], name);
-    if (children) XFree(children);
-  }
-  return found;
-}
 
 // The screen as 0xRRGGBB pixels.
 struct Capture {
@@ -126,7 +111,7 @@ bool WaitForScreen(double seconds, const std::function<bool(const Capture&)>& te
 // A key press and release sent to the game window, held long enough for a
 // frame to see it.
 void PressKey(KeySym key) {
-  Window window = FindWindow(DefaultRootWindow(display), "Nadir Blaze");
+  Window window = FindWindowNamed(display, DefaultRootWindow(display), "Nadir Blaze");
   if (!window) return;
   for (int type : {KeyPress, KeyRelease}) {
     XEvent event{};

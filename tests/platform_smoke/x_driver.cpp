@@ -15,26 +15,11 @@
 #include <string>
 #include <thread>
 
+#include "tests/x_window_search.h"
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-Window FindWindow(Display* display, Window under, const char* name) {
-  char* title = nullptr;
-  if (XFetchName(display, under, &title) && title) {
-    const bool same = std::strcmp(title, name) == 0;
-    XFree(title);
-    if (same) return under;
-  }
-  Window root, parent, *children = nullptr;
-  unsigned count = 0;
-  Window found = 0;
-  if (XQueryTree(display, under, &root, &parent, &children, &count)) {
-    for (unsigned i = 0; i < count && !found; ++i) found = FindWindow(display, children[i], name);
-    if (children) XFree(children);
-  }
-  return found;
-}
 
 unsigned long RootPixel(Display* display, int x, int y) {
   XImage* image = XGetImage(display, DefaultRootWindow(display), x, y, 1, 1, AllPlanes, ZPixmap);
@@ -99,7 +84,7 @@ int main(int argc, char** argv) {
       XCloseDisplay(display);
       return 1;
     }
-    if (window == 0) window = FindWindow(display, DefaultRootWindow(display), "Nadir Blaze");
+    if (window == 0) window = FindWindowNamed(display, DefaultRootWindow(display), "Nadir Blaze");
     middle = Rgb(display, RootPixel(display, width / 2, height / 2));
     if (window != 0 && middle == wanted) break;
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -132,7 +117,7 @@ int main(int argc, char** argv) {
     }
   }
   // SDL may have made its window again for the renderer: look it up anew.
-  window = FindWindow(display, DefaultRootWindow(display), "Nadir Blaze");
+  window = FindWindowNamed(display, DefaultRootWindow(display), "Nadir Blaze");
   if (window != 0) {
     XEvent close{};
     close.xclient.type = ClientMessage;
