@@ -13,8 +13,6 @@
 
 namespace {
 
-constexpr int ShadowColour = 207;
-constexpr int FlashColour = 255;
 
 bool IsTokenEnd(int c) {
   return c == ',' || c == '\n' || c == EOF || c == 0xFF;
@@ -81,17 +79,11 @@ int LoadPicture(Sprite& sprite, Display* display, const char* name) {
   return 1;
 }
 
-// A shadow (checkerboard) or flash (silhouette) variant of a loaded picture.
-void MakeVariant(Sprite& picture, Sprite& variant, Display* display, bool checker, int colour) {
+// A shadow or flash variant of a loaded picture, made empty at its size.
+void MakeEmptyVariant(Sprite& picture, Sprite& variant, Display* display, VariantKind kind) {
   if (display == nullptr || !picture.surface) return;  // nothing to copy from
   if (variant.CreateEmpty(display, picture.width, picture.height) == 0) return;
-  variant.Fill(0);
-  if (checker) {
-    picture.DrawChecker(0, 0, colour, &variant);
-  } else {
-    picture.DrawSilhouette(0, 0, colour, &variant);
-  }
-  variant.SetColourKey(0);
+  DrawVariant(picture, variant, kind);
 }
 
 }  // namespace
@@ -334,13 +326,12 @@ int StageScript::Read(const char* path, Stage* target) {
       switch (section) {
         case 0:
           LoadPicture(target->enemyImages[i], display, name);
-          MakeVariant(target->enemyImages[i], target->enemyShadows[i], display, true, ShadowColour);
-          MakeVariant(target->enemyImages[i], target->enemyFlashes[i], display, false, FlashColour);
+          MakeEmptyVariant(target->enemyImages[i], target->enemyShadows[i], display, VariantShadow);
+          MakeEmptyVariant(target->enemyImages[i], target->enemyFlashes[i], display, VariantFlash);
           break;
         case 1:
           LoadPicture(target->enemyShotImages[i], display, name);
-          MakeVariant(target->enemyShotImages[i], target->enemyShotShadows[i], display, true,
-                      ShadowColour);
+          MakeEmptyVariant(target->enemyShotImages[i], target->enemyShotShadows[i], display, VariantShadow);
           break;
         case 2:
           LoadPicture(target->enemyBlastImages[i], display, name);
