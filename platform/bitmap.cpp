@@ -1,15 +1,14 @@
-// Bitmap decoding through SDL_LoadBMP (which needs no display), with our own
-// checks first so that a huge or truncated file is refused before anything
-// is allocated, and the colour-mapping rule of bitmap.h.
+// Bitmap decoding: our own checks first, so that a huge or truncated file is
+// refused before anything is allocated, then the backend's decoder
+// (bitmap_decoder.h), the scaling, and the colour-mapping rule of bitmap.h.
 #include "platform/bitmap.h"
-
-#include <SDL.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <unordered_map>
 
+#include "platform/bitmap_decoder.h"
 #include "platform/video_device.h"
 
 namespace platform {
@@ -54,16 +53,6 @@ bool HeadersSound(const char* fileName) {
   return true;
 }
 
-int IndexAt(const SDL_Surface* surface, int x, int y) {
-  const auto* row = static_cast<const std::uint8_t*>(surface->pixels) + static_cast<size_t>(y) * surface->pitch;
-  switch (surface->format->BitsPerPixel) {
-    case 1: return (row[x >> 3] >> (7 - (x & 7))) & 1;
-    case 2: return (row[x >> 2] >> (6 - 2 * (x & 3))) & 3;
-    case 4: return (row[x >> 1] >> ((x & 1) ? 0 : 4)) & 15;
-    default: return row[x];
-  }
-}
-
 // Nearest-sample scaling of one-byte-a-pixel or three-byte-a-pixel rows.
 std::vector<std::uint8_t> Scaled(const std::vector<std::uint8_t>& from, int width, int height, int bytes,
                                  int newWidth, int newHeight) {
@@ -84,34 +73,8 @@ std::vector<std::uint8_t> Scaled(const std::vector<std::uint8_t>& from, int widt
 std::unique_ptr<Bitmap> LoadBitmapFile(const char* fileName, int width, int height) {
   if (fileName == nullptr || !HeadersSound(fileName)) return nullptr;
   if (width < 0 || height < 0 || width > MaxBitmapSide || height > MaxBitmapSide) return nullptr;
-  SDL_Surface* loaded = SDL_LoadBMP(fileName);
-  if (loaded == nullptr) return nullptr;
   auto bitmap = std::make_unique<Bitmap>();
-  bitmap->width = loaded->w;
-  bitmap->height = loaded->h;
-  bool ok = true;
-  if (SDL_Palette* table = loaded->format->palette; table != nullptr && loaded->format->BitsPerPixel <= 8) {
-    for (int i = 0; i < table->ncolors && i < 256; ++i)
-      bitmap->colourTable.push_back(PaletteEntry{table->colors[i].r, table->colors[i].g, table->colors[i].b, 0});
-    bitmap->indices.resize(static_cast<size_t>(loaded->w) * loaded->h);
-    SDL_LockSurface(loaded);
-    for (int y = 0; y < loaded->h; ++y)
-      for (int x = 0; x < loaded->w; ++x)
-        bitmap->indices[static_cast<size_t>(y) * loaded->w + x] = static_cast<std::uint8_t>(IndexAt(loaded, x, y));
-    SDL_UnlockSurface(loaded);
-  } else if (SDL_Surface* rgb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGB24, 0); rgb != nullptr) {
-    bitmap->rgb.resize(static_cast<size_t>(rgb->w) * rgb->h * 3);
-    SDL_LockSurface(rgb);
-    for (int y = 0; y < rgb->h; ++y)
-      std::copy_n(static_cast<const std::uint8_t*>(rgb->pixels) + static_cast<size_t>(y) * rgb->pitch, rgb->w * 3,
-                  bitmap->rgb.data() + static_cast<size_t>(y) * rgb->w * 3);
-    SDL_UnlockSurface(rgb);
-    SDL_FreeSurface(rgb);
-  } else {
-    ok = false;
-  }
-  SDL_FreeSurface(loaded);
-  if (!ok) return nullptr;
+  if (!DecodeBitmapFile(fileName, bitmap.get()) || bitmap->width <= 0 || bitmap->height <= 0) return nullptr;
 
   const int newWidth = width ? width : bitmap->width;
   const int newHeight = height ? height : bitmap->height;

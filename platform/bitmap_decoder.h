@@ -1,0 +1,14 @@
+// The backend's part of reading a bitmap file: the pixels and colour table
+// of a file whose headers LoadBitmapFile has already found sound (a sane
+// size, every row in the file). The desktop backends decode through SDL,
+// the browser's through its own reader. Only the platform layer includes it.
+#pragma once
+#include "platform/bitmap.h"
+
+namespace platform {
+
+// Fills width, height and either indices with the colour table (8 bits a
+// pixel or less) or rgb; false when the file cannot be decoded.
+bool DecodeBitmapFile(const char* fileName, Bitmap* bitmap);
+
+}  // namespace platform

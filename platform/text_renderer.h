@@ -1,0 +1,34 @@
+// The backend's part of drawing text: fonts, and one line of text rendered
+// as a mask of ink. The desktop backends render with SDL2_ttf in fonts found
+// through fontconfig, the browser's with its canvas in the same font files;
+// the shared drawing code stretches the mask and maps its colour. Only the
+// platform layer includes this header.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/drawing.h"
+
+namespace platform {
+
+// One line of text as the font draws it, its top-left corner at the line's
+// top (the ascent above the baseline): one byte a pixel, rows top first,
+// non-zero where there is ink.
+struct TextMask {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint8_t> ink;
+};
+
+// False when the font has no face to draw with or the line cannot be drawn.
+bool RenderTextLine(const Font* font, const std::string& line, TextMask* mask);
+
+// The horizontal scale that gives the character width the font was asked for.
+double FontStretch(const Font* font);
+
+// The font a context draws with when none is selected: a bold sans about 16
+// pixels high, made once (drawing.cpp).
+Font* DefaultFont();
+
+}  // namespace platform
