@@ -63,6 +63,11 @@ platform::Result CopyBitmap(platform::Surface* surface, const platform::Bitmap* 
                             std::int32_t x, std::int32_t y, std::int32_t width,
                             std::int32_t height);
 
+// A packed picture file expanded and decoded, through a scratch file of its
+// own rather than the game's "temp.$$$"; null when the file is missing, is
+// no packed file or holds no bitmap.
+std::unique_ptr<platform::Bitmap> LoadPackedPicture(const char* fileName);
+
 // Reads the 256 palette entries a picture file gives (its colour table, the
 // default palette for the rest), without creating a palette object.
 void ReadPaletteFile(const char* fileName, PaletteEntry entries[256]);

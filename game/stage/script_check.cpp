@@ -5,7 +5,9 @@
 #include <set>
 #include <string>
 
+#include "engine/graphics/bitmap_loader.h"
 #include "game/stage/stage.h"
+#include "game/enemies/enemy.h"
 #include "game/stage/stage_script.h"
 
 namespace {
@@ -65,6 +67,23 @@ bool FileExists(const std::string& path) {
   return true;
 }
 
+// A picture name that reaches outside the folder it is looked up in: a
+// whole path, or a ".." step anywhere in it.
+bool LeavesFolder(const std::string& name) {
+  if (name.empty() || name[0] == '/' || name[0] == '\\') return true;
+  std::string::size_type start = 0;
+  while (start <= name.size()) {
+    std::string::size_type end = name.find_first_of("/\\", start);
+    if (end == std::string::npos) end = name.size();
+    if (name.compare(start, end - start, "..") == 0 && end - start == 2) return true;
+    start = end + 1;
+  }
+  return false;
+}
+
+// Scroll speeds beyond this many pixels a frame race the background past.
+constexpr int ScrollLimit = 16;
+
 std::string Seconds(long long frames) {
   char text[32];
   std::snprintf(text, sizeof text, "%.3g", frames / static_cast<double>(StageFramesPerSecond));
@@ -106,9 +125,21 @@ TimetableWalk WalkTimetable(const ScriptEvent* events, int count) {
   return walk;
 }
 
-ScriptCheck CheckScript(const std::string& path) {
+std::string ScriptPicturePath(const std::string& scriptPath, const std::string& dataFolder,
+                              const std::string& name) {
+  std::string beside = FolderOf(scriptPath) + name;
+  if (FileExists(beside)) return beside;
+  if (!dataFolder.empty()) {
+    std::string inData = dataFolder + (dataFolder.back() == '/' ? "" : "/") + name;
+    if (FileExists(inData)) return inData;
+  }
+  return "";
+}
+
+ScriptCheck CheckScript(const std::string& path, const std::string& dataFolder) {
   ScriptCheck check;
   StageScript reader;
+  reader.noteLeftovers = true;
   Stage stage;
   if (reader.Read(path.c_str(), &stage) == 0) {
     check.error = Where(path, reader.error.line, reader.error.column) + reader.error.Message();
@@ -119,12 +150,17 @@ ScriptCheck CheckScript(const std::string& path) {
     check.warnings.push_back(Where(path, at.line, at.column) + "warning: " + message);
   };
 
-  // Pictures beside the script.
-  std::string folder = FolderOf(path);
+  // Pictures: beside the script, then in the data folder.
   for (int section = 0; section < 4; ++section) {
     for (const StageScript::Note& note : reader.pictureNotes[section]) {
-      if (!FileExists(folder + note.keyword)) {
-        warn(note, "picture file \"" + note.keyword + "\" does not exist beside the script");
+      std::string found = ScriptPicturePath(path, dataFolder, note.keyword);
+      if (LeavesFolder(note.keyword)) {
+        warn(note, "picture name \"" + note.keyword + "\" leaves the data folder: name a file of the folder itself");
+      } else if (found.empty()) {
+        warn(note, "picture file \"" + note.keyword + "\" does not exist beside the script" +
+                       (dataFolder.empty() ? std::string() : " or in the data folder " + dataFolder));
+      } else if (!LoadPackedPicture(found.c_str())) {
+        warn(note, "\"" + note.keyword + "\" is no picture file (a packed bitmap, as nadir-pack makes one): it shows nothing");
       }
     }
   }
@@ -156,6 +192,14 @@ ScriptCheck CheckScript(const std::string& path) {
     if (def.kind == MovementTrace && def.pointCount < 2) {
       warn(note, name + "a TRACE path needs at least 2 points: its enemies are never created");
     }
+    if (def.firePattern < 1 || def.firePattern > Enemy::FirePatternCount) {
+      warn(note, name + "fire pattern " + std::to_string(def.firePattern) +
+                     " is none of 1 to 19: its enemies never fire");
+    }
+    if (def.hitPoints < 1) {
+      warn(note, name + "hit points " + std::to_string(def.hitPoints) +
+                     " are below 1: the first hit destroys its enemies");
+    }
     PatternNeeds needs = NeedsOf(def.firePattern);
     std::string shots = Missing(needs.shots, stage.enemyShotImages.count);
     std::string enemies = Missing(needs.enemies, stage.enemyImages.count);
@@ -181,10 +225,11 @@ ScriptCheck CheckScript(const std::string& path) {
                      std::to_string(stage.enemyDefCount) + "): it creates nothing");
     } else if (event.type == EventItem && (event.param < 0 || event.param > 5)) {
       warn(note, name + "ITEM " + std::to_string(event.param) + " is not an item from 0 to 5: it creates nothing");
+    } else if (event.type == EventScroll && (event.param > ScrollLimit || event.param < -ScrollLimit)) {
+      warn(note, name + "SCROLL " + std::to_string(event.param) + " is beyond " + std::to_string(ScrollLimit) +
+                     " pixels a frame either way: the background races past");
     } else if (event.type < EventEnemy || event.type > EventScroll) {
-      if (note.keyword == std::string(1, StageScript::EndOfFile)) {
-        warn(note, name + "the file ends before this event: it does nothing");
-      } else {
+      if (reader.cutOffEvent < 0 || i < reader.cutOffEvent) {
         warn(note, name + "type \"" + note.keyword + "\" is none of ENEMY, ITEM, END and SCROLL: it does nothing");
       }
     }
@@ -208,6 +253,39 @@ ScriptCheck CheckScript(const std::string& path) {
       warn(eventNote(i), "event " + std::to_string(i + 1) + " at frame " + std::to_string(stage.events[i].frame) +
                              " is before frame 0: after the first round the timetable stalls here");
     }
+  }
+
+  if (walk.reachesEnd && walk.endEvent == count - 1) {
+    warn(eventNote(walk.endEvent),
+         "event " + std::to_string(walk.endEvent + 1) +
+             ": END is the last event, so the clock still returns to 0 after it and \"Scv\" sounds again "
+             "3 frames later; an event listed after END at a later frame (it never fires) keeps the clock going");
+  }
+
+  // Definitions that no event names.
+  std::vector<bool> used(stage.enemyDefCount > 0 ? stage.enemyDefCount : 0, false);
+  for (int i = 0; i < count; ++i) {
+    const ScriptEvent& event = stage.events[i];
+    if (event.type == EventEnemy && event.param >= 1 && event.param <= stage.enemyDefCount) used[event.param - 1] = true;
+  }
+  for (int i = 0; i < stage.enemyDefCount && i < static_cast<int>(reader.definitionNotes.size()); ++i) {
+    if (!used[i]) warn(reader.definitionNotes[i], "definition " + std::to_string(i + 1) + " is used by no ENEMY event");
+  }
+
+  // A file that ends too soon, or goes on after the counted events.
+  if (reader.cutOffSeen) {
+    std::string what = reader.cutOff.what.empty() ? "" : " (where " + reader.cutOff.what + " belongs)";
+    std::string which;
+    if (reader.cutOffEvent >= 0) {
+      which = ": " + std::to_string(count - reader.cutOffEvent) + " of the " + std::to_string(count) +
+              " counted events are cut off or missing, and what is missing reads as 0; is the Count too large?";
+    }
+    warn(reader.cutOff, "the file ends inside " + reader.cutOff.keyword + what + which);
+  }
+  if (reader.leftoverTokens > 0) {
+    warn(reader.leftover, std::to_string(reader.leftoverLines) + (reader.leftoverLines == 1 ? " line" : " lines") +
+                              " after the " + std::to_string(count) +
+                              " counted events are never read; is the event Count too small?");
   }
 
   // The summary.

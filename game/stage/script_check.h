@@ -18,8 +18,13 @@ struct ScriptCheck {
 };
 
 // Reads and checks the script at path; picture files are looked for in the
-// script's own folder.
-ScriptCheck CheckScript(const std::string& path);
+// script's own folder, then in the data folder when one is given.
+ScriptCheck CheckScript(const std::string& path, const std::string& dataFolder = std::string());
+
+// Where a picture the script names is found, as CheckScript looks: beside
+// the script, then in the data folder; "" when in neither.
+std::string ScriptPicturePath(const std::string& scriptPath, const std::string& dataFolder,
+                              const std::string& name);
 
 struct ScriptEvent;
 

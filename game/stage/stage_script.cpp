@@ -201,29 +201,55 @@ int StageScript::Fail(const char* expected, const char* token, const std::string
   error.expected = expected != nullptr ? expected : "";
   error.found = Shown(token, tokenTooLong);
   error.hint = hint.empty() ? previousHint : hint;
-  if (file != nullptr && ownsFile) std::fclose(file);
-  file = nullptr;
-  ownsFile = false;
-  stage = nullptr;
+  Close();
   return 0;
 }
 
+// --- reading a whole script, step by step ------------------------------
+
 int StageScript::Read(const char* path, Stage* target) {
+  // 1. Forget the last read and open the file.
+  BeginRead();
+  if (!Open(path, target)) return 0;
+  // 2. The header, the stage's number and name.
+  if (!ReadHeader(target)) return 0;
+  // 3. The four picture sections, each picture loaded as it is named.
+  if (!ReadPictureSections(target)) return 0;
+  // 4. The enemy definitions.
+  if (!ReadDefinitions(target)) return 0;
+  // 5. The events. Nothing after the last counted one is read by the game.
+  if (!ReadEvents(target)) return 0;
+  // 6. For the checker only: what the game leaves unread.
+  if (noteLeftovers) NoteLeftovers();
+  Close();
+  return 1;
+}
+
+void StageScript::BeginRead() {
   error = ScriptError();
   for (std::vector<Note>& notes : pictureNotes) notes.clear();
   definitionNotes.clear();
   eventNotes.clear();
   nonNumbers.clear();
   partNumbers.clear();
+  cutOff = Note();
+  cutOffSeen = false;
+  cutOffEvent = -1;
+  leftover = Note();
+  leftoverLines = 0;
+  leftoverTokens = 0;
   latestHint.clear();
   previousHint.clear();
-  if (file != nullptr && ownsFile) std::fclose(file);
-  file = nullptr;
+  section = "the header";
+  Close();
   line = 1;
   column = 1;
   tokenLine = 0;
   tokenColumn = 0;
   tokenTooLong = false;
+}
+
+int StageScript::Open(const char* path, Stage* target) {
   if (path == nullptr || target == nullptr) {
     error.found = "no script given";
     return 0;
@@ -238,66 +264,89 @@ int StageScript::Read(const char* path, Stage* target) {
   int first = std::fgetc(file);
   if (first == EOF && std::ferror(file)) {
     error.found = std::string("cannot read the file: ") + std::strerror(errno);
-    std::fclose(file);
-    file = nullptr;
-    ownsFile = false;
+    Close();
     return 0;
   }
   if (first != EOF) std::ungetc(first, file);
+  return 1;
+}
 
-  std::unique_ptr<char[]> token;
-  // Reads the next token; a token that was too long fails the read.
-  auto next = [&]() -> bool {
-    token = NextToken();
-    previousHint = std::move(latestHint);
-    latestHint.clear();
-    return !tokenTooLong;
-  };
-  auto keyword = [&](const char* word) -> bool { return next() && KeywordIs(token.get(), word); };
-  // A number; text without a digit reads as 0, as the game reads it, and is
-  // noted: most often a number is missing and the next token was taken.
-  auto number = [&](int* value, const char* what) -> bool {
-    if (!next()) return false;
-    *value = NumberOf(token.get());
-    if (!ReadsAsNumber(token.get()) && !IsEndOfFile(token.get())) {
-      nonNumbers.push_back(Note{tokenLine, tokenColumn, token.get(), what});
-      latestHint = Shown(token.get(), false) + " at " + Place(tokenLine, tokenColumn) +
-                   " was read as " + what + ", but it is no number: is a number missing before it?";
-    } else if (TextAfterNumber(token.get())) {
-      partNumbers.push_back(Note{tokenLine, tokenColumn, token.get(), what});
-    }
-    return true;
-  };
-  // A count that the reader can hold.
-  auto count = [&](int* value, const char* what) -> bool {
-    return number(value, what) && *value >= 0 && *value <= MaxCount;
-  };
-  static const std::string countRange = "a count from 0 to " + std::to_string(MaxCount);
+void StageScript::Close() {
+  if (file != nullptr && ownsFile) std::fclose(file);
+  file = nullptr;
+  ownsFile = false;
+  stage = nullptr;
+}
 
-  if (!keyword("Nadir Blaze Script File")) {
-    bool byteOrderMark = std::strncmp(token.get(), "\xEF\xBB\xBF", 3) == 0;
-    return Fail("\"Nadir Blaze Script File\"", token.get(),
+bool StageScript::Next() {
+  current = NextToken();
+  previousHint = std::move(latestHint);
+  latestHint.clear();
+  if (IsEndOfFile(current.get()) && !cutOffSeen) {
+    cutOffSeen = true;
+    cutOff = Note{tokenLine, tokenColumn, section, ""};
+  }
+  return !tokenTooLong;
+}
+
+bool StageScript::Keyword(const char* word) { return Next() && KeywordIs(current.get(), word); }
+
+bool StageScript::Number(int* value, const char* what) {
+  if (!Next()) return false;
+  *value = NumberOf(current.get());
+  if (IsEndOfFile(current.get())) {
+    if (cutOff.what.empty()) cutOff.what = what;
+  } else if (!ReadsAsNumber(current.get())) {
+    // Text without a digit reads as 0, as the game reads it; most often a
+    // number is missing and the next token was taken for it.
+    nonNumbers.push_back(Note{tokenLine, tokenColumn, current.get(), what});
+    latestHint = Shown(current.get(), false) + " at " + Place(tokenLine, tokenColumn) + " was read as " + what +
+                 ", but it is no number: is a number missing before it?";
+  } else if (TextAfterNumber(current.get())) {
+    partNumbers.push_back(Note{tokenLine, tokenColumn, current.get(), what});
+  }
+  return true;
+}
+
+bool StageScript::Count(int* value, const char* what) {
+  return Number(value, what) && *value >= 0 && *value <= MaxCount;
+}
+
+const std::string& StageScript::CountRange() {
+  static const std::string range = "a count from 0 to " + std::to_string(MaxCount);
+  return range;
+}
+
+int StageScript::ReadHeader(Stage* target) {
+  if (!Keyword("Nadir Blaze Script File")) {
+    bool byteOrderMark = std::strncmp(current.get(), "\xEF\xBB\xBF", 3) == 0;
+    return Fail("\"Nadir Blaze Script File\"", current.get(),
                 byteOrderMark ? "the file begins with a UTF-8 byte order mark: save it without one" : "");
   }
   stage = target;
+  if (!Keyword("Stage Number")) return Fail("\"Stage Number\"", current.get());
+  if (!Number(&target->number, "the stage number")) return Fail("the stage number", current.get());
+  if (!Keyword("Stage Name")) return Fail("\"Stage Name\"", current.get());
+  if (!Next()) return Fail("the stage name", current.get());
+  target->name = current.get();
+  return 1;
+}
+
+// The four picture sections: enemies, enemy shots, enemy explosions,
+// backgrounds.
+int StageScript::ReadPictureSections(Stage* target) {
+  static const char* const sectionNames[4] = {"the enemy pictures", "the enemy shot pictures",
+                                              "the explosion pictures", "the background pictures"};
   Display* display = (target->game != nullptr) ? target->game->display.get() : nullptr;
-
-  if (!keyword("Stage Number")) return Fail("\"Stage Number\"", token.get());
-  if (!number(&target->number, "the stage number")) return Fail("the stage number", token.get());
-  if (!keyword("Stage Name")) return Fail("\"Stage Name\"", token.get());
-  if (!next()) return Fail("the stage name", token.get());
-  target->name = token.get();
-
-  // The four picture sections: enemies, enemy shots, enemy explosions,
-  // backgrounds.
-  for (int section = 0; section < 4; ++section) {
-    if (!keyword("Count")) return Fail("\"Count\"", token.get());
+  for (int set = 0; set < 4; ++set) {
+    section = sectionNames[set];
+    if (!Keyword("Count")) return Fail("\"Count\"", current.get());
     int n = 0;
-    if (!count(&n, "a picture count")) return Fail(countRange.c_str(), token.get());
-    std::vector<std::string>& names = target->pictureFiles[section];
+    if (!Count(&n, "a picture count")) return Fail(CountRange().c_str(), current.get());
+    std::vector<std::string>& names = target->pictureFiles[set];
     names.clear();
     names.reserve(n);  // the sprites keep pointers to these names
-    switch (section) {
+    switch (set) {
       case 0:
         target->enemyImages = SpriteSet(n);
         target->enemyShadows = SpriteSet(n);
@@ -315,148 +364,177 @@ int StageScript::Read(const char* path, Stage* target) {
         break;
     }
     for (int i = 0; i < n; ++i) {
-      if (!next()) return Fail("a picture file name", token.get());
-      if (KeywordIs(token.get(), "Count")) {
-        latestHint = "\"" + std::string(token.get()) + "\" at " + Place(tokenLine, tokenColumn) +
+      if (!Next()) return Fail("a picture file name", current.get());
+      if (KeywordIs(current.get(), "Count")) {
+        latestHint = "\"" + std::string(current.get()) + "\" at " + Place(tokenLine, tokenColumn) +
                      " was read as a picture file name: the count above is larger than the list";
       }
-      names.push_back(token.get());
-      pictureNotes[section].push_back(Note{tokenLine, tokenColumn, token.get(), ""});
-      const char* name = names.back().c_str();
-      switch (section) {
-        case 0:
-          LoadPicture(target->enemyImages[i], display, name);
-          MakeEmptyVariant(target->enemyImages[i], target->enemyShadows[i], display, VariantShadow);
-          MakeEmptyVariant(target->enemyImages[i], target->enemyFlashes[i], display, VariantFlash);
-          break;
-        case 1:
-          LoadPicture(target->enemyShotImages[i], display, name);
-          MakeEmptyVariant(target->enemyShotImages[i], target->enemyShotShadows[i], display, VariantShadow);
-          break;
-        case 2:
-          LoadPicture(target->enemyBlastImages[i], display, name);
-          break;
-        default:
-          LoadPicture(target->backgroundImages[i], display, name);
-          break;
-      }
+      names.push_back(current.get());
+      pictureNotes[set].push_back(Note{tokenLine, tokenColumn, current.get(), ""});
+      LoadSectionPicture(target, display, set, i, names.back().c_str());
     }
   }
+  return 1;
+}
 
-  // The enemy section: a heading of any text, then the definitions.
-  if (!next()) return Fail("the enemy section heading", token.get());
-  if (!keyword("Count")) return Fail("\"Count\"", token.get());
+void StageScript::LoadSectionPicture(Stage* target, Display* display, int section, int i, const char* name) {
+  switch (section) {
+    case 0:
+      LoadPicture(target->enemyImages[i], display, name);
+      MakeEmptyVariant(target->enemyImages[i], target->enemyShadows[i], display, VariantShadow);
+      MakeEmptyVariant(target->enemyImages[i], target->enemyFlashes[i], display, VariantFlash);
+      break;
+    case 1:
+      LoadPicture(target->enemyShotImages[i], display, name);
+      MakeEmptyVariant(target->enemyShotImages[i], target->enemyShotShadows[i], display, VariantShadow);
+      break;
+    case 2:
+      LoadPicture(target->enemyBlastImages[i], display, name);
+      break;
+    default:
+      LoadPicture(target->backgroundImages[i], display, name);
+      break;
+  }
+}
+
+// The enemy section: a heading of any text, then the definitions.
+int StageScript::ReadDefinitions(Stage* target) {
+  section = "the enemy definitions";
+  if (!Next()) return Fail("the enemy section heading", current.get());
+  if (!Keyword("Count")) return Fail("\"Count\"", current.get());
   int defCount = 0;
-  if (!count(&defCount, "the definition count")) return Fail(countRange.c_str(), token.get());
+  if (!Count(&defCount, "the definition count")) return Fail(CountRange().c_str(), current.get());
   target->enemyDefs.reset(new EnemyDef[defCount > 0 ? defCount : 1]);
   target->enemyDefCount = defCount;
   for (int i = 1; i <= defCount; ++i) {
-    EnemyDef& def = target->enemyDefs[i - 1];
-    int numbered = 0;
-    if (!number(&numbered, "a definition number") || numbered != i) {
-      std::string expected = "definition number " + std::to_string(i);
-      return Fail(expected.c_str(), token.get());
-    }
-    Note note;
-    note.line = tokenLine;
-    note.column = tokenColumn;
-    if (!next()) return Fail("a movement keyword", token.get());
-    note.keyword = token.get();
-    const int movementLine = tokenLine, movementColumn = tokenColumn;
-    definitionNotes.push_back(note);
-    if (KeywordIs(token.get(), "NORMAL")) {
-      def.kind = MovementNormal;
-    } else if (KeywordIs(token.get(), "TRACE")) {
-      def.kind = MovementTrace;
-    } else if (KeywordIs(token.get(), "GUIDED")) {
-      def.kind = MovementGuided;
-    } else {
-      def.kind = 0;  // creates nothing; no movement data follows
-    }
-    if (!number(&def.firePattern, "a fire pattern")) return Fail("a fire pattern", token.get());
-    int picture = 0;
-    if (!number(&picture, "a picture number")) return Fail("a picture number", token.get());
-    def.image = picture > INT_MIN ? picture - 1 : INT_MIN;
-    if (!number(&def.hitPoints, "hit points")) return Fail("hit points", token.get());
-
-    int pointValues = 0, speedCount = 0;
-    if (def.kind == MovementNormal) {
-      pointValues = 4;
-      speedCount = 1;
-    } else if (def.kind == MovementGuided) {
-      pointValues = 2;
-      speedCount = 1;
-    } else if (def.kind == MovementTrace) {
-      int n = 0;
-      if (!count(&n, "a waypoint count")) return Fail(("a waypoint count from 0 to " + std::to_string(MaxCount)).c_str(),
-                                  token.get());
-      def.pointCount = n;
-      pointValues = 2 * n;
-      speedCount = n > 0 ? n - 1 : 0;
-    }
-    def.points.reset(new int[pointValues > 0 ? pointValues : 1]());
-    def.speeds.reset(new double[speedCount > 0 ? speedCount : 1]());
-    def.pointValues = pointValues;
-    def.speedCount = speedCount;
-    for (int k = 0; k < pointValues; ++k) {
-      if (!number(&def.points[k], "a coordinate")) return Fail("a coordinate", token.get());
-    }
-    for (int k = 0; k < speedCount; ++k) {
-      int speed = 0;
-      if (!number(&speed, "a speed")) return Fail("a speed", token.get());
-      def.speeds[k] = speed;
-    }
-    // After a movement keyword that is none of the three no movement data
-    // is read, so the author's first coordinate is met here.
-    std::string unknownMovement;
-    if (def.kind == 0) {
-      unknownMovement = "the movement \"" + note.keyword + "\" at " + Place(movementLine, movementColumn) +
-                        " is none of NORMAL, TRACE and GUIDED, so no movement data is read for it";
-    }
-    if (!next()) return Fail("\"LAND\" or \"AIR\"", token.get(), unknownMovement);
-    if (KeywordIs(token.get(), "LAND")) {
-      def.layer = LayerLand;
-    } else if (KeywordIs(token.get(), "AIR")) {
-      def.layer = LayerAir;
-    } else {
-      return Fail("\"LAND\" or \"AIR\"", token.get(), unknownMovement);
-    }
-    if (!number(&def.dropsCoin, "the coin flag")) return Fail("the coin flag", token.get());
+    if (!ReadDefinition(i, target->enemyDefs[i - 1])) return 0;
   }
+  return 1;
+}
 
-  // The event section.
-  if (!keyword("Count")) return Fail("\"Count\"", token.get());
+int StageScript::ReadDefinition(int i, EnemyDef& def) {
+  int numbered = 0;
+  if (!Number(&numbered, "a definition number") || numbered != i) {
+    std::string expected = "definition number " + std::to_string(i);
+    return Fail(expected.c_str(), current.get());
+  }
+  Note note;
+  note.line = tokenLine;
+  note.column = tokenColumn;
+  if (!Next()) return Fail("a movement keyword", current.get());
+  note.keyword = current.get();
+  const int movementLine = tokenLine, movementColumn = tokenColumn;
+  if (KeywordIs(current.get(), "NORMAL")) {
+    def.kind = MovementNormal;
+  } else if (KeywordIs(current.get(), "TRACE")) {
+    def.kind = MovementTrace;
+  } else if (KeywordIs(current.get(), "GUIDED")) {
+    def.kind = MovementGuided;
+  } else {
+    def.kind = 0;  // creates nothing; no movement data follows
+  }
+  definitionNotes.push_back(note);
+  if (!Number(&def.firePattern, "a fire pattern")) return Fail("a fire pattern", current.get());
+  int picture = 0;
+  if (!Number(&picture, "a picture number")) return Fail("a picture number", current.get());
+  def.image = picture > INT_MIN ? picture - 1 : INT_MIN;
+  if (!Number(&def.hitPoints, "hit points")) return Fail("hit points", current.get());
+  if (!ReadMovement(def)) return 0;
+  // After a movement keyword that is none of the three no movement data
+  // is read, so the author's first coordinate is met here.
+  std::string unknownMovement;
+  if (def.kind == 0) {
+    unknownMovement = "the movement \"" + note.keyword + "\" at " + Place(movementLine, movementColumn) +
+                      " is none of NORMAL, TRACE and GUIDED, so no movement data is read for it";
+  }
+  if (!Next()) return Fail("\"LAND\" or \"AIR\"", current.get(), unknownMovement);
+  if (KeywordIs(current.get(), "LAND")) {
+    def.layer = LayerLand;
+  } else if (KeywordIs(current.get(), "AIR")) {
+    def.layer = LayerAir;
+  } else {
+    return Fail("\"LAND\" or \"AIR\"", current.get(), unknownMovement);
+  }
+  if (!Number(&def.dropsCoin, "the coin flag")) return Fail("the coin flag", current.get());
+  return 1;
+}
+
+// The movement data: NORMAL x0, y0, x1, y1, speed; TRACE n, n points, n - 1
+// speeds; GUIDED x, y, speed; nothing for any other keyword.
+int StageScript::ReadMovement(EnemyDef& def) {
+  int pointValues = 0, speedCount = 0;
+  if (def.kind == MovementNormal) {
+    pointValues = 4;
+    speedCount = 1;
+  } else if (def.kind == MovementGuided) {
+    pointValues = 2;
+    speedCount = 1;
+  } else if (def.kind == MovementTrace) {
+    int n = 0;
+    if (!Count(&n, "a waypoint count")) {
+      return Fail(("a waypoint count from 0 to " + std::to_string(MaxCount)).c_str(), current.get());
+    }
+    def.pointCount = n;
+    pointValues = 2 * n;
+    speedCount = n > 0 ? n - 1 : 0;
+  }
+  def.points.reset(new int[pointValues > 0 ? pointValues : 1]());
+  def.speeds.reset(new double[speedCount > 0 ? speedCount : 1]());
+  def.pointValues = pointValues;
+  def.speedCount = speedCount;
+  for (int k = 0; k < pointValues; ++k) {
+    if (!Number(&def.points[k], "a coordinate")) return Fail("a coordinate", current.get());
+  }
+  for (int k = 0; k < speedCount; ++k) {
+    int speed = 0;
+    if (!Number(&speed, "a speed")) return Fail("a speed", current.get());
+    def.speeds[k] = speed;  // whole pixels a frame
+  }
+  return 1;
+}
+
+int StageScript::ReadEvents(Stage* target) {
+  section = "the events";
+  if (!Keyword("Count")) return Fail("\"Count\"", current.get());
   int eventCount = 0;
-  if (!count(&eventCount, "the event count")) return Fail(countRange.c_str(), token.get());
+  if (!Count(&eventCount, "the event count")) return Fail(CountRange().c_str(), current.get());
   target->events.reset(new ScriptEvent[eventCount > 0 ? eventCount : 1]);
   target->eventCount = eventCount;
   target->nextEvent = 0;
   for (int i = 0; i < eventCount; ++i) {
     ScriptEvent& event = target->events[i];
     Note note;
-    if (!number(&event.frame, "an event frame")) return Fail("an event frame", token.get());
+    if (!Number(&event.frame, "an event frame")) return Fail("an event frame", current.get());
     note.line = tokenLine;
     note.column = tokenColumn;
-    if (!next()) return Fail("an event type", token.get());
-    note.keyword = token.get();
+    if (!Next()) return Fail("an event type", current.get());
+    note.keyword = current.get();
     eventNotes.push_back(note);
-    if (KeywordIs(token.get(), "ENEMY")) {
+    if (KeywordIs(current.get(), "ENEMY")) {
       event.type = EventEnemy;
-    } else if (KeywordIs(token.get(), "ITEM")) {
+    } else if (KeywordIs(current.get(), "ITEM")) {
       event.type = EventItem;
-    } else if (KeywordIs(token.get(), "END")) {
+    } else if (KeywordIs(current.get(), "END")) {
       event.type = EventEnd;
-    } else if (KeywordIs(token.get(), "SCROLL")) {
+    } else if (KeywordIs(current.get(), "SCROLL")) {
       event.type = EventScroll;
     } else {
       event.type = -1;  // stored, does nothing
     }
-    if (!number(&event.param, "an event parameter")) return Fail("an event parameter", token.get());
+    if (!Number(&event.param, "an event parameter")) return Fail("an event parameter", current.get());
+    if (cutOffSeen && cutOffEvent < 0) cutOffEvent = i;
   }
-
-  if (ownsFile) std::fclose(file);
-  file = nullptr;
-  ownsFile = false;
-  stage = nullptr;
   return 1;
+}
+
+void StageScript::NoteLeftovers() {
+  int lastLine = 0;
+  for (;;) {
+    current = NextToken();
+    if (IsEndOfFile(current.get())) break;
+    if (leftoverTokens == 0) leftover = Note{tokenLine, tokenColumn, current.get(), ""};
+    ++leftoverTokens;
+    if (tokenLine != lastLine) ++leftoverLines;
+    lastLine = tokenLine;
+  }
 }

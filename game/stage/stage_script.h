@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+class Display;
 class Stage;
 
 // Movement kinds of the script's keywords; also the ObjectKind of the enemy
@@ -121,6 +122,18 @@ class StageScript {
   // with more text after the number ("2.5", "40 ENEMY"), which is ignored.
   std::vector<Note> nonNumbers;
   std::vector<Note> partNumbers;
+  // Where the file ended inside a section (keyword: the section, what: what
+  // the end was read as), and the event it cut off (-1: none).
+  Note cutOff;
+  bool cutOffSeen = false;
+  int cutOffEvent = -1;
+
+  // When set, a read goes on after the last counted event to see what the
+  // game leaves unread: the first token of it, its lines and tokens.
+  bool noteLeftovers = false;
+  Note leftover;
+  int leftoverLines = 0;
+  int leftoverTokens = 0;
 
  private:
   // The next character with CR LF (and a lone CR) read as one line end;
@@ -129,6 +142,33 @@ class StageScript {
   // Records the first error, closes the file, answers 0. Without a hint of
   // its own the error takes the one the token before it left.
   int Fail(const char* expected, const char* token, const std::string& hint = std::string());
+
+  // The steps of Read, each answering 0 after a Fail.
+  void BeginRead();
+  int Open(const char* path, Stage* target);
+  int ReadHeader(Stage* target);
+  int ReadPictureSections(Stage* target);
+  void LoadSectionPicture(Stage* target, Display* display, int section, int i, const char* name);
+  int ReadDefinitions(Stage* target);
+  int ReadDefinition(int number, EnemyDef& def);
+  int ReadMovement(EnemyDef& def);
+  int ReadEvents(Stage* target);
+  void NoteLeftovers();
+  void Close();
+
+  // The next token into current; false for one that was too long.
+  bool Next();
+  // The next token, and whether it is the keyword.
+  bool Keyword(const char* word);
+  // The next token as a number (see NumberOf), noting text that is no number.
+  bool Number(int* value, const char* what);
+  // A number from 0 to MaxCount.
+  bool Count(int* value, const char* what);
+  static const std::string& CountRange();
+
+  std::unique_ptr<char[]> current;
+  // The section being read, for a file that ends inside it.
+  const char* section = "";
   // What the last two tokens of a read suggest if the next one fails.
   std::string latestHint;
   std::string previousHint;

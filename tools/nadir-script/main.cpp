@@ -1,18 +1,25 @@
-// nadir-script: checks a stage script as the game reads it.
-//   nadir-script check FILE
-// prints "ok" and a summary (exit 0; warnings on the error stream), or the
-// first error as FILE:LINE:COLUMN: message (exit 1).
+// nadir-script: a stage author's tool, reading a stage script as the game does.
+//   nadir-script check FILE [--data DIR]
+// prints "ok" and a summary (exit 0; warnings on the error stream, each as
+// FILE:LINE:COLUMN: warning: message), or the first error as
+// FILE:LINE:COLUMN: message (exit 1). Pictures are looked for beside the
+// script, then in the data folder DIR.
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "game/stage/script_check.h"
 
-int main(int argc, char** argv) {
-  if (argc != 3 || std::strcmp(argv[1], "check") != 0) {
-    std::fprintf(stderr, "usage: nadir-script check FILE\n");
-    return 2;
-  }
-  ScriptCheck check = CheckScript(argv[2]);
+namespace {
+
+int Usage() {
+  std::fprintf(stderr,
+               "usage: nadir-script check FILE [--data DIR]\n");
+  return 2;
+}
+
+int Check(const std::string& path, const std::string& data) {
+  ScriptCheck check = CheckScript(path, data);
   if (!check.readable) {
     std::fprintf(stderr, "%s\n", check.error.c_str());
     return 1;
@@ -21,4 +28,27 @@ int main(int argc, char** argv) {
   std::printf("ok\n");
   for (const std::string& line : check.summary) std::printf("%s\n", line.c_str());
   return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 3) return Usage();
+  std::string command = argv[1];
+  // The positional arguments, and --data DIR anywhere after the command.
+  std::string data;
+  std::string positional[2];
+  int count = 0;
+  for (int i = 2; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--data") == 0) {
+      if (i + 1 >= argc) return Usage();
+      data = argv[++i];
+    } else if (count < 2) {
+      positional[count++] = argv[i];
+    } else {
+      return Usage();
+    }
+  }
+  if (command == "check" && count == 1) return Check(positional[0], data);
+  return Usage();
 }
