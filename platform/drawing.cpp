@@ -6,8 +6,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <string>
+#include <tuple>
 
 #include "platform/bitmap.h"
 #include "platform/text_renderer.h"
@@ -54,6 +56,19 @@ Result ReleaseDrawContext(Surface* surface, DrawContext* context) {
   VideoDevice* device = surface->device;
   if (surface->front && device != nullptr && device->present != nullptr) device->present(device, PresentDrawn);
   return ResultOk;
+}
+
+Font* CreateFont(const char* face, int height, int width, int weight, bool italic) {
+  // Every screen that asks for a face again gets the font made the first
+  // time: the title menu asks on each visit, and a font holds its glyphs.
+  struct Close {
+    void operator()(Font* font) const { CloseFont(font); }
+  };
+  using Key = std::tuple<std::string, int, int, int, bool>;
+  static std::map<Key, std::unique_ptr<Font, Close>> fonts;
+  auto& font = fonts[Key{face ? face : "", height, width, weight, italic}];
+  if (!font) font.reset(OpenFont(face, height, width, weight, italic));
+  return font.get();
 }
 
 Font* DefaultFont() {

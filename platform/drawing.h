@@ -28,9 +28,10 @@ Result ReleaseDrawContext(Surface* surface, DrawContext* context);
 
 // Fonts by face name ("Arial Bold Italic"), character height and width in
 // pixels (0: the face's own proportion), and weight (400 normal, 700 bold).
-// Never null: a face that cannot be found falls back to a sans font.
+// Never null: a face that cannot be found falls back to a sans font. The
+// same arguments give the same font: each is made once and kept until the
+// program ends, so nothing releases it.
 Font* CreateFont(const char* face, int height, int width, int weight, bool italic);
-void ReleaseFont(Font* font);
 // The font file a font was opened from ("" when none could be opened).
 const char* FontFilePath(const Font* font);
 // Selects a font into the context; answers the font selected before (null

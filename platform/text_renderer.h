@@ -12,6 +12,12 @@
 
 namespace platform {
 
+// A font for the face and sizes as CreateFont asks for them (never null: a
+// face that cannot be found falls back to a sans font), and its closing.
+// CreateFont opens each face and size once and closes it when the program ends.
+Font* OpenFont(const char* face, int height, int width, int weight, bool italic);
+void CloseFont(Font* font);
+
 // One line of text as the font draws it, its top-left corner at the line's
 // top (the ascent above the baseline): one byte a pixel, rows top first,
 // non-zero where there is ink.

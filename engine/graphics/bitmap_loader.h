@@ -24,14 +24,10 @@ struct PaletteRelease {
 struct VideoDeviceRelease {
   void operator()(platform::VideoDevice* device) const { platform::ReleaseVideoDevice(device); }
 };
-struct FontRelease {
-  void operator()(platform::Font* font) const { platform::ReleaseFont(font); }
-};
 
 using SurfacePtr = std::unique_ptr<platform::Surface, SurfaceRelease>;
 using PalettePtr = std::unique_ptr<platform::Palette, PaletteRelease>;
 using VideoDevicePtr = std::unique_ptr<platform::VideoDevice, VideoDeviceRelease>;
-using FontPtr = std::unique_ptr<platform::Font, FontRelease>;
 
 using PaletteEntry = platform::PaletteEntry;
 

@@ -443,9 +443,7 @@ Result Sprite::EndText() {
 
 platform::Font* Sprite::MakeFont(const char* face, std::int32_t width, std::int32_t height,
                                  std::int32_t weight) {
-  FontPtr made(platform::CreateFont(face, height, width, weight, false));
-  font = made.get();
-  if (made) madeFonts.push_back(std::move(made));
+  font = platform::CreateFont(face, height, width, weight, false);
   return font;
 }
 

@@ -122,6 +122,4 @@ class Sprite {
   // Restores this sprite when the copy found its surface lost.
   platform::Result AfterBlit(platform::Result result);
   bool Locked() const { return desc.pixels != nullptr; }
-
-  std::vector<FontPtr> madeFonts;  // every font MakeFont made, released with the sprite
 };

@@ -101,7 +101,7 @@ TTF_Font* OpenSized(const std::string& path, int index, int height) {
 
 }  // namespace
 
-Font* CreateFont(const char* face, int height, int width, int weight, bool italic) {
+Font* OpenFont(const char* face, int height, int width, int weight, bool italic) {
   auto* font = new Font;
   font->height = height < 0 ? -height : height;
   if (font->height == 0) font->height = 16;
@@ -123,9 +123,7 @@ Font* CreateFont(const char* face, int height, int width, int weight, bool itali
 
 const char* FontFilePath(const Font* font) { return font ? font->path.c_str() : ""; }
 
-void ReleaseFont(Font* font) {
-  if (font != DefaultFont()) delete font;
-}
+void CloseFont(Font* font) { delete font; }
 
 double FontStretch(const Font* font) { return font ? font->stretch : 1; }
 

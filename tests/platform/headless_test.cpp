@@ -172,7 +172,6 @@ std::vector<std::uint8_t> DrawScene(std::uint64_t* microseconds) {
   SelectFont(context, nullptr);
   DrawText(context, 10, 10, "Loading", -1);
   ReleaseDrawContext(front, context);
-  ReleaseFont(font);
   *microseconds = Microseconds() + Milliseconds();
   std::vector<std::uint8_t> pixels;
   headless::ReadFrontSurface(&pixels, nullptr, nullptr);
@@ -201,10 +200,18 @@ TEST_F(Headless, TheSameRunGivesTheSamePixels) {
 TEST_F(Headless, FacesResolveThroughFontconfig) {
   Font* font = CreateFont("Arial Bold Italic", 20, 10, 400, false);
   EXPECT_NE(std::string(FontFilePath(font)).find("LiberationSans-BoldItalic"), std::string::npos) << FontFilePath(font);
-  ReleaseFont(font);
   Font* missing = CreateFont("No Such Face At All", 16, 0, 700, false);
   EXPECT_STRNE(FontFilePath(missing), "");  // a sans font stands in
-  ReleaseFont(missing);
+}
+
+TEST_F(Headless, AFontIsMadeOncePerFaceAndSize) {
+  // The title menu asks for its font on every visit.
+  Font* menu = CreateFont("Arial Bold Italic", 20, 10, 400, false);
+  EXPECT_EQ(CreateFont("Arial Bold Italic", 20, 10, 400, false), menu);
+  EXPECT_NE(CreateFont("Arial Bold Italic", 21, 10, 400, false), menu);
+  EXPECT_NE(CreateFont("Arial Bold Italic", 20, 11, 400, false), menu);
+  EXPECT_NE(CreateFont("Arial Bold Italic", 20, 10, 700, false), menu);
+  EXPECT_NE(CreateFont("Arial", 20, 10, 400, false), menu);
 }
 
 TEST_F(Headless, SavedFrontSurfaceReadsBackAsTheSamePicture) {
