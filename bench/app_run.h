@@ -97,7 +97,7 @@ struct StagePlay {
     hooks.context = this;
     hooks.beforeTick = &Before;
     hooks.afterTick = &After;
-    RunProgram(&hooks);
+    RunProgram(CommandLine{}, &hooks);
   }
 
   double Percentile(double p) const {
@@ -122,7 +122,7 @@ inline double StartToFirstMenuFrame() {
     p->seconds = std::chrono::duration<double>(Clock::now() - p->start).count();
     return false;
   };
-  RunProgram(&hooks);
+  RunProgram(CommandLine{}, &hooks);
   return probe.seconds;
 }
 

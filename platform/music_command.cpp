@@ -1,5 +1,6 @@
 // Reading the sequencer's command strings.
 #include "platform/music_command.h"
+#include "platform/paths.h"
 
 #include <cctype>
 #include <cstdio>
@@ -219,7 +220,7 @@ double MidiDurationSeconds(const unsigned char* data, std::size_t size) {
 
 bool ReadMidiFile(const std::string& name, std::vector<unsigned char>* data) {
   data->clear();
-  std::FILE* file = std::fopen(name.c_str(), "rb");
+  std::FILE* file = std::fopen(FindInScratchFolder(name).c_str(), "rb");
   if (file == nullptr) return false;
   unsigned char chunk[16384];
   std::size_t got;

@@ -29,7 +29,8 @@ constexpr std::size_t MaxMidiBytes = std::size_t{64} << 20;
 // True when the bytes start like a standard MIDI file.
 bool LooksLikeMidi(const unsigned char* data, std::size_t size);
 
-// Reads a whole music file for "open": false when it cannot be read, is
+// Reads a whole music file for "open" (a bare name that the scratch folder
+// holds, such as "temp.$$$", from there): false when it cannot be read, is
 // longer than MaxMidiBytes, or is no MIDI file.
 bool ReadMidiFile(const std::string& name, std::vector<unsigned char>* data);
 

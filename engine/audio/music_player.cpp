@@ -24,7 +24,9 @@ int MusicPlayer::Play(const char* fileName, int packed) {
   if (fileName == nullptr) return 0;
   const char* opened = fileName;
   if (packed == 1) {
-    ExpandPackedFile(fileName, TempFileName);
+    // The sequencer finds the bare name in the scratch folder: the command
+    // names no folder, so it reads the same in every run.
+    ExpandPackedFile(fileName, TempFilePath());
     opened = TempFileName;
   }
   // A longer name would not fit the open command.

@@ -71,8 +71,8 @@ int SoundEffect::Load(SoundDevice* soundDevice, const char* name, int copyCount,
   buffers.resize(static_cast<std::size_t>(copies));
 
   if (packed == 1) {
-    ExpandPackedFile(name, TempFileName);
-    fileName = TempFileName;
+    ExpandPackedFile(name, TempFilePath());
+    fileName = TempFilePath();
   } else {
     fileName = name;
   }

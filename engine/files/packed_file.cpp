@@ -11,8 +11,20 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <string>
+
+#include "platform/paths.h"
 
 const char* const TempFileName = "temp.$$$";
+
+const char* TempFilePath() {
+  // One buffer for the whole run: loaders keep the pointer.
+  static char path[4096];
+  std::string now = platform::ScratchPath(TempFileName);
+  if (now.size() >= sizeof path) return "";  // opens nowhere
+  if (now != path) std::memcpy(path, now.c_str(), now.size() + 1);
+  return path;
+}
 
 namespace {
 

@@ -2,14 +2,19 @@
 // an LZSS format (4096-byte ring addressed by absolute positions, copies of 3
 // to 18 bytes, one flag bit per token, most significant bit first) behind a
 // 4-byte little-endian expanded length. Every loader expands its packed file
-// into the one temporary file "temp.$$$" and reads that.
+// into the one temporary file "temp.$$$" and reads that. The file lives in
+// the program's private scratch folder (platform/paths.h), never in the data
+// folder, so that a read-only data folder plays and two copies of the game
+// do not read each other's pictures.
 #pragma once
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
-// The temporary file every packed asset is expanded into.
+// The temporary file every packed asset is expanded into: its name, as the
+// music commands give it, and its path in the scratch folder.
 extern const char* const TempFileName;  // "temp.$$$"
+const char* TempFilePath();
 
 // Expands packedName into outputName (created or truncated). 0 on success.
 // Non-zero, with the output left empty, when the packed file cannot be

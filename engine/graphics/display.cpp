@@ -78,7 +78,7 @@ Display::Display(platform::WindowHandle window, int width, int height, int bitsP
 }
 
 Display::~Display() {
-  std::remove(TempFileName);
+  std::remove(TempFilePath());
   if (directDraw) platform::RestoreDisplayMode(directDraw.get());
   // The back buffer belongs to its flip chain and goes with the primary.
   if (backBuffer) backBuffer->surface.release();
@@ -110,8 +110,8 @@ int Display::LoadBackBuffer(const char* fileName, std::int32_t packed) {
   if (fileName == nullptr || !backBuffer || !backBuffer->surface) return 0;
   const char* name = fileName;
   if (packed == 1) {
-    ExpandPackedFile(fileName, TempFileName);
-    name = TempFileName;
+    ExpandPackedFile(fileName, TempFilePath());
+    name = TempFilePath();
   }
   return ReloadBitmap(backBuffer->surface.get(), name) == ResultOk ? 1 : 0;
 }
@@ -120,8 +120,8 @@ int Display::LoadPalette(const char* fileName, std::int32_t packed) {
   if (fileName == nullptr) return 0;
   const char* name = fileName;
   if (packed == 1) {
-    ExpandPackedFile(fileName, TempFileName);
-    name = TempFileName;
+    ExpandPackedFile(fileName, TempFilePath());
+    name = TempFilePath();
   }
   PalettePtr loaded = LoadPaletteFile(directDraw.get(), name);
   if (!loaded) return 0;

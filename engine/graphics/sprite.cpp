@@ -96,8 +96,8 @@ int Sprite::CreateFromFile(Display* display, const char* fileName, std::int32_t 
   if (fileName == nullptr || display == nullptr) return 0;
   const char* name = fileName;
   if (packed == 1) {
-    ExpandPackedFile(fileName, TempFileName);
-    name = TempFileName;
+    ExpandPackedFile(fileName, TempFilePath());
+    name = TempFilePath();
   }
   std::int32_t pictureWidth = 0;
   std::int32_t pictureHeight = 0;
@@ -306,8 +306,8 @@ Result Sprite::Restore() {
   platform::Restore(surface.get());
   // A packed picture is expanded again: the bitmap reader needs the plain file.
   if (packed == 1 && fileName != nullptr) {
-    ExpandPackedFile(fileName, TempFileName);
-    return ReloadBitmap(surface.get(), TempFileName);
+    ExpandPackedFile(fileName, TempFilePath());
+    return ReloadBitmap(surface.get(), TempFilePath());
   }
   return ReloadBitmap(surface.get(), fileName);
 }

@@ -3,8 +3,17 @@
 // application is active.
 #include "game/app/application.h"
 
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+
+#include "game/app/data_folder.h"
 #include "game/app/game.h"
 #include "game/app/title_menu.h"
+#include "platform/paths.h"
+#include "platform/report.h"
 
 int appActive = 1;
 std::FILE* debugLog = nullptr;
@@ -12,6 +21,12 @@ std::FILE* debugLog = nullptr;
 namespace {
 
 constexpr const char* WindowName = "Nadir Blaze";
+
+// What stops the program before it has a window.
+int CannotStart(const std::string& why) {
+  platform::ShowMessageBox(nullptr, why.c_str(), WindowName);
+  return ExitCannotStart;
+}
 
 platform::WindowHandle gameWindow = nullptr;
 
@@ -59,7 +74,7 @@ int WindowProcedure(platform::WindowHandle window, const platform::Message& mess
   return 0;
 }
 
-int InitApplication() {
+int InitApplication(const CommandLine& commandLine) {
   // A failed registration shows up as a failed window creation.
   platform::RegisterWindowClass(WindowName, WindowProcedure);
   gameWindow = platform::CreateGameWindow(WindowName, WindowName);
@@ -67,16 +82,31 @@ int InitApplication() {
   platform::ShowGameWindow(gameWindow);
 
   // Created empty (an old one is emptied) and held open; nothing is written.
-  debugLog = std::fopen("debug.log", "w");
+  // It is never made in the data folder, which may be read-only or shared.
+  if (!commandLine.logFile.empty()) debugLog = std::fopen(commandLine.logFile.c_str(), "w");
 
   theGame = new Game(gameWindow, nullptr);
+  if (!commandLine.stageFile.empty()) theGame->stageScript = commandLine.stageFile;
   theGame->titleMenu = std::make_unique<TitleMenu>(theGame);
   return 1;
 }
 
-int RunProgram(const ProgramHooks* hooks) {
+int RunProgram(const CommandLine& commandLine, const ProgramHooks* hooks) {
   appActive = 1;
-  if (InitApplication() != 1) return 0;
+  std::string where;
+  std::string reason;
+  if (!platform::MakeScratchFolder(&where, &reason)) {
+    return CannotStart("Cannot make a private folder for the game's temporary files in " + where +
+                       ": " + reason);
+  }
+  std::string dataFolder;
+  std::string notFound;
+  if (!FindDataFolder(commandLine.dataFolder, &dataFolder, &notFound)) return CannotStart(notFound);
+  // Everything of the game is read from its data folder as the current one.
+  if (chdir(dataFolder.c_str()) != 0) {
+    return CannotStart("Cannot open the data folder " + dataFolder + ": " + std::strerror(errno));
+  }
+  if (InitApplication(commandLine) != 1) return 0;
 
   int tick = 0;
   bool tickPrepared = false;  // beforeTick has run for this tick

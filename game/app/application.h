@@ -6,12 +6,14 @@
 #pragma once
 #include <cstdio>
 
+#include "game/app/command_line.h"
 #include "platform/window.h"
 
 // 1 while the application is in the foreground; starts at 1.
 extern int appActive;
-// "debug.log", created empty at start-up and held open until the window is
-// destroyed; nothing is written to it.
+// "debug.log", created empty at start-up (where the command line's logFile
+// says; none when it is empty) and held open until the window is destroyed;
+// nothing is written to it.
 extern std::FILE* debugLog;
 
 // What a driver of the loop is told. A tick is one pass of the loop that runs
@@ -31,17 +33,22 @@ struct ProgramHooks {
   bool (*whileInactive)(void* context, int* tick) = nullptr;
 };
 
+// Exit code of a program that cannot start: no scratch folder, no data folder.
+constexpr int ExitCannotStart = 1;
+
 // Registers the window class, creates and shows the window, creates
-// "debug.log", builds the Game and its title menu. 1 on success, 0 when the
-// window cannot be created.
-int InitApplication();
+// "debug.log", builds the Game (playing the command line's stage) and its
+// title menu. 1 on success, 0 when the window cannot be created.
+int InitApplication(const CommandLine& commandLine);
 
 // The window procedure: activation, Escape, the cursor and destruction.
 int WindowProcedure(platform::WindowHandle window, const platform::Message& message);
 
-// The whole program: start-up, then the message loop until the quit
-// message. The exit code: 0 if start-up failed, else the quit message's code.
-int RunProgram(const ProgramHooks* hooks = nullptr);
+// The whole program: the scratch folder, the data folder (made the current
+// folder), start-up, then the message loop until the quit message. The exit
+// code: ExitCannotStart (after a message box saying why) without a scratch or
+// data folder, 0 if the window cannot be made, else the quit message's code.
+int RunProgram(const CommandLine& commandLine, const ProgramHooks* hooks = nullptr);
 
 // The game window, null before start-up.
 platform::WindowHandle ApplicationWindow();

@@ -12,13 +12,13 @@
 // The calendar seconds seed the random generator; the replay runner sets
 // them, which is what makes a run repeatable.
 #include "platform/clock.h"
+#include "platform/report.h"
 
 Game* theGame = nullptr;
 
 namespace {
 
 // The one script the game plays.
-constexpr const char* StageScriptFile = "STAGE1.SRT";
 
 constexpr int ScreenWidth = 640;
 constexpr int ScreenHeight = 480;
@@ -113,7 +113,15 @@ void Game::SetMode(GameMode target) {
       titleMenu.reset();
     }
     mode = target;
-    if (target == ModeStage) stage = std::make_unique<Stage>(this, StageScriptFile);
+    if (target == ModeStage) {
+      stage = std::make_unique<Stage>(this, stageScript.c_str());
+      // A script that cannot be read would be an empty stage that never
+      // ends: say why and go back to the title menu.
+      if (!stage->scriptError.empty()) {
+        platform::ShowMessageBox(window, stage->scriptError.c_str(), "Nadir Blaze");
+        SetMode(ModeMenu);
+      }
+    }
   }
   // No other transition exists: a stage only asks for the menu, and nothing
   // leaves ModeQuit.

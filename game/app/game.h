@@ -5,6 +5,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "engine/audio/music_player.h"
 #include "engine/audio/sound_device.h"
@@ -12,6 +13,7 @@
 #include "engine/graphics/display.h"
 #include "engine/graphics/sprite.h"
 #include "engine/input/input_device.h"
+#include "game/app/data_folder.h"
 #include "game/objects/sprite_set.h"
 #include "platform/window.h"
 
@@ -98,6 +100,10 @@ class Game {
   int showFps = 0;
   int playerCount = 0;
   GameMode mode = ModeMenu;
+
+  // The stage script every game plays (STAGE1.SRT of the data folder unless
+  // the command line names another).
+  std::string stageScript = DefaultStageScript;
 };
 
 // The one Game; null before it is built and after it is destroyed.

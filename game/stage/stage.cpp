@@ -71,18 +71,17 @@ Stage::Stage(Game* owner, const char* path) : game(owner) {
                 "INIT STAGE...");
 
   // A script that cannot be read leaves the stage with what was read before
-  // the error; the report goes to the debug output.
+  // the error, and the report for the game to show.
   StageScript local;
   StageScript* reader = (game != nullptr && game->scriptReader) ? game->scriptReader.get() : &local;
   if (reader->Read(path, this) == 0) {
-    std::string report = std::string(path != nullptr ? path : "(no script)") + ":" +
-                         std::to_string(reader->error.line) + ":" +
-                         std::to_string(reader->error.column) + ": " + reader->error.Message() + "\n";
-    platform::DebugOutput(report.c_str());
+    scriptError = std::string(path != nullptr ? path : "(no script)") + ":" +
+                  std::to_string(reader->error.line) + ":" + std::to_string(reader->error.column) +
+                  ": " + reader->error.Message();
   }
 
   CreateLists();
-  if (game != nullptr && game->music) game->music->Play("STAGE1.MUS", 1);
+  if (scriptError.empty() && game != nullptr && game->music) game->music->Play("STAGE1.MUS", 1);
   if (primary != nullptr) primary->Fill(0);
   // The time spent in the menu and in loading is not played back as frames.
   if (display != nullptr) display->timer.Restart();
@@ -261,14 +260,16 @@ void Stage::End() {
   if (ended) return;
   ended = 1;
   Display* display = (game != nullptr) ? game->display.get() : nullptr;
+  // A stage whose script could not be read was never shown: no ending.
+  const bool showEnding = scriptError.empty();
   if (game != nullptr && game->music) game->music->CloseAll();
   PaletteEntry saved[256] = {};
-  if (display != nullptr) {
-    display->GetPaletteEntries(0, 256, saved);
-    display->GreyPalette();
+  if (display != nullptr) display->GetPaletteEntries(0, 256, saved);
+  if (showEnding) {
+    if (display != nullptr) display->GreyPalette();
+    platform::Pause(EndingPause);
+    if (display != nullptr) display->FadeToBlack(6);
   }
-  platform::Pause(EndingPause);
-  if (display != nullptr) display->FadeToBlack(6);
 
   enemyImages = SpriteSet();
   enemyBlastImages = SpriteSet();
@@ -291,6 +292,6 @@ void Stage::End() {
     if (display->primary) display->primary->Fill(0);
     display->SetPaletteEntries(0, 256, saved);
   }
-  platform::Pause(EndingPause);
+  if (showEnding) platform::Pause(EndingPause);
   game = nullptr;
 }

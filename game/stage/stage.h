@@ -69,7 +69,8 @@ class Stage {
   int RunFrame();
   // The application is active again: reload the script's pictures.
   void Resume();
-  // The teardown, once, before the stage is deleted.
+  // The teardown, once, before the stage is deleted. After a script that
+  // could not be read it only frees and clears: nothing was played.
   void End();
 
   // The steps of a frame, in the order RunFrame calls them.
@@ -120,9 +121,13 @@ class Stage {
 
   // Entries in enemyDefs.
   int enemyDefCount = 0;
-  // The picture file names of the four picture sections, as the script gives
-  // them; sprites loaded from them refer to these.
+  // The picture files of the four picture sections, as the script names
+  // them (with the script's folder in front when the picture was found
+  // beside a script outside the data folder); sprites refer to these.
   std::vector<std::string> pictureFiles[4];
   // 1 once End has run.
   int ended = 0;
+  // Empty when the script was read; else "FILE:LINE:COLUMN: message" of its
+  // first error. Such a stage has no music, and its End shows no ending.
+  std::string scriptError;
 };

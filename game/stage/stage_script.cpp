@@ -2,6 +2,8 @@
 // file order into a Stage.
 #include "game/stage/stage_script.h"
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <climits>
 #include <cstring>
@@ -13,6 +15,23 @@
 
 namespace {
 
+// The folder part of a script's path ("" for a bare name).
+std::string FolderOf(const char* path) {
+  const char* slash = std::strrchr(path, '/');
+  return slash != nullptr ? std::string(path, static_cast<std::size_t>(slash - path) + 1) : "";
+}
+
+// A picture the script names: beside the script first, then in the data
+// folder (the current folder), so a stage can be tried from a folder of its
+// own with the game's pictures at hand.
+std::string PictureFile(const std::string& scriptFolder, const char* name) {
+  if (!scriptFolder.empty() && name[0] != '/') {
+    std::string beside = scriptFolder + name;
+    struct stat info;
+    if (stat(beside.c_str(), &info) == 0 && S_ISREG(info.st_mode)) return beside;
+  }
+  return name;
+}
 
 bool IsTokenEnd(int c) {
   return c == ',' || c == '\n' || c == EOF || c == 0xFF;
@@ -241,6 +260,7 @@ void StageScript::BeginRead() {
   latestHint.clear();
   previousHint.clear();
   section = "the header";
+  scriptFolder.clear();
   Close();
   line = 1;
   column = 1;
@@ -254,6 +274,7 @@ int StageScript::Open(const char* path, Stage* target) {
     error.found = "no script given";
     return 0;
   }
+  scriptFolder = FolderOf(path);
   file = std::fopen(path, "rb");
   if (file == nullptr) {
     error.found = std::string("cannot open the file: ") + std::strerror(errno);
@@ -369,7 +390,7 @@ int StageScript::ReadPictureSections(Stage* target) {
         latestHint = "\"" + std::string(current.get()) + "\" at " + Place(tokenLine, tokenColumn) +
                      " was read as a picture file name: the count above is larger than the list";
       }
-      names.push_back(current.get());
+      names.push_back(PictureFile(scriptFolder, current.get()));
       pictureNotes[set].push_back(Note{tokenLine, tokenColumn, current.get(), ""});
       LoadSectionPicture(target, display, set, i, names.back().c_str());
     }

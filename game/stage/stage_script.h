@@ -146,6 +146,9 @@ class StageScript {
   // The steps of Read, each answering 0 after a Fail.
   void BeginRead();
   int Open(const char* path, Stage* target);
+  // The folder of the script being read ("" for a bare name): its pictures
+  // are looked for there first.
+  std::string scriptFolder;
   int ReadHeader(Stage* target);
   int ReadPictureSections(Stage* target);
   void LoadSectionPicture(Stage* target, Display* display, int section, int i, const char* name);

@@ -89,6 +89,7 @@ void Reset() {
   state.classes.clear();
   state.queue.clear();
   state.presents = 0;
+  for (std::string& folder : state.userFolders) folder.clear();
   ClearLogs();
 }
 

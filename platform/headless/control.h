@@ -17,7 +17,8 @@
 namespace platform::headless {
 
 // Back to start-up: clock at 0, calendar seconds 0, frame 0, no keys, empty
-// message queue and logs, no scripted input, no window class registered.
+// message queue and logs, no scripted input, no window class registered,
+// the player's folders in the scratch folder.
 // Devices and surfaces still alive stay valid.
 void Reset();
 
@@ -64,6 +65,12 @@ int PresentCount();
 // Marks every surface of every device lost, as the desktop does when the
 // game is in the background; the game restores them.
 void MarkAllSurfacesLost();
+
+// --- the player's folders (platform/paths.h) ---------------------------
+// The folders UserFolder hands out, taken as they are and made when missing.
+// Until they are set (and after Reset) they lie in the scratch folder, as
+// "config", "data" and "state" there, so a run touches no real home.
+void SetUserFolders(const std::string& config, const std::string& data, const std::string& state);
 
 // --- logs --------------------------------------------------------------
 struct SoundRecord {

@@ -55,6 +55,8 @@ struct State {
   // video
   std::vector<VideoDevice*> videoDevices;
   int presents = 0;
+  // the player's folders (empty: in the scratch folder)
+  std::string userFolders[3];
   // logs
   std::vector<SoundRecord> sounds;
   std::vector<std::string> music;

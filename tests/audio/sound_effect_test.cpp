@@ -127,7 +127,7 @@ TEST_F(SoundEffectTest, StartsAreLoggedWithTheLoadedNamePanAndFlags) {
   ASSERT_EQ(PackFile("plain.wav", "Ournormalshoot.snd"), 0);
   SoundEffect effect;
   ASSERT_EQ(effect.Load(&device, "Ournormalshoot.snd", 2, 1), 1);
-  EXPECT_STREQ(effect.fileName, TempFileName);
+  EXPECT_STREQ(effect.fileName, TempFilePath());
   ASSERT_EQ(effect.Play(-2500, 0), 1);
   ASSERT_EQ(effect.Play(3000, platform::SoundPlayLooping), 1);
   const auto& log = platform::headless::SoundStartLog();

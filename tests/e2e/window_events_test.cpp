@@ -1,6 +1,8 @@
 // Activation changes and closing the window, end to end: no frame runs
 // while the application is in the background, the menu music stops and
 // resumes, a stage's music goes on, and a close ends the program cleanly.
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include "replay_harness.h"
@@ -99,16 +101,21 @@ TEST(E2eWindowEvents, CloseDuringAStageEndsTheProgram) {
   EXPECT_EQ(run.Tick(29)["mode"].text, "stage");
 }
 
-TEST(E2eWindowEvents, DebugLogIsCreatedEmptyInTheDataFolder) {
+TEST(E2eWindowEvents, DebugLogIsCreatedEmptyOnlyWhereTold) {
   ReplayFolder folder;
-  folder.Write("debug.log", "left over from an earlier run\n");
-  ReplayRun run = folder.Run("", {"--ticks", "2"});
+  ReplayFolder elsewhere;
+  std::string logFile = elsewhere.Write("debug.log", "left over from an earlier run\n");
+  ReplayRun run = folder.Run("", {"--ticks", "2", "--log", logFile});
   ASSERT_EQ(run.exitCode, 0) << run.errors;
-  std::FILE* log = std::fopen((folder.Path() + "/debug.log").c_str(), "rb");
+  std::FILE* log = std::fopen(logFile.c_str(), "rb");
   ASSERT_NE(log, nullptr);
   std::fseek(log, 0, SEEK_END);
   EXPECT_EQ(std::ftell(log), 0);
   std::fclose(log);
+  // Without --log none is written, and never into the data folder.
+  run = folder.Run("", {"--ticks", "2"});
+  ASSERT_EQ(run.exitCode, 0) << run.errors;
+  EXPECT_NE(access((folder.Path() + "/debug.log").c_str(), F_OK), 0);
 }
 
 }  // namespace

@@ -173,13 +173,13 @@ TEST_F(DisplayTest, FlipShowsTheBackBufferAndRestoresALostPrimary) {
 
 TEST(DisplayTeardown, DeletesTheTemporaryFileWhetherOrNotItExists) {
   platform::headless::Reset();
-  std::remove(TempFileName);
+  std::remove(TempFilePath());
   { Display display(TestWindow(), 640, 480, 8); }  // no file: no error
   EXPECT_TRUE(platform::headless::MessageBoxLog().empty());
-  { std::ofstream(TempFileName) << "left over"; }
-  ASSERT_TRUE(Exists(TempFileName));
+  { std::ofstream(TempFilePath()) << "left over"; }
+  ASSERT_TRUE(Exists(TempFilePath()));
   { Display display(TestWindow(), 640, 480, 8); }
-  EXPECT_FALSE(Exists(TempFileName));
+  EXPECT_FALSE(Exists(TempFilePath()));
 }
 
 TEST(DisplaySetUp, EmptyDisplayHasNothing) {

@@ -244,13 +244,8 @@ TEST_F(StageWorld, TheRateTextShowsInRedAtTheTopLeftOfDrawnFrames) {
 TEST_F(StageWorld, ABrokenScriptIsReportedAndTheStageGoesOn) {
   platform::headless::ClearLogs();
   Stage& stage = MakeStage(Replaced(Script("", 0), "AIR", "SKY"));
-  bool reported = false;
-  for (const std::string& line : platform::headless::DebugLog()) {
-    if (line.find("STAGE1.SRT:10:42: expected \"LAND\" or \"AIR\", found \"SKY\"") != std::string::npos) {
-      reported = true;
-    }
-  }
-  EXPECT_TRUE(reported);
+  EXPECT_EQ(stage.scriptError.rfind("STAGE1.SRT:10:42: expected \"LAND\" or \"AIR\", found \"SKY\"", 0), 0u)
+      << stage.scriptError;
   EXPECT_EQ(stage.name, "Test");
   ASSERT_NE(stage.Background(), nullptr);
   EXPECT_EQ(stage.eventCount, 0);

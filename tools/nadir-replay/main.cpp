@@ -3,10 +3,9 @@
 // doing after every tick as JSON Lines. The same arguments give the same
 // output, byte for byte.
 //
-//   nadir-replay [--seed N] [--input FILE] [--ticks N] [--trace FILE]
-//                [--objects] [--screenshot TICK:FILE.bmp]... DATADIR
-#include <unistd.h>
-
+//   nadir-replay [--data DIR] [--stage FILE] [--log FILE] [--seed N]
+//                [--input FILE] [--ticks N] [--trace FILE] [--objects]
+//                [--screenshot TICK:FILE.bmp]... [DATADIR]
 #include <charconv>
 #include <cstdint>
 #include <climits>
@@ -19,6 +18,7 @@
 #include <vector>
 
 #include "game/app/application.h"
+#include "game/app/command_line.h"
 #include "game/app/game.h"
 #include "game/app/title_menu.h"
 #include "game/enemies/enemy.h"
@@ -39,33 +39,15 @@ constexpr int ExitOk = 0;
 constexpr int ExitFailure = 1;
 constexpr int ExitBadInput = 2;
 
-// A run without --ticks stops after five minutes of play.
-constexpr long DefaultTicks = 12000;
-
 // The title menu has no pacing of its own: on a screen its frames take the
 // time of drawing and showing a picture. Here each menu tick lasts at least
 // a 40th of a second of the virtual clock, so that sounds end and time
 // passes as it would for a player.
 constexpr std::uint64_t MenuTickMicroseconds = 25000;
 
-const char* const Usage =
-    "usage: nadir-replay [--seed N] [--input FILE] [--ticks N] [--trace FILE]\n"
-    "                    [--objects] [--screenshot TICK:FILE.bmp]... DATADIR\n";
-
 struct Screenshot {
-  int tick = 0;
-  std::string file;
+  ScreenshotRequest request;
   bool taken = false;
-};
-
-struct Options {
-  long long seed = 0;
-  std::string inputFile;
-  long ticks = DefaultTicks;
-  std::string traceFile;  // empty: standard output
-  bool objects = false;
-  std::vector<Screenshot> screenshots;
-  std::string dataDir;
 };
 
 // --- JSON -------------------------------------------------------------
@@ -207,12 +189,15 @@ void AppendStage(JsonObject& line, Game& game, Stage& stage, bool withObjects) {
 // --- the run ------------------------------------------------------------
 
 struct Runner {
-  Options options;
+  CommandLine options;
+  std::vector<Screenshot> screenshots;
   std::vector<InputLine> input;
   std::size_t nextLine = 0;  // first input line not applied yet
   std::FILE* trace = nullptr;
   std::size_t soundsSeen = 0;
   std::size_t musicSeen = 0;
+  std::size_t boxesSeen = 0;
+  std::size_t debugSeen = 0;
   bool failed = false;
   bool menuTick = false;              // the tick began on the title menu
   std::uint64_t tickStart = 0;        // virtual clock at the tick's start
@@ -257,17 +242,28 @@ struct Runner {
       const auto& musicLog = headless::MusicLog();
       for (; musicSeen < musicLog.size(); ++musicSeen) music.push_back(musicLog[musicSeen]);
       AppendStrings(line.Key("music"), music);
+      // Message boxes and debug lines are rare: listed only when there are some.
+      std::vector<std::string> boxes;
+      const auto& boxLog = headless::MessageBoxLog();
+      for (; boxesSeen < boxLog.size(); ++boxesSeen) {
+        boxes.push_back(boxLog[boxesSeen].caption + ": " + boxLog[boxesSeen].text);
+      }
+      if (!boxes.empty()) AppendStrings(line.Key("messages"), boxes);
+      std::vector<std::string> debug;
+      const auto& debugLog = headless::DebugLog();
+      for (; debugSeen < debugLog.size(); ++debugSeen) debug.push_back(debugLog[debugSeen]);
+      if (!debug.empty()) AppendStrings(line.Key("debug"), debug);
     }
     out += '\n';
     if (std::fwrite(out.data(), 1, out.size(), trace) != out.size()) failed = true;
   }
 
   void TakeScreenshots(int tick) {
-    for (Screenshot& shot : options.screenshots) {
-      if (shot.tick != tick || shot.taken) continue;
+    for (Screenshot& shot : screenshots) {
+      if (shot.request.tick != tick || shot.taken) continue;
       shot.taken = true;
-      if (!headless::SaveFrontSurface(shot.file.c_str())) {
-        std::fprintf(stderr, "nadir-replay: cannot write screenshot %s\n", shot.file.c_str());
+      if (!headless::SaveFrontSurface(shot.request.file.c_str())) {
+        std::fprintf(stderr, "nadir-replay: cannot write screenshot %s\n", shot.request.file.c_str());
         failed = true;
       }
     }
@@ -315,82 +311,23 @@ struct Runner {
   }
 };
 
-bool ParseNumber(const char* text, long long low, long long high, long long* value) {
-  if (!text || !*text) return false;
-  char* end = nullptr;
-  long long v = std::strtoll(text, &end, 10);
-  if (*end != '\0' || v < low || v > high) return false;
-  *value = v;
-  return true;
-}
-
-// A path as seen from the folder we started in (the run moves into DATADIR).
-std::string FromStartFolder(const std::string& path) {
-  if (path.empty() || path[0] == '/') return path;
-  char cwd[4096];
-  if (!getcwd(cwd, sizeof cwd)) return path;
-  return std::string(cwd) + "/" + path;
-}
-
 int BadArguments(const std::string& why) {
-  std::fprintf(stderr, "nadir-replay: %s\n%s", why.c_str(), Usage);
+  std::fprintf(stderr, "nadir-replay: %s\n%s", why.c_str(), CommandLineUsage(ProgramReplay).c_str());
   return ExitBadInput;
-}
-
-int ParseArguments(int argc, char** argv, Options* options) {
-  for (int i = 1; i < argc; ++i) {
-    std::string arg = argv[i];
-    auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
-    long long number = 0;
-    if (arg == "--seed") {
-      if (!ParseNumber(value(), LLONG_MIN, LLONG_MAX, &number)) return BadArguments("--seed needs a whole number");
-      options->seed = number;
-    } else if (arg == "--input") {
-      const char* v = value();
-      if (!v) return BadArguments("--input needs a file");
-      options->inputFile = v;
-    } else if (arg == "--ticks") {
-      if (!ParseNumber(value(), 0, INT_MAX, &number)) return BadArguments("--ticks needs a number from 0");
-      options->ticks = static_cast<long>(number);
-    } else if (arg == "--trace") {
-      const char* v = value();
-      if (!v) return BadArguments("--trace needs a file");
-      options->traceFile = v;
-    } else if (arg == "--objects") {
-      options->objects = true;
-    } else if (arg == "--screenshot") {
-      const char* v = value();
-      std::string spec = v ? v : "";
-      std::string::size_type colon = spec.find(':');
-      Screenshot shot;
-      if (colon == std::string::npos || colon + 1 == spec.size() ||
-          !ParseNumber(spec.substr(0, colon).c_str(), 0, INT_MAX, &number)) {
-        return BadArguments("--screenshot needs TICK:FILE.bmp");
-      }
-      shot.tick = static_cast<int>(number);
-      shot.file = spec.substr(colon + 1);
-      options->screenshots.push_back(shot);
-    } else if (arg == "--help" || arg == "-h") {
-      std::fputs(Usage, stdout);
-      std::exit(ExitOk);
-    } else if (!arg.empty() && arg[0] == '-') {
-      return BadArguments("unknown option " + arg);
-    } else if (options->dataDir.empty()) {
-      options->dataDir = arg;
-    } else {
-      return BadArguments("more than one DATADIR");
-    }
-  }
-  if (options->dataDir.empty()) return BadArguments("no DATADIR");
-  return ExitOk;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   Runner runner;
-  Options& options = runner.options;
-  if (int bad = ParseArguments(argc, argv, &options)) return bad;
+  CommandLine& options = runner.options;
+  std::string why;
+  if (!ParseCommandLine(argc, argv, ProgramReplay, &options, &why)) return BadArguments(why);
+  if (options.help) {
+    std::fputs(CommandLineUsage(ProgramReplay).c_str(), stdout);
+    return ExitOk;
+  }
+  for (const ScreenshotRequest& request : options.screenshots) runner.screenshots.push_back(Screenshot{request});
 
   if (!options.inputFile.empty()) {
     std::ifstream in(options.inputFile, std::ios::binary);
@@ -409,7 +346,6 @@ int main(int argc, char** argv) {
     }
   }
 
-  for (Screenshot& shot : options.screenshots) shot.file = FromStartFolder(shot.file);
   runner.trace = stdout;
   if (!options.traceFile.empty()) {
     runner.trace = std::fopen(options.traceFile.c_str(), "wb");
@@ -417,10 +353,6 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "nadir-replay: cannot write %s\n", options.traceFile.c_str());
       return ExitFailure;
     }
-  }
-  if (chdir(options.dataDir.c_str()) != 0) {
-    std::fprintf(stderr, "nadir-replay: cannot enter the data folder %s\n", options.dataDir.c_str());
-    return ExitBadInput;
   }
 
   headless::Reset();
@@ -433,12 +365,19 @@ int main(int argc, char** argv) {
     hooks.beforeTick = &Runner::BeforeTick;
     hooks.afterTick = &Runner::AfterTick;
     hooks.whileInactive = &Runner::WhileInactive;
-    RunProgram(&hooks);
+    if (RunProgram(options, &hooks) == ExitCannotStart) {
+      // No tick ran, so no trace line shows why.
+      for (const auto& box : headless::MessageBoxLog()) {
+        std::fprintf(stderr, "nadir-replay: %s\n", box.text.c_str());
+      }
+      exitCode = ExitFailure;
+    }
   }
 
-  for (const Screenshot& shot : options.screenshots) {
+  for (const Screenshot& shot : runner.screenshots) {
     if (!shot.taken) {
-      std::fprintf(stderr, "nadir-replay: no tick %d ran; %s not written\n", shot.tick, shot.file.c_str());
+      std::fprintf(stderr, "nadir-replay: no tick %d ran; %s not written\n", shot.request.tick,
+                   shot.request.file.c_str());
     }
   }
   if (std::fflush(runner.trace) != 0) runner.failed = true;

@@ -1,5 +1,35 @@
-// nadir-blaze: the game on the desktop. No options; it runs in the folder
-// that holds its pictures, sounds, music and STAGE1.SRT.
-#include "game/app/application.h"
+// nadir-blaze: the game on the desktop.
+//
+//   nadir-blaze [--data DIR] [--stage FILE] [--log FILE]
+//
+// It plays the data folder it finds (data_folder.h) and writes debug.log in
+// the player's state folder unless told otherwise.
+#include <cstdio>
+#include <string>
 
-int main() { return RunProgram(); }
+#include "game/app/application.h"
+#include "game/app/command_line.h"
+#include "platform/paths.h"
+
+int main(int argc, char** argv) {
+  CommandLine commandLine;
+  std::string why;
+  if (!ParseCommandLine(argc, argv, ProgramGame, &commandLine, &why)) {
+    std::fprintf(stderr, "nadir-blaze: %s\n%s", why.c_str(), CommandLineUsage(ProgramGame).c_str());
+    return 2;
+  }
+  if (commandLine.help) {
+    std::fputs(CommandLineUsage(ProgramGame).c_str(), stdout);
+    return 0;
+  }
+  if (commandLine.logFile.empty()) {
+    std::string reason;
+    std::string state = platform::StateFolder(&reason);
+    if (!state.empty()) {
+      commandLine.logFile = state + "/debug.log";
+    } else {
+      std::fprintf(stderr, "nadir-blaze: no debug.log: %s\n", reason.c_str());
+    }
+  }
+  return RunProgram(commandLine);
+}

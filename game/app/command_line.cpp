@@ -1,0 +1,160 @@
+// The options of both programs, one row each, and the parser and usage
+// text made from them.
+#include "game/app/command_line.h"
+
+#include <unistd.h>
+
+#include <climits>
+#include <cstdlib>
+
+namespace {
+
+constexpr unsigned Both = ProgramGame | ProgramReplay;
+
+// A value's text, checked and stored; false when it is no such value.
+using Setter = bool (*)(CommandLine* line, const std::string& value);
+
+struct Option {
+  const char* name;
+  const char* value;  // the value's name in the usage ("DIR"), or null for a flag
+  unsigned programs;
+  bool repeats;       // may be given more than once (shown with "...")
+  const char* needs;  // what a bad value should have been
+  const char* help;
+  Setter set;         // for a flag: called with ""
+};
+
+bool Number(const std::string& text, long long low, long long high, long long* value) {
+  if (text.empty()) return false;
+  char* end = nullptr;
+  long long v = std::strtoll(text.c_str(), &end, 10);
+  if (*end != '\0' || v < low || v > high) return false;
+  *value = v;
+  return true;
+}
+
+// A file or folder must be named; it is kept as an absolute path.
+bool Path(std::string* field, const std::string& value) {
+  if (value.empty()) return false;
+  *field = AbsolutePath(value);
+  return true;
+}
+
+const Option Options[] = {
+    {"--data", "DIR", Both, false, "a folder",
+     "play the pictures, sounds, music and STAGE1.SRT of DIR",
+     [](CommandLine* l, const std::string& v) { return Path(&l->dataFolder, v); }},
+    {"--stage", "FILE", Both, false, "a stage script",
+     "play the stage script FILE; its pictures are looked for beside it, then in the data folder",
+     [](CommandLine* l, const std::string& v) { return Path(&l->stageFile, v); }},
+    {"--log", "FILE", Both, false, "a file",
+     "write debug.log as FILE",
+     [](CommandLine* l, const std::string& v) { return Path(&l->logFile, v); }},
+    {"--seed", "N", ProgramReplay, false, "a whole number",
+     "the calendar seconds the game seeds its random numbers with (0)",
+     [](CommandLine* l, const std::string& v) { return Number(v, LLONG_MIN, LLONG_MAX, &l->seed); }},
+    {"--input", "FILE", ProgramReplay, false, "a file",
+     "the keys held and the window events, by tick",
+     [](CommandLine* l, const std::string& v) { return Path(&l->inputFile, v); }},
+    {"--ticks", "N", ProgramReplay, false, "a number from 0",
+     "stop after N ticks (12000)",
+     [](CommandLine* l, const std::string& v) {
+       long long n = 0;
+       if (!Number(v, 0, INT_MAX, &n)) return false;
+       l->ticks = static_cast<long>(n);
+       return true;
+     }},
+    {"--trace", "FILE", ProgramReplay, false, "a file",
+     "write the trace to FILE (standard output)",
+     [](CommandLine* l, const std::string& v) { return Path(&l->traceFile, v); }},
+    {"--objects", nullptr, ProgramReplay, false, "",
+     "list every enemy, shot, item box and coin in the trace",
+     [](CommandLine* l, const std::string&) { return l->objects = true; }},
+    {"--screenshot", "TICK:FILE.bmp", ProgramReplay, true, "TICK:FILE.bmp",
+     "save the screen after that tick",
+     [](CommandLine* l, const std::string& v) {
+       std::string::size_type colon = v.find(':');
+       long long tick = 0;
+       if (colon == std::string::npos || colon + 1 == v.size() ||
+           !Number(v.substr(0, colon), 0, INT_MAX, &tick)) {
+         return false;
+       }
+       l->screenshots.push_back(ScreenshotRequest{static_cast<int>(tick), AbsolutePath(v.substr(colon + 1))});
+       return true;
+     }},
+    {"--help", nullptr, Both, false, "",
+     "print this text",
+     [](CommandLine* l, const std::string&) { return l->help = true; }},
+};
+
+const char* ProgramName(CommandLineProgram program) {
+  return program == ProgramReplay ? "nadir-replay" : "nadir-blaze";
+}
+
+}  // namespace
+
+std::string AbsolutePath(const std::string& path) {
+  if (path.empty() || path[0] == '/') return path;
+  char cwd[PATH_MAX];
+  if (!getcwd(cwd, sizeof cwd)) return path;
+  return std::string(cwd) + "/" + path;
+}
+
+bool ParseCommandLine(int argc, const char* const* argv, CommandLineProgram program,
+                      CommandLine* line, std::string* error) {
+  auto fail = [&](const std::string& why) {
+    if (error) *error = why;
+    return false;
+  };
+  for (int i = 1; i < argc; ++i) {
+    std::string arg = argv[i];
+    if (arg == "-h") arg = "--help";
+    const Option* option = nullptr;
+    for (const Option& o : Options) {
+      if (arg == o.name && (o.programs & program)) option = &o;
+    }
+    if (option != nullptr) {
+      bool hasValue = option->value != nullptr;
+      if (hasValue && i + 1 >= argc) return fail(arg + " needs " + option->needs);
+      std::string value = hasValue ? argv[++i] : "";
+      if (!option->set(line, value)) return fail(arg + " needs " + option->needs);
+      continue;
+    }
+    if (!arg.empty() && arg[0] == '-') return fail("unknown option " + arg);
+    // nadir-replay names its data folder last, without --data.
+    if (program != ProgramReplay) return fail("unexpected argument " + arg);
+    if (!line->dataFolder.empty()) return fail("more than one data folder");
+    line->dataFolder = AbsolutePath(arg);
+  }
+  return true;
+}
+
+std::string CommandLineUsage(CommandLineProgram program) {
+  std::string head = std::string("usage: ") + ProgramName(program);
+  const std::string indent(head.size(), ' ');
+  std::string out;
+  std::string row = head;
+  auto add = [&](const std::string& word) {
+    if (row.size() + 1 + word.size() > 78 && row.size() > indent.size()) {
+      out += row + "\n";
+      row = indent;
+    }
+    row += " " + word;
+  };
+  for (const Option& o : Options) {
+    if (!(o.programs & program) || std::string(o.name) == "--help") continue;
+    std::string word = std::string("[") + o.name + (o.value ? std::string(" ") + o.value : "") + "]";
+    if (o.repeats) word += "...";
+    add(word);
+  }
+  if (program == ProgramReplay) add("[DATADIR]");
+  out += row + "\n";
+  for (const Option& o : Options) {
+    if (!(o.programs & program)) continue;
+    std::string name = std::string("  ") + o.name + (o.value ? std::string(" ") + o.value : "");
+    if (name.size() < 24) name.resize(24, ' ');
+    else name += "\n" + std::string(24, ' ');
+    out += name + o.help + "\n";
+  }
+  return out;
+}

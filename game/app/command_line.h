@@ -1,0 +1,52 @@
+// The command line of the game and of nadir-replay. One table of options
+// (command_line.cpp) is read by one parser, so that the two programs take an
+// option they share the same way. An option is one row of that table and
+// one field below; the usage text is made from the table.
+#pragma once
+#include <string>
+#include <vector>
+
+// Which programs take an option (a row may name both).
+enum CommandLineProgram : unsigned {
+  ProgramGame = 1,    // nadir-blaze
+  ProgramReplay = 2,  // nadir-replay
+};
+
+struct ScreenshotRequest {
+  int tick = 0;
+  std::string file;
+};
+
+// What the command line asked for. Every file and folder named on it is
+// kept as an absolute path (seen from the folder the program was started
+// in), as the program later works in its data folder.
+struct CommandLine {
+  // --data DIR (nadir-replay: also its DATADIR): the data folder, taken as
+  // it is. Empty: the program looks for it (data_folder.h).
+  std::string dataFolder;
+  // --stage FILE: the stage script played in place of STAGE1.SRT.
+  std::string stageFile;
+  // --log FILE: where "debug.log" is written. Empty: the game writes it in
+  // the player's state folder, nadir-replay writes none.
+  std::string logFile;
+  bool help = false;  // --help: print the usage and stop
+
+  // nadir-replay's run and what it writes.
+  long long seed = 0;             // --seed N: the calendar seconds the game seeds with
+  std::string inputFile;          // --input FILE: keys and window events
+  long ticks = 12000;             // --ticks N: five minutes of play
+  std::string traceFile;          // --trace FILE; empty: standard output
+  bool objects = false;           // --objects: every object in the trace
+  std::vector<ScreenshotRequest> screenshots;  // --screenshot TICK:FILE.bmp, any number
+};
+
+// Reads the arguments after the program's name. False when one is unknown
+// to the program, lacks its value or has a bad one; *error then says which.
+bool ParseCommandLine(int argc, const char* const* argv, CommandLineProgram program,
+                      CommandLine* line, std::string* error);
+
+// "usage: NAME [--data DIR] ...", wrapped, then one line per option.
+std::string CommandLineUsage(CommandLineProgram program);
+
+// A path as seen from the current folder, made absolute.
+std::string AbsolutePath(const std::string& path);
