@@ -95,7 +95,7 @@ struct Soak {
     hooks.context = this;
     hooks.beforeTick = &Before;
     hooks.afterTick = &After;
-    RunProgram(&hooks);
+    RunProgram(CommandLine{}, &hooks);
   }
 };
 
