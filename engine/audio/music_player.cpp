@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "engine/audio/audio_activity.h"
 #include "engine/files/packed_file.h"
 #include "platform/music.h"
 
@@ -13,6 +14,7 @@ namespace {
 constexpr int CommandSize = 260;
 
 int Send(const char* command, platform::WindowHandle notify) {
+  NoteMusicCommand(command);
   return platform::SendMusicCommand(command, notify) == platform::ResultOk ? 1 : 0;
 }
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "engine/audio/audio_activity.h"
 #include "engine/audio/sound_device.h"
 #include "engine/files/packed_file.h"
 #include "platform/report.h"
@@ -80,6 +81,7 @@ int SoundEffect::Load(SoundDevice* soundDevice, const char* name, int copyCount,
     buffers[0].reset();  // a failed load leaves nothing to play
     return 0;
   }
+  loadedName = name;
   platform::NameSoundBuffer(buffers[0].get(), name);
   for (int i = 1; i < copies; ++i) {
     platform::SoundBuffer* duplicate = nullptr;
@@ -197,7 +199,9 @@ int SoundEffect::Play(std::int32_t pan, std::uint32_t flags) {
   platform::SoundBuffer* b = NextFreeBuffer();
   if (b == nullptr) return 0;
   if (platform::SetSoundPan(b, pan) != platform::ResultOk) return 0;
-  return platform::PlaySoundBuffer(b, flags) == platform::ResultOk ? 1 : 0;
+  if (platform::PlaySoundBuffer(b, flags) != platform::ResultOk) return 0;
+  NoteSoundStarted(loadedName);
+  return 1;
 }
 
 int SoundEffect::StopAll() {

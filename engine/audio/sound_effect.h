@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/sound.h"
@@ -76,4 +77,6 @@ class SoundEffect {
   const char* fileName = nullptr;  // not owned: the caller's name or "temp.$$$"
   // copies entries; a copy that could not be made stays null.
   std::vector<std::unique_ptr<platform::SoundBuffer, SoundBufferRelease>> buffers;
+  // The name the effect was loaded by, for the audio activity log.
+  std::string loadedName;
 };

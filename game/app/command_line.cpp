@@ -52,7 +52,7 @@ const Option Options[] = {
      [](CommandLine* l, const std::string& v) { return Path(&l->logFile, v); }},
     {"--seed", "N", ProgramReplay, false, "a whole number",
      "the calendar seconds the game seeds its random numbers with (0)",
-     [](CommandLine* l, const std::string& v) { return Number(v, LLONG_MIN, LLONG_MAX, &l->seed); }},
+     [](CommandLine* l, const std::string& v) { return l->seedGiven = Number(v, LLONG_MIN, LLONG_MAX, &l->seed); }},
     {"--input", "FILE", ProgramReplay, false, "a file",
      "the keys held and the window events, by tick",
      [](CommandLine* l, const std::string& v) { return Path(&l->inputFile, v); }},

@@ -33,6 +33,7 @@ struct CommandLine {
 
   // nadir-replay's run and what it writes.
   long long seed = 0;             // --seed N: the calendar seconds the game seeds with
+  bool seedGiven = false;         // --seed was given (else a recording's seed line holds)
   std::string inputFile;          // --input FILE: keys and window events
   long ticks = 12000;             // --ticks N: five minutes of play
   std::string traceFile;          // --trace FILE; empty: standard output

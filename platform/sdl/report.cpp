@@ -5,6 +5,7 @@
 
 #include <cstdio>
 
+#include "platform/report_log.h"
 #include "platform/sdl/sdl_backend.h"
 
 namespace platform {
@@ -12,12 +13,14 @@ namespace platform {
 void ShowMessageBox(WindowHandle owner, const char* text, const char* caption) {
   text = text ? text : "";
   caption = caption ? caption : "";
+  NoteMessageBox(caption, text);
   std::fprintf(stderr, "%s: %s\n", caption, text);
   SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption, text, sdl::NativeWindow(owner));
 }
 
 void DebugOutput(const char* text) {
   if (text == nullptr) return;
+  NoteDebugOutput(text);
   std::fputs(text, stderr);
   std::fflush(stderr);
 }

@@ -17,7 +17,7 @@ mkdir -p "$OUT/obj"
 # The headless backend and every layer above it, as one archive.
 SOURCES=$(ls "$ROOT"/platform/*.cpp "$ROOT"/platform/headless/*.cpp "$ROOT"/engine/*/*.cpp \
   "$ROOT"/game/app/*.cpp "$ROOT"/game/stage/*.cpp "$ROOT"/game/objects/*.cpp "$ROOT"/game/enemies/*.cpp \
-  "$ROOT"/tools/nadir-replay/input_script.cpp)
+  "$ROOT"/game/scores/*.cpp)
 for src in $SOURCES; do
   obj="$OUT/obj/$(echo "${src#$ROOT/}" | tr / _).o"
   if [ ! -f "$obj" ] || [ "$src" -nt "$obj" ]; then echo "$src $obj"; fi

@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "tools/nadir-replay/input_script.h"
+#include "game/app/input_script.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);
-  std::vector<InputLine> lines;
+  InputScript script;
   std::string error;
-  if (!ParseInputScript(text, &lines, &error) && error.empty()) std::abort();
+  if (!ParseInputScript(text, &script, &error) && error.empty()) std::abort();
   return 0;
 }

@@ -1,7 +1,11 @@
-#include "input_script.h"
+// Reading recorded games: ticks, keys, window events and the seed line.
+#include "game/app/input_script.h"
 
 #include <cctype>
+#include <cerrno>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 
 #include "platform/keyboard.h"
@@ -40,10 +44,27 @@ int KeyCode(const std::string& word) {
   return platform::KeyCodeFromName(upper.c_str());
 }
 
+bool ParseSeed(const std::string& word, long long* seed) {
+  if (word.empty() || word.size() > 20) return false;
+  std::size_t start = word[0] == '-' ? 1 : 0;
+  if (start == word.size()) return false;
+  for (std::size_t i = start; i < word.size(); ++i) {
+    if (!std::isdigit(static_cast<unsigned char>(word[i]))) return false;
+  }
+  errno = 0;
+  char* end = nullptr;
+  long long value = std::strtoll(word.c_str(), &end, 10);
+  if (errno == ERANGE || *end != '\0') return false;
+  *seed = value;
+  return true;
+}
+
 }  // namespace
 
-bool ParseInputScript(const std::string& text, std::vector<InputLine>* lines, std::string* error) {
-  lines->clear();
+bool ParseInputScript(const std::string& text, InputScript* script, std::string* error) {
+  *script = InputScript();
+  std::vector<InputLine>* lines = &script->lines;
+  bool first = true;
   std::istringstream in(text);
   std::string raw;
   int number = 0;
@@ -60,6 +81,16 @@ bool ParseInputScript(const std::string& text, std::vector<InputLine>* lines, st
     std::vector<std::string> parts;
     for (std::string w; words >> w;) parts.push_back(w);
     if (parts.empty()) continue;
+    if (parts[0] == "seed") {
+      if (!first) return fail("the seed line comes first");
+      if (parts.size() != 2 || !ParseSeed(parts[1], &script->seed)) {
+        return fail("\"seed\" needs one whole number");
+      }
+      script->hasSeed = true;
+      first = false;
+      continue;
+    }
+    first = false;
 
     InputLine line;
     if (!ParseTick(parts[0], &line.tick)) return fail("\"" + parts[0] + "\" is not a tick number");
@@ -82,6 +113,23 @@ bool ParseInputScript(const std::string& text, std::vector<InputLine>* lines, st
     }
     lastTick = line.tick;
     lines->push_back(line);
+  }
+  return true;
+}
+
+bool ReadInputScript(const std::string& fileName, InputScript* script, std::string* error) {
+  std::ifstream in(fileName, std::ios::binary);
+  // A folder opens like a file and reads as nothing: it would replay no input.
+  std::error_code notAFile;
+  if (!in || std::filesystem::is_directory(fileName, notAFile)) {
+    *error = "cannot read " + fileName;
+    return false;
+  }
+  std::stringstream text;
+  text << in.rdbuf();
+  if (!ParseInputScript(text.str(), script, error)) {
+    *error = fileName + ": " + *error;
+    return false;
   }
   return true;
 }

@@ -1,0 +1,32 @@
+// A recorded game, as the replay runner reads it and the game writes it: an
+// optional first line "seed N" (the calendar seconds the game seeded its
+// random numbers with), then per tick the keys held from that tick on
+// ("TICK KEY KEY ...", "-" for none) and window events delivered before
+// that tick's frame ("TICK !ESCAPE", "!DEACTIVATE", "!ACTIVATE", "!CLOSE").
+// "#" starts a comment; blank lines are skipped.
+#pragma once
+#include <string>
+#include <vector>
+
+enum InputEvent { InputEscape, InputDeactivate, InputActivate, InputClose };
+
+struct InputLine {
+  int tick = 0;
+  bool isEvent = false;
+  std::vector<int> keys;  // key lines: exactly the keys held
+  InputEvent event = InputEscape;
+};
+
+struct InputScript {
+  bool hasSeed = false;
+  long long seed = 0;
+  std::vector<InputLine> lines;
+};
+
+// Reads the whole text. On a bad line answers false and sets error to a
+// message naming the line number.
+bool ParseInputScript(const std::string& text, InputScript* script, std::string* error);
+
+// The same for a file; a file that cannot be read (or a folder) is an error
+// naming it.
+bool ReadInputScript(const std::string& fileName, InputScript* script, std::string* error);

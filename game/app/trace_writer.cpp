@@ -1,0 +1,206 @@
+// The trace line: JSON written by hand, in a fixed order of fields.
+#include "game/app/trace_writer.h"
+
+#include <charconv>
+#include <vector>
+
+#include "engine/audio/audio_activity.h"
+#include "game/app/game.h"
+#include "game/app/title_menu.h"
+#include "game/enemies/enemy.h"
+#include "game/objects/coin.h"
+#include "game/objects/item_box.h"
+#include "game/objects/player_ship.h"
+#include "game/stage/stage.h"
+#include "platform/report_log.h"
+
+namespace {
+
+// Shortest text that reads back as the same double.
+void AppendNumber(std::string& out, double value) {
+  char buffer[64];
+  auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+  out.append(buffer, result.ptr);
+}
+
+void AppendNumber(std::string& out, long long value) { out += std::to_string(value); }
+
+void AppendString(std::string& out, const std::string& text) {
+  out += '"';
+  for (unsigned char c : text) {
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += static_cast<char>(c);
+    } else if (c < 0x20) {
+      char escaped[8];
+      std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
+      out += escaped;
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  out += '"';
+}
+
+// Writes "key":value pairs with the commas between them.
+class JsonObject {
+ public:
+  explicit JsonObject(std::string& out) : out_(out) { out_ += '{'; }
+  ~JsonObject() { out_ += '}'; }
+  std::string& Key(const char* key) {
+    if (!first_) out_ += ',';
+    first_ = false;
+    AppendString(out_, key);
+    out_ += ':';
+    return out_;
+  }
+  void Int(const char* key, long long value) { AppendNumber(Key(key), value); }
+  void Double(const char* key, double value) { AppendNumber(Key(key), value); }
+  void Text(const char* key, const std::string& value) { AppendString(Key(key), value); }
+
+ private:
+  std::string& out_;
+  bool first_ = true;
+};
+
+std::string Strings(const std::vector<std::string>& items) {
+  std::string out = "[";
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    if (i) out += ',';
+    AppendString(out, items[i]);
+  }
+  out += ']';
+  return out;
+}
+
+// Calls emit(object, entry) for each object of the list, head first.
+template <typename Emit>
+void AppendList(std::string& out, ObjectList& list, Emit emit) {
+  out += '[';
+  bool first = true;
+  for (GameObject* o = list.Head(); o != list.End(); o = o->next) {
+    if (!first) out += ',';
+    first = false;
+    JsonObject entry(out);
+    emit(o, entry);
+  }
+  out += ']';
+}
+
+void AppendObjects(std::string& out, Stage& stage) {
+  JsonObject objects(out);
+  AppendList(objects.Key("enemies"), stage.enemies, [](GameObject* o, JsonObject& e) {
+    auto* enemy = static_cast<Enemy*>(o);
+    e.Int("kind", enemy->kind);
+    e.Double("x", enemy->x);
+    e.Double("y", enemy->y);
+    e.Int("hp", enemy->hitPoints);
+    e.Int("state", enemy->state);
+    e.Int("pattern", enemy->firePattern);
+  });
+  auto shot = [](GameObject* o, JsonObject& e) {
+    e.Int("kind", o->kind);
+    e.Double("x", o->x);
+    e.Double("y", o->y);
+  };
+  AppendList(objects.Key("enemyShots"), stage.enemyShots, shot);
+  AppendList(objects.Key("playerShots"), stage.playerShots, shot);
+  AppendList(objects.Key("items"), stage.items, [](GameObject* o, JsonObject& e) {
+    auto* box = static_cast<ItemBox*>(o);
+    e.Double("x", box->x);
+    e.Double("y", box->y);
+    e.Int("opened", box->opened);
+    e.Int("item", box->itemNumber);
+  });
+  AppendList(objects.Key("coins"), stage.coins, [](GameObject* o, JsonObject& e) {
+    e.Double("x", o->x);
+    e.Double("y", o->y);
+  });
+}
+
+void AppendStage(JsonObject& line, Game& game, Stage& stage, bool withObjects) {
+  line.Int("frame", stage.frame);
+  line.Int("scriptEnded", stage.scriptEnded);
+  line.Int("nextEvent", stage.nextEvent);
+  line.Int("showFps", game.showFps);
+  {
+    JsonObject counts(line.Key("counts"));
+    counts.Int("enemies", stage.enemies.count);
+    counts.Int("playerShots", stage.playerShots.count);
+    counts.Int("enemyShots", stage.enemyShots.count);
+    counts.Int("items", stage.items.count);
+    counts.Int("coins", stage.coins.count);
+  }
+  std::string& players = line.Key("players");
+  players += '[';
+  for (int i = 0; i < game.playerCount && game.players; ++i) {
+    if (i) players += ',';
+    PlayerShip& ship = game.players[i];
+    JsonObject p(players);
+    p.Int("state", ship.state);
+    p.Double("x", ship.x);
+    p.Double("y", ship.y);
+    p.Int("energy", ship.energy);
+    p.Int("bombs", ship.bombs);
+    p.Int("score", ship.score);
+    p.Int("weapon", ship.weapon);
+    p.Int("normalLevel", ship.normalLevel);
+    p.Int("guidedLevel", ship.guidedLevel);
+    p.Int("missileLevel", ship.missileLevel);
+  }
+  players += ']';
+  if (withObjects) AppendObjects(line.Key("objects"), stage);
+}
+
+}  // namespace
+
+TraceWriter::TraceWriter(std::FILE* out, bool objects) : out_(out), objects_(objects) {
+  KeepAudioActivity(true);
+  platform::KeepReports(true);
+}
+
+TraceWriter::~TraceWriter() {
+  KeepAudioActivity(false);
+  platform::KeepReports(false);
+}
+
+std::string TraceWriter::Line(int tick, Game* game, bool objects, const std::string& sounds,
+                              const std::string& music, const std::string& messages,
+                              const std::string& debug) {
+  std::string out;
+  {
+    JsonObject line(out);
+    line.Int("tick", tick);
+    if (game && game->mode == ModeStage && game->stage) {
+      line.Text("mode", "stage");
+      AppendStage(line, *game, *game->stage, objects);
+    } else if (game && game->mode == ModeMenu && game->titleMenu) {
+      line.Text("mode", "menu");
+      line.Int("selected", game->titleMenu->selected);
+    } else {
+      line.Text("mode", "quit");
+    }
+    line.Key("sounds") += sounds;
+    line.Key("music") += music;
+    // Message boxes and debug lines are rare: listed only when there are some.
+    if (!messages.empty()) line.Key("messages") += messages;
+    if (!debug.empty()) line.Key("debug") += debug;
+  }
+  return out;
+}
+
+bool TraceWriter::WriteTick(int tick) {
+  AudioActivity activity = TakeAudioActivity();
+  platform::Reports reports = platform::TakeReports();
+  std::string out = Line(tick, theGame, objects_, Strings(activity.sounds), Strings(activity.music),
+                         reports.messages.empty() ? "" : Strings(reports.messages),
+                         reports.debug.empty() ? "" : Strings(reports.debug));
+  out += '\n';
+  if (out_ == nullptr || std::fwrite(out.data(), 1, out.size(), out_) != out.size()) failed_ = true;
+  return !failed_;
+}
+
+bool TraceWriter::Flush() {
+  if (out_ == nullptr || std::fflush(out_) != 0) failed_ = true;
+  return !failed_;
+}
