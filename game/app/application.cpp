@@ -34,6 +34,14 @@ platform::WindowHandle gameWindow = nullptr;
 
 platform::WindowHandle ApplicationWindow() { return gameWindow; }
 
+void ReportWarning(const std::string& text) {
+  std::fprintf(stderr, "nadir-blaze: %s\n", text.c_str());
+  if (debugLog) {
+    std::fprintf(debugLog, "%s\n", text.c_str());
+    std::fflush(debugLog);
+  }
+}
+
 int WindowProcedure(platform::WindowHandle window, const platform::Message& message) {
   switch (message.kind) {
     case platform::MessageDestroy:
@@ -61,7 +69,9 @@ int WindowProcedure(platform::WindowHandle window, const platform::Message& mess
       return 1;
     case platform::MessageKeyDown:
       if (message.param == platform::VirtualKeyEscape) {
-        if (theGame && theGame->mode == ModeStage) {
+        // Escape leaves a stage, and the high-score screen (keeping the names
+        // not yet typed as "???"), for the title menu.
+        if (theGame && (theGame->mode == ModeStage || theGame->mode == ModeScores)) {
           theGame->SetMode(ModeMenu);
         } else {
           platform::PostMessage(window, platform::MessageClose, 0);

@@ -5,6 +5,7 @@
 // runner drives it tick by tick through ProgramHooks.
 #pragma once
 #include <cstdio>
+#include <string>
 
 #include "game/app/command_line.h"
 #include "platform/window.h"
@@ -15,6 +16,10 @@ extern int appActive;
 // says; none when it is empty) and held open until the window is destroyed;
 // nothing is written to it.
 extern std::FILE* debugLog;
+
+// A problem the player should hear of that does not stop the game (a file
+// that cannot be read or written): on standard error and in debug.log.
+void ReportWarning(const std::string& text);
 
 // What a driver of the loop is told. A tick is one pass of the loop that runs
 // a frame, counted from 0 (the first title-menu frame). Every hook may be null.

@@ -4,9 +4,11 @@
 #include "game/app/game.h"
 
 #include <cstdlib>
+#include <ctime>
 
 #include "game/app/title_menu.h"
 #include "game/objects/player_ship.h"
+#include "game/scores/score_screen.h"
 #include "game/stage/stage.h"
 #include "game/stage/stage_script.h"
 // The calendar seconds seed the random generator; the replay runner sets
@@ -72,7 +74,8 @@ Game::Game(platform::WindowHandle gameWindow, void* instance) : window(gameWindo
   playerCount = 0;
   mode = ModeMenu;
 
-  std::srand(static_cast<unsigned>(platform::CalendarSeconds()));
+  seed = platform::CalendarSeconds();
+  std::srand(static_cast<unsigned>(seed));
 
   LoadImages();
   LoadSounds();
@@ -89,6 +92,10 @@ Game::~Game() {
     titleMenu->End();
     titleMenu.reset();
   }
+  if (scoreScreen) {
+    scoreScreen->End();
+    scoreScreen.reset();
+  }
   scriptReader.reset();
   players.reset();
   playerCount = 0;
@@ -100,7 +107,14 @@ Game::~Game() {
 
 void Game::SetMode(GameMode target) {
   if (target == mode) return;
-  if (mode == ModeStage && target == ModeMenu) {
+  if (mode == ModeScores && target == ModeMenu) {
+    if (scoreScreen) {
+      scoreScreen->End();
+      scoreScreen.reset();
+    }
+    mode = target;
+    titleMenu = std::make_unique<TitleMenu>(this);
+  } else if (mode == ModeStage && target == ModeMenu) {
     mode = target;
     if (stage) {
       stage->End();
@@ -123,14 +137,33 @@ void Game::SetMode(GameMode target) {
       }
     }
   }
-  // No other transition exists: a stage only asks for the menu, and nothing
-  // leaves ModeQuit.
+  // No other transition exists: a stage only asks for the menu (or the
+  // scores, through ShowScores), and nothing leaves ModeQuit.
+}
+
+void Game::ShowScores(const GameResult& result) {
+  if (mode != ModeStage) return;
+  mode = ModeScores;
+  if (stage) {
+    stage->End();
+    stage.reset();
+  }
+  scoreScreen = std::make_unique<ScoreScreen>(this, result, scoresFile, CalendarDate(platform::CalendarSeconds()));
 }
 
 void Game::RunFrame() {
   switch (mode) {
     case ModeStage:
-      if (stage && stage->RunFrame() == 0) SetMode(ModeMenu);
+      if (stage && stage->RunFrame() == 0) {
+        GameResult result;
+        result.playerCount = playerCount;
+        for (int i = 0; i < playerCount && i < 2 && players; ++i) result.scores[i] = players[i].score;
+        result.stage = stage->name;
+        ShowScores(result);
+      }
+      break;
+    case ModeScores:
+      if (scoreScreen && scoreScreen->RunFrame() == 0) SetMode(ModeMenu);
       break;
     case ModeMenu:
       if (titleMenu) {
@@ -173,6 +206,9 @@ void Game::Resume() {
     case ModeMenu:
       if (titleMenu) titleMenu->Resume();
       break;
+    case ModeScores:
+      if (scoreScreen) scoreScreen->Resume();
+      break;
     case ModeQuit:
       break;
   }
@@ -181,6 +217,14 @@ void Game::Resume() {
 void Game::Pause() {
   // A stage's music keeps playing; its frames simply stop.
   if (mode == ModeMenu && titleMenu) titleMenu->Pause();
+}
+
+std::string CalendarDate(long long seconds) {
+  std::time_t when = static_cast<std::time_t>(seconds);
+  std::tm parts{};
+  char text[16] = "1970-01-01";
+  if (localtime_r(&when, &parts) != nullptr) std::strftime(text, sizeof text, "%Y-%m-%d", &parts);
+  return text;
 }
 
 void PlaySound(SoundBankEntry entry) {

@@ -19,6 +19,8 @@
 
 class Stage;
 class TitleMenu;
+class ScoreScreen;
+struct GameResult;
 class StageScript;
 class PlayerShip;
 
@@ -26,6 +28,7 @@ class PlayerShip;
 enum GameMode : std::int32_t {
   ModeStage = 0,
   ModeMenu = 1,
+  ModeScores = 2,  // the high-score screen after Game Over or Stage Clear
   ModeQuit = 4,
 };
 
@@ -49,6 +52,9 @@ class Game {
   Game& operator=(const Game&) = delete;
 
   void SetMode(GameMode target);
+  // From a stage that ended in Game Over or Stage Clear: its teardown, then
+  // the high-score screen with the players' scores.
+  void ShowScores(const GameResult& result);
   void RunFrame();
   void Resume();
   void Pause();
@@ -70,6 +76,7 @@ class Game {
   std::unique_ptr<MusicPlayer> music;
   std::unique_ptr<Stage> stage;
   std::unique_ptr<TitleMenu> titleMenu;
+  std::unique_ptr<ScoreScreen> scoreScreen;  // null outside ModeScores
   std::unique_ptr<StageScript> scriptReader;
   std::unique_ptr<PlayerShip[]> players;
 
@@ -104,6 +111,10 @@ class Game {
   // The stage script every game plays (STAGE1.SRT of the data folder unless
   // the command line names another).
   std::string stageScript = DefaultStageScript;
+  // The calendar seconds the random numbers were seeded with.
+  long long seed = 0;
+  // The high-score file; empty when there is nowhere to keep one.
+  std::string scoresFile;
 };
 
 // The one Game; null before it is built and after it is destroyed.
@@ -119,6 +130,9 @@ void MakeVariant(Display* display, Sprite& picture, Sprite& variant, const char*
 // Draws an existing variant again from its picture (after a restore, whose
 // reload fills the variant with the picture itself).
 void DrawVariant(Sprite& picture, Sprite& variant, VariantKind kind);
+
+// The calendar date of a time in seconds, as YYYY-MM-DD in local time.
+std::string CalendarDate(long long seconds);
 
 // Plays an effect of the bank centred, once; harmless when sounds are absent.
 void PlaySound(SoundBankEntry entry);

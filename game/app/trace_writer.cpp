@@ -11,6 +11,7 @@
 #include "game/objects/coin.h"
 #include "game/objects/item_box.h"
 #include "game/objects/player_ship.h"
+#include "game/scores/score_screen.h"
 #include "game/stage/stage.h"
 #include "platform/report_log.h"
 
@@ -177,6 +178,16 @@ std::string TraceWriter::Line(int tick, Game* game, bool objects, const std::str
     } else if (game && game->mode == ModeMenu && game->titleMenu) {
       line.Text("mode", "menu");
       line.Int("selected", game->titleMenu->selected);
+    } else if (game && game->mode == ModeScores && game->scoreScreen) {
+      const ScoreScreen& screen = *game->scoreScreen;
+      line.Text("mode", "scores");
+      line.Int("entering", screen.entering);
+      if (screen.entering >= 0) {
+        line.Text("name", screen.name);
+        line.Int("letter", screen.letter);
+      }
+      line.Int("row1", screen.rows[0]);
+      if (screen.result.playerCount > 1) line.Int("row2", screen.rows[1]);
     } else {
       line.Text("mode", "quit");
     }

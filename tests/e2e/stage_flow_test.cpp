@@ -13,6 +13,8 @@ using Strings = std::vector<std::string>;
 const Strings BackToMenuMusic = {"close all", "close all",
                                  "open temp.$$$ type sequencer alias MUSIC",
                                  "play MUSIC from 0 notify"};
+const Strings MenuMusic = {"close all", "open temp.$$$ type sequencer alias MUSIC",
+                           "play MUSIC from 0 notify"};
 
 // The first tick whose line satisfies the test, or null.
 template <typename Test>
@@ -52,18 +54,24 @@ TEST(E2eStage, LeadInCountsUpFromMinus300AndScvSoundsAtFrameThree) {
 
 TEST(E2eStage, EndOfScriptWithNoEnemyIsStageClearAndTheMenuReturns) {
   ReplayFolder folder(CaseFile("clear.srt"));
-  ReplayRun run = folder.Run("1 RETURN\n2 -\n", {"--ticks", "330"});
+  ReplayRun run = folder.Run("1 RETURN\n2 -\n", {"--ticks", "530"});
   ASSERT_EQ(run.exitCode, 0) << run.errors;
-  // END fires in the frame run with the clock at 10: tick 312.
+  // END fires in the frame run with the clock at 10: tick 312. After the
+  // teardown the high scores show for 5 seconds (no score to enter), then
+  // the menu returns.
   const Json& last = run.Tick(312);
   EXPECT_EQ(run.Tick(311)["frame"].Int(), 10);
   EXPECT_EQ(run.Tick(311)["scriptEnded"].Int(), 0);
-  ASSERT_EQ(last["mode"].text, "menu");
-  EXPECT_EQ(last["selected"].Int(), 0);
+  ASSERT_EQ(last["mode"].text, "scores");
+  EXPECT_EQ(last["entering"].Int(), -1);
   EXPECT_EQ(last["sounds"].Strings(), Strings{"Win.snd"});
-  EXPECT_EQ(last["music"].Strings(), BackToMenuMusic);
+  EXPECT_EQ(last["music"].Strings(), Strings{"close all"});
   EXPECT_EQ(CountSound(run, "Lose.snd"), 0);
-  EXPECT_EQ(run.Tick(313)["mode"].text, "menu");
+  EXPECT_EQ(run.Tick(512)["mode"].text, "scores");
+  const Json& menu = run.Tick(513);
+  ASSERT_EQ(menu["mode"].text, "menu");
+  EXPECT_EQ(menu["selected"].Int(), 0);
+  EXPECT_EQ(menu["music"].Strings(), MenuMusic);
 }
 
 TEST(E2eStage, ShipRammedUntilOutIsGameOver) {
@@ -82,9 +90,9 @@ TEST(E2eStage, ShipRammedUntilOutIsGameOver) {
   EXPECT_EQ(run.Tick(10)["sounds"].Strings(), (Strings{"Ourhit.snd", "Bombexplode.snd"}));
   EXPECT_EQ(run.Tick(14)["mode"].text, "stage");
   const Json& over = run.Tick(15);
-  ASSERT_EQ(over["mode"].text, "menu");
+  ASSERT_EQ(over["mode"].text, "scores");
   EXPECT_EQ(over["sounds"].Strings(), Strings{"Lose.snd"});
-  EXPECT_EQ(over["music"].Strings(), BackToMenuMusic);
+  EXPECT_EQ(over["music"].Strings(), Strings{"close all"});
   EXPECT_EQ(CountSound(run, "Win.snd"), 0);
 }
 
