@@ -97,6 +97,13 @@ int InitApplication(const CommandLine& commandLine) {
 
   theGame = new Game(gameWindow, nullptr);
   if (!commandLine.stageFile.empty()) theGame->stageScript = commandLine.stageFile;
+  std::string reason;
+  std::string data = platform::UserDataFolder(&reason);
+  if (!data.empty()) {
+    theGame->scoresFile = data + "/scores";
+  } else {
+    ReportWarning("the high scores are not kept: " + reason);
+  }
   theGame->titleMenu = std::make_unique<TitleMenu>(theGame);
   return 1;
 }

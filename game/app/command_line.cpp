@@ -82,6 +82,9 @@ const Option Options[] = {
        l->screenshots.push_back(ScreenshotRequest{static_cast<int>(tick), AbsolutePath(v.substr(colon + 1))});
        return true;
      }},
+    {"--user-folder", "DIR", ProgramReplay, false, "a folder",
+     "keep the player's settings, high scores and logs in DIR (a folder thrown away after the run)",
+     [](CommandLine* l, const std::string& v) { return Path(&l->userFolder, v); }},
     {"--help", nullptr, Both, false, "",
      "print this text",
      [](CommandLine* l, const std::string&) { return l->help = true; }},

@@ -39,6 +39,9 @@ struct CommandLine {
   std::string traceFile;          // --trace FILE; empty: standard output
   bool objects = false;           // --objects: every object in the trace
   std::vector<ScreenshotRequest> screenshots;  // --screenshot TICK:FILE.bmp, any number
+  // --user-folder DIR: the player's settings, scores and logs in DIR/config,
+  // DIR/data and DIR/state; empty: a folder thrown away after the run.
+  std::string userFolder;
 };
 
 // Reads the arguments after the program's name. False when one is unknown

@@ -162,6 +162,10 @@ int main(int argc, char** argv) {
 
   headless::Reset();
   headless::SetCalendarSeconds(options.seed);
+  if (!options.userFolder.empty()) {
+    headless::SetUserFolders(options.userFolder + "/config", options.userFolder + "/data",
+                             options.userFolder + "/state");
+  }
 
   int exitCode = ExitOk;
   TraceWriter writer(runner.trace, options.objects);
