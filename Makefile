@@ -5,7 +5,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 GAME := $(BUILD)/game/app/main/nadir-blaze
 
-PACKAGES := cmake g++ make pkg-config libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev \
+PACKAGES := cmake g++ make pkg-config libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev libsdl2-image-dev \
 	libfontconfig-dev libx11-dev fonts-liberation2 fonts-dejavu-core timgm6mb-soundfont \
 	libgtest-dev libbenchmark-dev xvfb xauth
 

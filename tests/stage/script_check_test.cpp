@@ -1,6 +1,8 @@
 // The script checker as a stage author uses it: the verdict on good and
 // broken scripts, the warnings and the timetable walk.
+#include <cstdlib>
 #include <string>
+#include <sys/wait.h>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -183,6 +185,37 @@ TEST(ScriptCheck, WarnsAboutAnEndlessTimetable) {
   EXPECT_TRUE(HasWarning(check, ":26:1:", "no END event: the timetable repeats for ever"));
   // The first event at -250 can never come round again after the wrap to 0.
   EXPECT_TRUE(HasWarning(check, ":20:1:", "event 1 at frame -250 is before frame 0"));
+}
+
+// Runs nadir-script with the arguments; answers its exit code.
+int RunTool(const std::string& arguments) {
+  std::string command = "'" NADIR_BINARY_DIR "/tools/nadir-script' " + arguments + " > /dev/null 2>&1";
+  int status = std::system(command.c_str());
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(ScriptPlot, DrawsOnePngOfTheStageOrSaysWhyNot) {
+  TempFolder folder;
+  std::string path = WriteWithPictures(folder, QuietExample());
+  std::string png = folder.path + "/plot.png";
+  ASSERT_EQ(RunTool("plot '" + path + "' '" + png + "'"), 0);
+  std::FILE* f = std::fopen(png.c_str(), "rb");
+  ASSERT_NE(f, nullptr);
+  unsigned char head[24] = {};
+  EXPECT_EQ(std::fread(head, 1, sizeof head, f), sizeof head);
+  std::fclose(f);
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(head + 1), 3), "PNG");
+  int width = head[16] << 24 | head[17] << 16 | head[18] << 8 | head[19];
+  int height = head[20] << 24 | head[21] << 16 | head[22] << 8 | head[23];
+  EXPECT_GT(width, 640);
+  EXPECT_GT(height, 480);
+
+  std::string broken = folder.Write("BROKEN.SRT", Replaced(QuietExample(), "2, TRACE", "4, TRACE"));
+  EXPECT_EQ(RunTool("plot '" + broken + "' '" + folder.path + "/none.png'"), 1);
+  EXPECT_EQ(std::fopen((folder.path + "/none.png").c_str(), "rb"), nullptr);
+  EXPECT_EQ(RunTool("plot '" + path + "' '" + folder.path + "/no/such/folder.png'"), 1);
+  EXPECT_EQ(RunTool("plot '" + path + "'"), 2);
+  EXPECT_EQ(RunTool("plot '" + path + "' '" + png + "' --data"), 2);
 }
 
 TEST(ScriptCheck, TimetableWalk) {

@@ -4,17 +4,22 @@
 // FILE:LINE:COLUMN: warning: message), or the first error as
 // FILE:LINE:COLUMN: message (exit 1). Pictures are looked for beside the
 // script, then in the data folder DIR.
+//   nadir-script plot FILE OUT.png [--data DIR]
+// draws the stage as one picture: its timeline and a map of each enemy
+// definition's path.
 #include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "game/stage/script_check.h"
+#include "script_plot.h"
 
 namespace {
 
 int Usage() {
   std::fprintf(stderr,
-               "usage: nadir-script check FILE [--data DIR]\n");
+               "usage: nadir-script check FILE [--data DIR]\n"
+               "       nadir-script plot FILE OUT.png [--data DIR]\n");
   return 2;
 }
 
@@ -50,5 +55,6 @@ int main(int argc, char** argv) {
     }
   }
   if (command == "check" && count == 1) return Check(positional[0], data);
+  if (command == "plot" && count == 2) return PlotScript(positional[0], positional[1], data);
   return Usage();
 }
