@@ -4,13 +4,11 @@
 #include "engine/graphics/bitmap_loader.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 
-#include <unistd.h>
-
 #include "engine/files/packed_file.h"
+#include "platform/paths.h"
 #include "platform/report.h"
 
 namespace {
@@ -173,13 +171,9 @@ platform::Result SetColourKeyRGB(platform::Surface* surface, std::uint32_t rgb) 
 
 std::unique_ptr<platform::Bitmap> LoadPackedPicture(const char* fileName) {
   if (fileName == nullptr) return nullptr;
-  // A scratch file of its own, so that the game's "temp.$$$" in the current
-  // directory is left alone.
-  const char* folder = std::getenv("TMPDIR");
-  std::string scratch = std::string(folder != nullptr && *folder != '\0' ? folder : "/tmp") + "/nadir-picture-XXXXXX";
-  int handle = mkstemp(scratch.data());
-  if (handle < 0) return nullptr;
-  close(handle);
+  // A file of its own in the scratch folder, so that the game's "temp.$$$"
+  // is left alone.
+  const std::string scratch = platform::ScratchPath("picture.$$$");
   std::unique_ptr<platform::Bitmap> bitmap;
   if (ExpandPackedFile(fileName, scratch.c_str()) == 0) bitmap = platform::LoadBitmapFile(scratch.c_str());
   std::remove(scratch.c_str());

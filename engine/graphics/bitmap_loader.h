@@ -59,8 +59,8 @@ platform::Result CopyBitmap(platform::Surface* surface, const platform::Bitmap* 
                             std::int32_t x, std::int32_t y, std::int32_t width,
                             std::int32_t height);
 
-// A packed picture file expanded and decoded, through a scratch file of its
-// own rather than the game's "temp.$$$"; null when the file is missing, is
+// A packed picture file expanded (into a file of its own in the scratch
+// folder, not the game's "temp.$$$") and decoded; null when the file is missing, is
 // no packed file or holds no bitmap.
 std::unique_ptr<platform::Bitmap> LoadPackedPicture(const char* fileName);
 

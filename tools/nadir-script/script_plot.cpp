@@ -131,9 +131,6 @@ class Canvas {
     small = platform::CreateFont("DejaVu Sans", 10, 0, 400, false);
     big = platform::CreateFont("DejaVu Sans Bold", 24, 0, 700, false);
   }
-  ~Canvas() {
-    for (platform::Font* font : {normal, bold, small, big}) platform::ReleaseFont(font);
-  }
   Canvas(const Canvas&) = delete;
   Canvas& operator=(const Canvas&) = delete;
 
