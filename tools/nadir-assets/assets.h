@@ -48,3 +48,8 @@ void MakeMusic(std::vector<NamedFile>& out);
 
 // The review sheet: every picture on one canvas under its name.
 Canvas MakeContactSheet(const std::vector<NamedPicture>& pictures);
+
+// The desktop icons, named IconName, in DIR/hicolor/SIZExSIZE/apps/ for
+// 32, 48, 64, 128 and 256 pixels. 1 on success, 0 when one cannot be written.
+inline constexpr const char* IconName = "nadir-blaze";
+int WriteIcons(const std::string& dir);

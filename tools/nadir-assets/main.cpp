@@ -1,9 +1,11 @@
 // nadir-assets: makes every picture, sound and piece of music the game reads,
 // from code alone, into a data folder; each is stored packed. With --sheet it
-// also writes one unpacked contact sheet of every picture for review.
+// also writes one unpacked contact sheet of every picture for review; with
+// --icons the desktop icons, in the folders an icon theme keeps them in.
 //
 //   nadir-assets OUTDIR
 //   nadir-assets --sheet FILE.bmp OUTDIR
+//   nadir-assets --icons DIR
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
@@ -18,7 +20,10 @@
 namespace {
 
 int Usage() {
-  std::fprintf(stderr, "usage: nadir-assets [--sheet FILE.bmp] OUTDIR\n");
+  std::fprintf(stderr,
+               "usage: nadir-assets [--sheet FILE.bmp] OUTDIR\n"
+               "       nadir-assets --icons DIR   (DIR/hicolor/SIZExSIZE/apps/%s.png)\n",
+               IconName);
   return 2;
 }
 
@@ -32,11 +37,15 @@ bool IsFolder(const std::string& path) {
 int main(int argc, char** argv) {
   std::string sheet;
   std::string outDir;
+  std::string iconDir;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     if (a == "--sheet") {
       if (i + 1 >= argc) return Usage();
       sheet = argv[++i];
+    } else if (a == "--icons") {
+      if (i + 1 >= argc) return Usage();
+      iconDir = argv[++i];
     } else if (!a.empty() && a[0] == '-') {
       return Usage();
     } else if (outDir.empty()) {
@@ -44,6 +53,14 @@ int main(int argc, char** argv) {
     } else {
       return Usage();
     }
+  }
+  if (!iconDir.empty()) {
+    if (!outDir.empty() || !sheet.empty()) return Usage();
+    if (!WriteIcons(iconDir)) {
+      std::fprintf(stderr, "nadir-assets: cannot write the icons into %s\n", iconDir.c_str());
+      return 1;
+    }
+    return 0;
   }
   if (outDir.empty()) return Usage();
   if (!IsFolder(outDir) && mkdir(outDir.c_str(), 0777) != 0) {
