@@ -16,6 +16,11 @@ enum KeyCode : std::uint8_t {
   KeyRightShift = 0x36, KeyF1 = 0x3B, KeyNumpad8 = 0x48, KeyNumpad4 = 0x4B,
   KeyNumpad6 = 0x4D, KeyNumpad2 = 0x50, KeyRightControl = 0x9D, KeyUp = 0xC8,
   KeyLeft = 0xCB, KeyRight = 0xCD, KeyDown = 0xD0,
+  // Keys the game adds: pause, screenshot.
+  KeyP = 0x19, KeyF12 = 0x58, KeyPause = 0xC5,
+  // Codes no keyboard sends: a pad's Start and Back, folded into the key
+  // tables beside the keys (engine/input/pad_mapping.h).
+  KeyPadStart = 0xF0, KeyPadBack = 0xF1,
 };
 constexpr std::uint8_t KeyDownValue = 128;
 
@@ -48,5 +53,16 @@ Result RunInputControlPanel(InputDeviceHandle* device, WindowHandle window);
 // replay runner's input files.
 const char* KeyName(int code);
 int KeyCodeFromName(const char* name);
+// The names SDL gives the keys ("Up", "Return", "Right Shift", "Left Ctrl",
+// "Keypad 8" ...), used in the settings file; reading one ignores case and
+// also takes the names above.
+const char* KeyDisplayName(int code);
+int KeyCodeFromDisplayName(const char* name);
+
+// Keys and pad buttons that go down from here until EndDroppingInput (the
+// blocking pauses of an ending and of the teardown) are dropped: they send no
+// Escape message, and they read as up until they are released. Calls nest.
+void BeginDroppingInput();
+void EndDroppingInput();
 
 }  // namespace platform

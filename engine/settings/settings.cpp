@@ -1,0 +1,247 @@
+// The settings table (key, comment, what it sets and its range), the reader
+// of the settings file and the writer of its defaults.
+#include "engine/settings/settings.h"
+
+#include <cctype>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/keyboard.h"
+
+namespace {
+
+// Player one and player two as the game has always had them.
+constexpr std::uint8_t DefaultKeys[SettingsPlayers][ControlCount] = {
+    {platform::KeyUp, platform::KeyDown, platform::KeyLeft, platform::KeyRight, platform::KeyReturn,
+     platform::KeyRightShift, platform::KeyRightControl},
+    {platform::KeyW, platform::KeyX, platform::KeyA, platform::KeyD, platform::KeyLeftControl,
+     platform::KeyLeftShift, platform::KeyS},
+};
+
+const char* const ControlNames[ControlCount] = {"up", "down", "left", "right", "fire", "bomb", "switch"};
+const char* const ControlWords[ControlCount] = {"flies up",   "flies down",   "flies left",
+                                                "flies right", "fires",       "drops a bomb",
+                                                "switches weapon"};
+
+enum SettingKind { KindBool, KindNumber, KindScale };
+
+struct SettingEntry {
+  const char* key;
+  const char* comment;
+  SettingKind kind;
+  bool Settings::*flag;
+  int Settings::*number;
+  int low, high;
+};
+
+const SettingEntry Table[] = {
+    {"fullscreen", "true: the whole screen; false: a window (Alt+Enter switches)", KindBool,
+     &Settings::fullscreen, nullptr, 0, 0},
+    {"scale", "integer: the largest whole multiple of 640x480; fit: the largest size of that shape",
+     KindScale, nullptr, nullptr, 0, 0},
+    {"window_scale", "the window is this many times 640x480 (1 to 8), smaller on a smaller desktop",
+     KindNumber, nullptr, &Settings::windowScale, 1, 8},
+    {"vsync", "true: pictures are shown in step with the display", KindBool, &Settings::vsync, nullptr,
+     0, 0},
+    {"music_volume", "music volume, 0 to 100", KindNumber, nullptr, &Settings::musicVolume, 0, 100},
+    {"effects_volume", "sound effects volume, 0 to 100", KindNumber, nullptr, &Settings::effectsVolume,
+     0, 100},
+    {"autofire", "true: holding fire fires again and again", KindBool, &Settings::autofire, nullptr, 0,
+     0},
+    {"autofire_frames", "with autofire, a shot every this many frames (1 to 40; 40 frames a second)",
+     KindNumber, nullptr, &Settings::autofireFrames, 1, 40},
+    {"loop_music", "true: a piece of music starts again when it ends", KindBool, &Settings::loopMusic,
+     nullptr, 0, 0},
+    {"gamepads", "true: the first pad steers player one, the second player two", KindBool,
+     &Settings::gamepads, nullptr, 0, 0},
+};
+
+std::string Trim(const std::string& text) {
+  std::size_t begin = 0, end = text.size();
+  while (begin < end && std::isspace(static_cast<unsigned char>(text[begin]))) ++begin;
+  while (end > begin && std::isspace(static_cast<unsigned char>(text[end - 1]))) --end;
+  return text.substr(begin, end - begin);
+}
+
+std::string Lower(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return text;
+}
+
+bool ReadBool(const std::string& value, bool* out) {
+  const std::string v = Lower(value);
+  if (v == "true" || v == "yes" || v == "on" || v == "1") return *out = true, true;
+  if (v == "false" || v == "no" || v == "off" || v == "0") return *out = false, true;
+  return false;
+}
+
+// A whole number, or false (with range filled in) when it is out of range.
+enum NumberRead { NumberOk, NumberNotANumber, NumberOutOfRange };
+NumberRead ReadNumber(const std::string& value, int low, int high, int* out) {
+  if (value.empty()) return NumberNotANumber;
+  errno = 0;
+  char* end = nullptr;
+  long v = std::strtol(value.c_str(), &end, 10);
+  if (*end != '\0' || !(std::isdigit(static_cast<unsigned char>(value[0])) || value[0] == '-' || value[0] == '+'))
+    return NumberNotANumber;
+  if (errno == ERANGE || v < low || v > high) return NumberOutOfRange;
+  *out = static_cast<int>(v);
+  return NumberOk;
+}
+
+// "p1_up" .. "p2_switch": player and control, or false.
+bool ReadKeyName(const std::string& key, int* player, int* control) {
+  if (key.size() < 4 || key[0] != 'p' || (key[1] != '1' && key[1] != '2') || key[2] != '_') return false;
+  for (int c = 0; c < ControlCount; ++c) {
+    if (key.compare(3, std::string::npos, ControlNames[c]) == 0) {
+      *player = key[1] - '1';
+      *control = c;
+      return true;
+    }
+  }
+  return false;
+}
+
+// Applies one "key = value"; an empty answer when it was read, else why not.
+std::string Apply(const std::string& key, const std::string& value, Settings* settings) {
+  int player = 0, control = 0;
+  if (ReadKeyName(key, &player, &control)) {
+    int code = platform::KeyCodeFromDisplayName(value.c_str());
+    if (code <= 0 || code > 255) return "\"" + value + "\" is not a key (keys are named as SDL names them: Up, Return, Right Shift, Left Ctrl, W ...)";
+    settings->keys[player][control] = static_cast<std::uint8_t>(code);
+    return "";
+  }
+  for (const SettingEntry& entry : Table) {
+    if (key != entry.key) continue;
+    switch (entry.kind) {
+      case KindBool:
+        if (!ReadBool(value, &(settings->*entry.flag))) return key + " is true or false, not \"" + value + "\"";
+        return "";
+      case KindNumber: {
+        int number = 0;
+        switch (ReadNumber(value, entry.low, entry.high, &number)) {
+          case NumberOk: settings->*entry.number = number; return "";
+          case NumberNotANumber: return key + " is a whole number, not \"" + value + "\"";
+          case NumberOutOfRange:
+            return key + " is from " + std::to_string(entry.low) + " to " + std::to_string(entry.high) +
+                   ", not " + value;
+        }
+        return "";
+      }
+      case KindScale: {
+        const std::string v = Lower(value);
+        if (v == "integer") settings->scale = ScaleInteger;
+        else if (v == "fit") settings->scale = ScaleFit;
+        else return "scale is integer or fit, not \"" + value + "\"";
+        return "";
+      }
+    }
+  }
+  return "unknown setting \"" + key + "\"";
+}
+
+std::string ValueText(const SettingEntry& entry, const Settings& settings) {
+  switch (entry.kind) {
+    case KindBool: return settings.*entry.flag ? "true" : "false";
+    case KindNumber: return std::to_string(settings.*entry.number);
+    case KindScale: return settings.scale == ScaleFit ? "fit" : "integer";
+  }
+  return "";
+}
+
+}  // namespace
+
+Settings::Settings() {
+  for (int p = 0; p < SettingsPlayers; ++p)
+    for (int c = 0; c < ControlCount; ++c) keys[p][c] = DefaultKeys[p][c];
+}
+
+void ReadSettings(const std::string& text, const std::string& fileName, Settings* settings,
+                  std::vector<std::string>* warnings) {
+  std::istringstream in(text);
+  std::string raw;
+  int number = 0;
+  auto warn = [&](const std::string& message) {
+    if (warnings) warnings->push_back(fileName + ":" + std::to_string(number) + ": " + message);
+  };
+  while (std::getline(in, raw)) {
+    ++number;
+    if (!raw.empty() && raw.back() == '\r') raw.pop_back();
+    const std::string::size_type hash = raw.find('#');
+    const std::string line = Trim(hash == std::string::npos ? raw : raw.substr(0, hash));
+    if (line.empty()) continue;
+    const std::string::size_type equals = line.find('=');
+    if (equals == std::string::npos) {
+      warn("not a \"key = value\" line");
+      continue;
+    }
+    const std::string key = Lower(Trim(line.substr(0, equals)));
+    const std::string value = Trim(line.substr(equals + 1));
+    if (key.empty()) {
+      warn("no key before \"=\"");
+      continue;
+    }
+    if (value.empty()) {
+      warn(key + " has no value");
+      continue;
+    }
+    const std::string why = Apply(key, value, settings);
+    if (!why.empty()) warn(why + "; the default is used");
+  }
+}
+
+std::string DefaultSettingsText() {
+  const Settings defaults;
+  std::string out =
+      "# Nadir Blaze settings: \"key = value\" lines; \"#\" starts a comment.\n"
+      "# A line the game cannot read is reported when it starts, and the default is used.\n";
+  for (const SettingEntry& entry : Table) {
+    out += "\n# ";
+    out += entry.comment;
+    out += "\n";
+    out += entry.key;
+    out += " = " + ValueText(entry, defaults) + "\n";
+  }
+  out += "\n# Keys, named as SDL names them (Up, Return, Right Shift, Left Ctrl, Keypad 8, W ...).\n";
+  for (int p = 0; p < SettingsPlayers; ++p) {
+    for (int c = 0; c < ControlCount; ++c) {
+      const char* name = platform::KeyDisplayName(defaults.keys[p][c]);
+      out += "p" + std::to_string(p + 1) + "_" + ControlNames[c] + " = " + (name ? name : "?");
+      out += "  # player " + std::to_string(p + 1) + " " + ControlWords[c] + "\n";
+    }
+  }
+  return out;
+}
+
+SettingsFileResult LoadSettingsFile(const std::string& path, bool createWhenMissing, Settings* settings,
+                                    std::vector<std::string>* warnings) {
+  namespace fs = std::filesystem;
+  std::error_code error;
+  const fs::file_status status = fs::status(path, error);
+  if (!fs::exists(status)) {
+    if (!createWhenMissing) return SettingsFileMissing;
+    const fs::path folder = fs::path(path).parent_path();
+    if (!folder.empty()) fs::create_directories(folder, error);
+    std::ofstream out(path, std::ios::binary);
+    out << DefaultSettingsText();
+    out.close();
+    if (!out) {
+      if (warnings) warnings->push_back(path + ": cannot write the default settings; the defaults are used");
+      return SettingsFileFailed;
+    }
+    return SettingsFileWritten;
+  }
+  std::ifstream in(path, std::ios::binary);
+  if (fs::is_directory(status) || !in) {
+    if (warnings) warnings->push_back(path + ": cannot read the settings; the defaults are used");
+    return SettingsFileFailed;
+  }
+  std::stringstream text;
+  text << in.rdbuf();
+  ReadSettings(text.str(), path, settings, warnings);
+  return SettingsFileRead;
+}

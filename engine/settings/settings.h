@@ -1,0 +1,60 @@
+// The player's settings: one plain record the game reads as values, its
+// defaults (the game as it always played, except that music loops), and
+// the settings file: lines "key = value", "#" starting a comment, no
+// sections. A line that cannot be read, an unknown key or a value out of
+// range is reported as "FILE:LINE: message" and leaves the default.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+enum ScaleMode : int {
+  ScaleInteger,  // the largest whole multiple of 640 x 480 that fits
+  ScaleFit,      // the largest size of the same shape that fits
+};
+
+// A player's controls, in the order of the stage's key bindings.
+enum Control : int {
+  ControlUp, ControlDown, ControlLeft, ControlRight, ControlFire, ControlBomb, ControlSwitch,
+  ControlCount,
+};
+constexpr int SettingsPlayers = 2;
+
+struct Settings {
+  Settings();
+
+  bool fullscreen = true;
+  ScaleMode scale = ScaleInteger;
+  int windowScale = 2;       // the window is this many times 640 x 480
+  bool vsync = true;
+  int musicVolume = 100;     // percent
+  int effectsVolume = 100;   // percent
+  bool autofire = false;     // a held fire control fires again and again
+  int autofireFrames = 4;    // every this many frames
+  bool loopMusic = true;     // a piece that ends starts again
+  bool gamepads = true;
+  // PC key codes of each player's controls.
+  std::uint8_t keys[SettingsPlayers][ControlCount];
+};
+
+// Reads settings text over the values in settings. Each bad line adds a
+// warning "FILE:LINE: message" and changes nothing.
+void ReadSettings(const std::string& text, const std::string& fileName, Settings* settings,
+                  std::vector<std::string>* warnings);
+
+// The file written when there is none: every setting with its default and
+// a line saying what it does.
+std::string DefaultSettingsText();
+
+enum SettingsFileResult {
+  SettingsFileRead,     // read (warnings may say what was skipped)
+  SettingsFileWritten,  // there was none: the defaults were written and are used
+  SettingsFileMissing,  // there was none and none was to be written
+  SettingsFileFailed,   // could not be read or written: the defaults are used
+};
+
+// Reads the file at path. When it does not exist and createWhenMissing,
+// the defaults are written there first (with the folders above it); a file
+// that exists is never written. Warnings get every message for the user.
+SettingsFileResult LoadSettingsFile(const std::string& path, bool createWhenMissing,
+                                    Settings* settings, std::vector<std::string>* warnings);

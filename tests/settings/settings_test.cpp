@@ -1,0 +1,156 @@
+// The settings file: a table of good and bad lines, the defaults it writes
+// (which read back as the defaults), and a file never written over.
+#include "engine/settings/settings.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <cstring>
+#include <sstream>
+
+#include "platform/keyboard.h"
+
+namespace {
+
+Settings Read(const std::string& text, std::vector<std::string>* warnings) {
+  Settings settings;
+  ReadSettings(text, "my.ini", &settings, warnings);
+  return settings;
+}
+
+TEST(Settings, DefaultsAreTheGameAsItAlwaysPlayedWithMusicThatLoops) {
+  const Settings s;
+  EXPECT_TRUE(s.fullscreen);
+  EXPECT_EQ(s.scale, ScaleInteger);
+  EXPECT_EQ(s.windowScale, 2);
+  EXPECT_TRUE(s.vsync);
+  EXPECT_EQ(s.musicVolume, 100);
+  EXPECT_EQ(s.effectsVolume, 100);
+  EXPECT_FALSE(s.autofire);
+  EXPECT_EQ(s.autofireFrames, 4);
+  EXPECT_TRUE(s.loopMusic);
+  EXPECT_TRUE(s.gamepads);
+  const std::uint8_t keys[2][ControlCount] = {
+      {platform::KeyUp, platform::KeyDown, platform::KeyLeft, platform::KeyRight, platform::KeyReturn,
+       platform::KeyRightShift, platform::KeyRightControl},
+      {platform::KeyW, platform::KeyX, platform::KeyA, platform::KeyD, platform::KeyLeftControl,
+       platform::KeyLeftShift, platform::KeyS}};
+  for (int p = 0; p < 2; ++p)
+    for (int c = 0; c < ControlCount; ++c) EXPECT_EQ(s.keys[p][c], keys[p][c]) << p << " " << c;
+}
+
+TEST(Settings, GoodLinesSetTheirValue) {
+  const struct {
+    const char* line;
+    bool (*holds)(const Settings&);
+  } cases[] = {
+      {"fullscreen = false", [](const Settings& s) { return !s.fullscreen; }},
+      {"  FULLSCREEN=no   # a window", [](const Settings& s) { return !s.fullscreen; }},
+      {"scale = fit", [](const Settings& s) { return s.scale == ScaleFit; }},
+      {"window_scale = 1", [](const Settings& s) { return s.windowScale == 1; }},
+      {"window_scale = 8", [](const Settings& s) { return s.windowScale == 8; }},
+      {"vsync = off", [](const Settings& s) { return !s.vsync; }},
+      {"music_volume = 0", [](const Settings& s) { return s.musicVolume == 0; }},
+      {"effects_volume = 55\r", [](const Settings& s) { return s.effectsVolume == 55; }},
+      {"autofire = true", [](const Settings& s) { return s.autofire; }},
+      {"autofire_frames = 1", [](const Settings& s) { return s.autofireFrames == 1; }},
+      {"loop_music = false", [](const Settings& s) { return !s.loopMusic; }},
+      {"gamepads = 0", [](const Settings& s) { return !s.gamepads; }},
+      {"p1_fire = Space", [](const Settings& s) { return s.keys[0][ControlFire] == 0x39; }},
+      {"p1_up = keypad 8", [](const Settings& s) { return s.keys[0][ControlUp] == platform::KeyNumpad8; }},
+      {"p2_switch = Right Shift", [](const Settings& s) { return s.keys[1][ControlSwitch] == platform::KeyRightShift; }},
+      {"p2_bomb = LSHIFT", [](const Settings& s) { return s.keys[1][ControlBomb] == platform::KeyLeftShift; }},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> warnings;
+    const Settings s = Read(c.line, &warnings);
+    EXPECT_TRUE(c.holds(s)) << c.line;
+    EXPECT_TRUE(warnings.empty()) << c.line << ": " << (warnings.empty() ? "" : warnings[0]);
+  }
+}
+
+TEST(Settings, BadLinesAreReportedWithTheirLineAndLeaveTheDefault) {
+  const struct {
+    const char* line;
+    const char* message;  // a part of the warning
+  } cases[] = {
+      {"autofire = maybe", "my.ini:2: autofire is true or false, not \"maybe\""},
+      {"window_scale = 9", "my.ini:2: window_scale is from 1 to 8, not 9"},
+      {"window_scale = 0", "from 1 to 8"},
+      {"music_volume = -1", "from 0 to 100"},
+      {"effects_volume = 99999999999999999999", "from 0 to 100"},
+      {"autofire_frames = four", "is a whole number"},
+      {"autofire_frames = 4.5", "is a whole number"},
+      {"scale = stretch", "scale is integer or fit"},
+      {"p1_up = Upp", "\"Upp\" is not a key"},
+      {"p3_up = Up", "unknown setting \"p3_up\""},
+      {"colour = red", "unknown setting \"colour\""},
+      {"[section]", "not a \"key = value\" line"},
+      {"= true", "no key"},
+      {"vsync =", "vsync has no value"},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> warnings;
+    const Settings s = Read(std::string("# first line\n") + c.line + "\nwindow_scale = 3\n", &warnings);
+    ASSERT_EQ(warnings.size(), 1u) << c.line;
+    EXPECT_NE(warnings[0].find(c.message), std::string::npos) << warnings[0];
+    EXPECT_EQ(warnings[0].rfind("my.ini:2: ", 0), 0u) << warnings[0];
+    // The default stays, and the lines after it are still read.
+    Settings defaults;
+    defaults.windowScale = 3;
+    EXPECT_EQ(s.windowScale, 3) << c.line;
+    EXPECT_EQ(s.autofire, defaults.autofire);
+    EXPECT_EQ(s.musicVolume, defaults.musicVolume);
+    EXPECT_EQ(s.autofireFrames, defaults.autofireFrames);
+    EXPECT_EQ(s.keys[0][ControlUp], defaults.keys[0][ControlUp]);
+  }
+}
+
+TEST(Settings, TheWrittenDefaultsReadBackAsTheDefaultsAndNameEveryKey) {
+  const std::string text = DefaultSettingsText();
+  std::vector<std::string> warnings;
+  Settings changed;
+  changed.autofire = true;
+  changed.keys[1][ControlUp] = 0;
+  ReadSettings(text, "defaults", &changed, &warnings);
+  EXPECT_TRUE(warnings.empty()) << warnings[0];
+  const Settings defaults;
+  EXPECT_EQ(changed.autofire, defaults.autofire);
+  EXPECT_EQ(0, std::memcmp(changed.keys, defaults.keys, sizeof defaults.keys));
+  for (const char* line : {"p1_up = Up", "p1_fire = Return", "p1_bomb = Right Shift", "p1_switch = Right Ctrl",
+                           "p2_down = X", "p2_fire = Left Ctrl", "p2_switch = S", "loop_music = true",
+                           "scale = integer"})
+    EXPECT_NE(text.find(line), std::string::npos) << line;
+}
+
+TEST(Settings, AMissingFileIsWrittenOnceAndNeverWrittenOver) {
+  namespace fs = std::filesystem;
+  const fs::path folder = fs::current_path() / "config" / "nadir-blaze";
+  fs::remove_all(fs::current_path() / "config");
+  const std::string path = (folder / "nadir-blaze.ini").string();
+  Settings s;
+  std::vector<std::string> warnings;
+  EXPECT_EQ(LoadSettingsFile(path, false, &s, &warnings), SettingsFileMissing);
+  EXPECT_FALSE(fs::exists(path));
+  EXPECT_EQ(LoadSettingsFile(path, true, &s, &warnings), SettingsFileWritten);
+  EXPECT_TRUE(warnings.empty());
+  {
+    std::ofstream out(path);
+    out << "autofire = yes\nbad line\n";
+  }
+  EXPECT_EQ(LoadSettingsFile(path, true, &s, &warnings), SettingsFileRead);
+  EXPECT_TRUE(s.autofire);
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_EQ(warnings[0], path + ":2: not a \"key = value\" line");
+  std::ifstream in(path);
+  std::stringstream kept;
+  kept << in.rdbuf();
+  EXPECT_EQ(kept.str(), "autofire = yes\nbad line\n");
+  // A folder in its place is reported, not read.
+  warnings.clear();
+  EXPECT_EQ(LoadSettingsFile(folder.string(), true, &s, &warnings), SettingsFileFailed);
+  EXPECT_EQ(warnings.size(), 1u);
+}
+
+}  // namespace
