@@ -35,6 +35,11 @@ std::unique_ptr<Bitmap> LoadBitmapFile(const char* fileName, int width = 0, int 
 std::vector<std::uint8_t> EncodeBitmap8(int width, int height, int pitch, const std::uint8_t* pixels,
                                         const PaletteEntry palette[256]);
 
+// Writes the pixels (rows top first, pitch bytes apart) with their palette
+// as an 8-bit PNG file; false when it cannot be written.
+bool WritePng8(const char* fileName, int width, int height, int pitch, const std::uint8_t* pixels,
+               const PaletteEntry palette[256]);
+
 // The display indices of the bitmap's pixels under the mapping rule.
 std::vector<std::uint8_t> MapToPalette(const Bitmap& bitmap, const PaletteEntry palette[256]);
 

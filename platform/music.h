@@ -24,6 +24,9 @@ constexpr Result ResultMusicDuplicateAlias = 289;  // a piece is already open un
 
 Result SendMusicCommand(const char* command, WindowHandle notifyWindow);
 
+// The player's music volume, 0 to 100 percent (100 at start).
+void SetMusicLevel(int percent);
+
 // Posts MessageMusicDone for a piece that has finished since the last call.
 // The window's event pump calls it, so the message comes from the thread of
 // the message loop.

@@ -65,6 +65,10 @@ Result CheckSoundFormat(const WaveFormat& format);
 // The format the buffer was created with.
 Result GetSoundFormat(SoundBuffer* buffer, WaveFormat* format);
 
+// The player's effects volume, 0 to 100 percent (100 at start): every
+// buffer's own volume is scaled by it.
+void SetEffectsLevel(int percent);
+
 // Marks the buffer of the name's sound as belonging to a file, so that the
 // headless log can say which sound was started (the engine passes the file
 // name it loaded from).

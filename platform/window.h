@@ -22,6 +22,9 @@ enum MessageKind : std::uint32_t {
 };
 
 constexpr std::uint32_t VirtualKeyEscape = 0x1B;
+// The param of a MessageClose that the desktop sent (its close button, the
+// session ending, SIGTERM); the game's own closes carry 0.
+constexpr std::uint64_t CloseFromDesktop = 1;
 
 struct Message {
   WindowHandle window = nullptr;
@@ -36,6 +39,20 @@ using WindowProc = int (*)(WindowHandle window, const Message& message);
 // Registers the class (name and procedure). A second registration of the same
 // name replaces the first.
 bool RegisterWindowClass(const char* className, WindowProc proc);
+
+// How the window shows the 640 x 480 picture: full screen, or a resizable
+// window windowScale times its size (smaller on a smaller desktop); scaled
+// by the largest whole multiple that fits, or (fitScale) the largest size of
+// the same shape; letterboxed in black. Alt+Enter switches between full
+// screen and the window at any moment. Set before the window is created;
+// the headless window ignores it.
+struct WindowOptions {
+  bool fullscreen = true;
+  bool fitScale = false;
+  int windowScale = 2;
+  bool vsync = true;
+};
+void SetWindowOptions(const WindowOptions& options);
 
 // Creates the full-screen, topmost window with the caption, cursor hidden.
 // Null on failure.
@@ -54,6 +71,11 @@ void WaitMessage();
 
 void PostMessage(WindowHandle window, std::uint32_t kind, std::uint64_t param);
 void PostQuitMessage(int exitCode);
+
+// True once the desktop has asked the window to close (the close message may
+// still wait in the queue): from then on, pauses end at once, and the game
+// skips what only a player watching would see.
+bool CloseRequested();
 
 // Window size of the screen (the desktop on SDL, 640 x 480 headless).
 int ScreenWidth();

@@ -7,6 +7,7 @@
 
 #include "engine/files/packed_file.h"
 #include "engine/graphics/error_report.h"
+#include "platform/bitmap.h"
 #include "platform/clock.h"
 
 namespace {
@@ -185,6 +186,14 @@ Result Display::GreyPalette() {
   return platform::SetPaletteEntries(palette.get(), 0, 256, entries);
 }
 
+bool Display::SaveScreenshot(const char* fileName) {
+  if (!primary || primary->surface == nullptr || fileName == nullptr) return false;
+  const platform::Surface* front = primary->surface.get();
+  PaletteEntry entries[256] = {};
+  if (palette) platform::GetPaletteEntries(palette.get(), 0, 256, entries);
+  return platform::WritePng8(fileName, front->width, front->height, front->pitch, front->pixels.data(), entries);
+}
+
 template <typename Step>
 Result Display::Fade(std::int32_t delay, Step step) {
   if (!palette) return ResultNoPalette;
@@ -205,6 +214,8 @@ Result Display::Fade(std::int32_t delay, Step step) {
     }
     const std::uint64_t deadline = start + static_cast<std::uint64_t>(s) * stepMicroseconds;
     while (platform::Microseconds() < deadline) {
+      // A window that is closing is not kept waiting for the fade.
+      if (platform::CloseRequested()) return result;
     }
     result = platform::SetPaletteEntries(palette.get(), 0, 256, working);
   }

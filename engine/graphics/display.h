@@ -35,6 +35,9 @@ class Display {
   // result of the flip.
   platform::Result Flip();
   void RestorePrimary();
+  // The screen as it stands (the primary surface with the palette) as a PNG
+  // file; false when there is nothing to save or it cannot be written.
+  bool SaveScreenshot(const char* fileName);
   platform::Result ClearBackBuffer(std::int32_t colour);
   // The picture of fileName (packed 1: a packed file) into the back buffer.
   int LoadBackBuffer(const char* fileName, std::int32_t packed);

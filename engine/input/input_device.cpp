@@ -2,6 +2,9 @@
 // edge rule that turns held keys into presses.
 #include "engine/input/input_device.h"
 
+#include "engine/input/pad_mapping.h"
+#include "platform/gamepad.h"
+
 namespace {
 
 // Exclusive and foreground for the mouse; non-exclusive and foreground for
@@ -26,7 +29,8 @@ InputDevice::~InputDevice() {
   directInput.reset();
 }
 
-int InputDevice::Init(void* /*instance*/, platform::WindowHandle window) {
+int InputDevice::Init(void* /*instance*/, platform::WindowHandle gameWindow) {
+  window = gameWindow;
   platform::InputSystem* system = nullptr;
   if (platform::CreateInputSystem(&system) != platform::ResultOk || system == nullptr) return 0;
   directInput.reset(system);
@@ -74,11 +78,25 @@ void InputDevice::Poll() {
     if (platform::ReadKeyboardState(keyboard.get(), held) == platform::ResultInputLost) {
       platform::AcquireInputDevice(keyboard.get());
     }
+    if (padsOn) {
+      platform::PadState pads[platform::PadSlots];
+      platform::ReadPads(pads);
+      for (int p = 0; p < platform::PadSlots && p < SettingsPlayers; ++p)
+        FoldPadIntoKeys(ReadPadControls(pads[p]), padBindings[p], held);
+    }
     for (int k = 0; k < 256; ++k) {
       pressed[k] = (held[k] != 0 && previous[k] == 0) ? 1 : 0;
       previous[k] = held[k];
     }
+    if (pressed[platform::KeyPadBack] && window != nullptr)
+      platform::PostMessage(window, platform::MessageKeyDown, platform::VirtualKeyEscape);
   }
+}
+
+void InputDevice::UsePads(bool on, const std::uint8_t bindings[SettingsPlayers][ControlCount]) {
+  padsOn = on && platform::OpenPads();
+  for (int p = 0; p < SettingsPlayers; ++p)
+    for (int c = 0; c < ControlCount; ++c) padBindings[p][c] = bindings[p][c];
 }
 
 void InputDevice::Acquire() {

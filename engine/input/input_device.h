@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "engine/settings/settings.h"
 #include "platform/keyboard.h"
 #include "platform/window.h"
 
@@ -28,9 +29,14 @@ class InputDevice {
   // device cannot be acquired (a mouse that cannot be acquired leaves the
   // keyboard unset); 1 otherwise, also without a mouse or a keyboard.
   int Init(void* instance, platform::WindowHandle window);
-  // Reads the mouse, then the keyboard, and works out pressed. A device taken
-  // away since the last read is acquired again; its tables keep their values.
+  // Reads the mouse, then the keyboard (and the pads folded into it), and
+  // works out pressed. A device taken away since the last read is acquired
+  // again; its tables keep their values. A pad's Back going down posts the
+  // Escape key message to the window.
   void Poll();
+  // Pads steer the players through these bindings (pad 1 player one); off,
+  // no pad is read.
+  void UsePads(bool on, const std::uint8_t bindings[SettingsPlayers][ControlCount]);
   void Acquire();
   void Unacquire();
   void SetActive(int mouseOn, int keyboardOn);
@@ -51,4 +57,8 @@ class InputDevice {
   std::unique_ptr<platform::InputDeviceHandle, InputDeviceRelease> mouse;
   std::int32_t mouseActive = 0;
   std::int32_t keyboardActive = 0;
+
+  bool padsOn = false;
+  std::uint8_t padBindings[SettingsPlayers][ControlCount] = {};
+  platform::WindowHandle window = nullptr;  // told of a pad's Back
 };

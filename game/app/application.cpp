@@ -64,6 +64,9 @@ int WindowProcedure(platform::WindowHandle window, const platform::Message& mess
         }
       }
       break;
+    case platform::MessageMusicDone:
+      if (theGame) theGame->MusicEnded();
+      break;
     case platform::MessageSetCursor:
       // No cursor over the game; the message counts as handled.
       return 1;
@@ -87,6 +90,13 @@ int WindowProcedure(platform::WindowHandle window, const platform::Message& mess
 int InitApplication(const CommandLine& commandLine) {
   // A failed registration shows up as a failed window creation.
   platform::RegisterWindowClass(WindowName, WindowProcedure);
+  const Settings& settings = commandLine.settings;
+  platform::WindowOptions window;
+  window.fullscreen = settings.fullscreen;
+  window.fitScale = settings.scale == ScaleFit;
+  window.windowScale = settings.windowScale;
+  window.vsync = settings.vsync;
+  platform::SetWindowOptions(window);
   gameWindow = platform::CreateGameWindow(WindowName, WindowName);
   if (!gameWindow) return 0;
   platform::ShowGameWindow(gameWindow);
@@ -95,7 +105,7 @@ int InitApplication(const CommandLine& commandLine) {
   // It is never made in the data folder, which may be read-only or shared.
   if (!commandLine.logFile.empty()) debugLog = std::fopen(commandLine.logFile.c_str(), "w");
 
-  theGame = new Game(gameWindow, nullptr);
+  theGame = new Game(gameWindow, nullptr, commandLine.settings);
   if (!commandLine.stageFile.empty()) theGame->stageScript = commandLine.stageFile;
   std::string reason;
   std::string data = platform::UserDataFolder(&reason);

@@ -5,7 +5,10 @@
 #include <unistd.h>
 
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
+
+#include "platform/paths.h"
 
 namespace {
 
@@ -85,9 +88,21 @@ const Option Options[] = {
     {"--user-folder", "DIR", ProgramReplay, false, "a folder",
      "keep the player's settings, high scores and logs in DIR (a folder thrown away after the run)",
      [](CommandLine* l, const std::string& v) { return Path(&l->userFolder, v); }},
+    {"--config", "FILE", Both, false, "a file",
+     "read the settings from FILE (the game: else its nadir-blaze.ini; nadir-replay: else none)",
+     [](CommandLine* l, const std::string& v) { return Path(&l->configFile, v); }},
+    {"--window", nullptr, ProgramGame, false, "",
+     "play in a window",
+     [](CommandLine* l, const std::string&) { l->fullscreen = false; return l->window = true; }},
+    {"--fullscreen", nullptr, ProgramGame, false, "",
+     "play full screen",
+     [](CommandLine* l, const std::string&) { l->window = false; return l->fullscreen = true; }},
     {"--help", nullptr, Both, false, "",
      "print this text",
      [](CommandLine* l, const std::string&) { return l->help = true; }},
+    {"--version", nullptr, Both, false, "",
+     "print the version",
+     [](CommandLine* l, const std::string&) { return l->version = true; }},
 };
 
 const char* ProgramName(CommandLineProgram program) {
@@ -95,6 +110,39 @@ const char* ProgramName(CommandLineProgram program) {
 }
 
 }  // namespace
+
+const char* const ProgramVersion = "1.1";
+
+bool LoadProgramSettings(CommandLineProgram program, CommandLine* line, std::string* error) {
+  std::string file = line->configFile;
+  if (file.empty() && program == ProgramGame) {
+    std::string reason;
+    const std::string folder = platform::ConfigFolder(&reason);
+    if (folder.empty()) {
+      std::fprintf(stderr, "%s: no settings file: %s; the defaults are used\n", ProgramName(program),
+                   reason.c_str());
+    } else {
+      file = folder + "/nadir-blaze.ini";
+    }
+  }
+  bool read = true;
+  if (!file.empty()) {
+    std::vector<std::string> warnings;
+    // Only the game writes the defaults; a replay never makes a file of the player's.
+    const SettingsFileResult result =
+        LoadSettingsFile(file, program == ProgramGame, &line->settings, &warnings);
+    if (program == ProgramReplay && (result == SettingsFileMissing || result == SettingsFileFailed)) {
+      if (error) *error = "cannot read the settings file " + file;
+      read = false;
+    } else {
+      for (const std::string& warning : warnings)
+        std::fprintf(stderr, "%s: %s\n", ProgramName(program), warning.c_str());
+    }
+  }
+  if (line->window) line->settings.fullscreen = false;
+  if (line->fullscreen) line->settings.fullscreen = true;
+  return read;
+}
 
 std::string AbsolutePath(const std::string& path) {
   if (path.empty() || path[0] == '/') return path;

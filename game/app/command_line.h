@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/settings/settings.h"
+
 // Which programs take an option (a row may name both).
 enum CommandLineProgram : unsigned {
   ProgramGame = 1,    // nadir-blaze
@@ -29,7 +31,17 @@ struct CommandLine {
   // --log FILE: where "debug.log" is written. Empty: the game writes it in
   // the player's state folder, nadir-replay writes none.
   std::string logFile;
-  bool help = false;  // --help: print the usage and stop
+  bool help = false;     // --help: print the usage and stop
+  bool version = false;  // --version: print the version and stop
+  // --config FILE: the settings file. Empty: the game reads (and first
+  // writes) nadir-blaze.ini in the player's config folder; nadir-replay
+  // reads none.
+  std::string configFile;
+  bool window = false;      // --window: a window, whatever the settings say
+  bool fullscreen = false;  // --fullscreen: full screen, whatever the settings say
+  // What the program runs with: the settings file's values, then --window
+  // or --fullscreen (LoadProgramSettings).
+  Settings settings;
 
   // nadir-replay's run and what it writes.
   long long seed = 0;             // --seed N: the calendar seconds the game seeds with
@@ -48,6 +60,15 @@ struct CommandLine {
 // to the program, lacks its value or has a bad one; *error then says which.
 bool ParseCommandLine(int argc, const char* const* argv, CommandLineProgram program,
                       CommandLine* line, std::string* error);
+
+// Reads the settings the command line asks for into line->settings, each
+// warning on standard error as "FILE:LINE: message". False (with *error)
+// when nadir-replay's --config file cannot be read; the game goes on with
+// the defaults instead.
+bool LoadProgramSettings(CommandLineProgram program, CommandLine* line, std::string* error);
+
+// The version the programs print for --version.
+extern const char* const ProgramVersion;
 
 // "usage: NAME [--data DIR] ...", wrapped, then one line per option.
 std::string CommandLineUsage(CommandLineProgram program);

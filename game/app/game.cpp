@@ -3,8 +3,11 @@
 // application's activation changes do.
 #include "game/app/game.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
+#include <string>
 
 #include "game/app/title_menu.h"
 #include "game/objects/player_ship.h"
@@ -15,6 +18,9 @@
 // them, which is what makes a run repeatable.
 #include "platform/clock.h"
 #include "platform/report.h"
+#include "platform/music.h"
+#include "platform/paths.h"
+#include "platform/sound.h"
 
 Game* theGame = nullptr;
 
@@ -25,6 +31,11 @@ namespace {
 constexpr int ScreenWidth = 640;
 constexpr int ScreenHeight = 480;
 constexpr int BitsPerPixel = 8;
+
+std::string ScreenshotFolder() {
+  const std::string data = platform::UserDataFolder();
+  return data.empty() ? "" : data + "/screenshots";
+}
 
 void RestoreSet(SpriteSet* set, int count) {
   if (!set) return;
@@ -51,9 +62,30 @@ void RedrawOne(Sprite* picture, Sprite* variant, VariantKind kind) {
   DrawVariant(*picture, *variant, kind);
 }
 
+// A new file in the player's screenshot folder, named after the local time
+// (of the calendar the game seeds its random numbers with); empty when the
+// folder cannot be made.
+std::string ScreenshotFile() {
+  std::string folder = ScreenshotFolder();
+  if (folder.empty()) return "";
+  if (!platform::MakeFolders(folder)) return "";
+  std::error_code error;
+  const std::time_t now = static_cast<std::time_t>(platform::CalendarSeconds());
+  std::tm local{};
+  localtime_r(&now, &local);
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+  std::string file = folder + "/nadir-blaze-" + stamp + ".png";
+  // Two in one second: the second gets a number.
+  for (int n = 2; std::filesystem::exists(file, error) && n < 1000; ++n)
+    file = folder + "/nadir-blaze-" + stamp + "-" + std::to_string(n) + ".png";
+  return file;
+}
+
 }  // namespace
 
-Game::Game(platform::WindowHandle gameWindow, void* instance) : window(gameWindow) {
+Game::Game(platform::WindowHandle gameWindow, void* instance, const Settings& chosen)
+    : window(gameWindow), settings(chosen) {
   // input is constructed with the Game, its key tables cleared.
   display = std::make_unique<Display>(window, ScreenWidth, ScreenHeight, BitsPerPixel);
   display->LoadPalette("BAE.PIC", 1);
@@ -61,10 +93,13 @@ Game::Game(platform::WindowHandle gameWindow, void* instance) : window(gameWindo
   display->backBuffer->Fill(0);
 
   input.Init(instance, window);
+  input.UsePads(settings.gamepads, settings.keys);
 
   soundDevice = std::make_unique<SoundDevice>();
   soundDevice->Init(window);
   music = std::make_unique<MusicPlayer>(window);
+  platform::SetEffectsLevel(settings.effectsVolume);
+  platform::SetMusicLevel(settings.musicVolume);
 
   stage = nullptr;
   titleMenu = nullptr;
@@ -152,6 +187,7 @@ void Game::ShowScores(const GameResult& result) {
 }
 
 void Game::RunFrame() {
+  const GameMode running = mode;
   switch (mode) {
     case ModeStage:
       if (stage && stage->RunFrame() == 0) {
@@ -174,6 +210,24 @@ void Game::RunFrame() {
     case ModeQuit:
       break;
   }
+  // The frame polled the keys; a screen that is gone by now took it along.
+  if (running != ModeQuit && input.pressed[platform::KeyF12]) TakeScreenshot();
+}
+
+void Game::MusicEnded() {
+  if (!settings.loopMusic || !music) return;
+  // A paused stage has stopped its piece; it cannot have ended since.
+  if (mode == ModeMenu || (mode == ModeStage && stage && !stage->paused)) music->Restart();
+}
+
+void Game::TakeScreenshot() {
+  input.pressed[platform::KeyF12] = 0;
+  const std::string file = ScreenshotFile();
+  if (file.empty() || !display || !display->SaveScreenshot(file.c_str())) {
+    std::fprintf(stderr, "Nadir Blaze: cannot save the screenshot%s%s\n", file.empty() ? "" : " ",
+                 file.c_str());
+  }
+  PlaySound(SoundButton);
 }
 
 void Game::Resume() {

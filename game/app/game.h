@@ -14,6 +14,7 @@
 #include "engine/graphics/sprite.h"
 #include "engine/input/input_device.h"
 #include "game/app/data_folder.h"
+#include "engine/settings/settings.h"
 #include "game/objects/sprite_set.h"
 #include "platform/window.h"
 
@@ -46,7 +47,7 @@ enum SoundBankEntry : int {
 
 class Game {
  public:
-  Game(platform::WindowHandle window, void* instance);
+  Game(platform::WindowHandle window, void* instance, const Settings& settings = Settings());
   ~Game();
   Game(const Game&) = delete;
   Game& operator=(const Game&) = delete;
@@ -58,6 +59,10 @@ class Game {
   void RunFrame();
   void Resume();
   void Pause();
+  // The sequencer finished the current piece: with loop_music it starts again.
+  void MusicEnded();
+  // F12: the screen as it stands into a PNG file, with the button sound.
+  void TakeScreenshot();
 
   // Asset catalogue.
   void LoadImages();
@@ -69,6 +74,7 @@ class Game {
   void CreatePlayers(int count);
 
   platform::WindowHandle window = nullptr;  // the game window (owner of boxes, posts)
+  Settings settings;                        // read once at start
 
   std::unique_ptr<Display> display;
   InputDevice input;

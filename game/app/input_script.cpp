@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/gamepad.h"
 #include "platform/keyboard.h"
 
 namespace {
@@ -38,10 +39,23 @@ bool ParseEvent(const std::string& word, InputEvent* event) {
   return false;
 }
 
-int KeyCode(const std::string& word) {
+std::string Upper(const std::string& word) {
   std::string upper;
   for (char c : word) upper += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return platform::KeyCodeFromName(upper.c_str());
+  return upper;
+}
+
+int KeyCode(const std::string& word) { return platform::KeyCodeFromName(Upper(word).c_str()); }
+
+// "PAD1_A" .. "PAD2_START": the pad (0 or 1) and its button, or false.
+bool PadButton(const std::string& word, int* pad, std::uint32_t* button) {
+  const std::string upper = Upper(word);
+  if (upper.size() < 6 || upper.compare(0, 3, "PAD") != 0 || (upper[3] != '1' && upper[3] != '2') ||
+      upper[4] != '_')
+    return false;
+  *pad = upper[3] - '1';
+  *button = platform::PadButtonFromName(upper.c_str() + 5);
+  return *button != 0;
 }
 
 bool ParseSeed(const std::string& word, long long* seed) {
@@ -106,6 +120,12 @@ bool ParseInputScript(const std::string& text, InputScript* script, std::string*
       if (parts.size() > 2) return fail("\"-\" holds no keys and stands alone");
     } else {
       for (std::size_t i = 1; i < parts.size(); ++i) {
+        int pad = 0;
+        std::uint32_t button = 0;
+        if (PadButton(parts[i], &pad, &button)) {
+          line.pads[pad] |= button;
+          continue;
+        }
         int code = KeyCode(parts[i]);
         if (code < 0 || code > 255) return fail("unknown key \"" + parts[i] + "\"");
         line.keys.push_back(code);

@@ -3,8 +3,10 @@
 // random numbers with), then per tick the keys held from that tick on
 // ("TICK KEY KEY ...", "-" for none) and window events delivered before
 // that tick's frame ("TICK !ESCAPE", "!DEACTIVATE", "!ACTIVATE", "!CLOSE").
-// "#" starts a comment; blank lines are skipped.
+// "#" starts a comment; blank lines are skipped. A key line may name pad
+// buttons too: PAD1_UP ... PAD1_START, PAD1_BACK, and the same for PAD2_.
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,7 @@ struct InputLine {
   int tick = 0;
   bool isEvent = false;
   std::vector<int> keys;  // key lines: exactly the keys held
+  std::uint32_t pads[2] = {0, 0};  // and the pad buttons held (PadButton bits)
   InputEvent event = InputEscape;
 };
 

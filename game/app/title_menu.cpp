@@ -56,7 +56,8 @@ int TitleMenu::RunFrame() {
     if (++selected >= entryCount) selected = 0;
     PlaySound(SoundButton);
   }
-  if (input.pressed[platform::KeyReturn]) {
+  // A pad's Start chooses as Return does.
+  if (input.pressed[platform::KeyReturn] || input.pressed[platform::KeyPadStart]) {
     game->music->CloseAll();
     PlaySound(SoundButton);
     return Choose();
@@ -105,7 +106,8 @@ void TitleMenu::End() {
   Display* display = game->display.get();
   PaletteEntry saved[256];
   display->GetPaletteEntries(0, 256, saved);
-  display->FadeToBlack(MenuFadeDelay);
+  // A window that is closing skips the fade only a player watching would see.
+  if (!platform::CloseRequested()) display->FadeToBlack(MenuFadeDelay);
   backdrop.reset();
   display->backBuffer->Fill(0);
   display->primary->Fill(0);

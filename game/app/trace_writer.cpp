@@ -121,6 +121,7 @@ void AppendObjects(std::string& out, Stage& stage) {
 
 void AppendStage(JsonObject& line, Game& game, Stage& stage, bool withObjects) {
   line.Int("frame", stage.frame);
+  if (stage.paused) line.Key("paused") += "true";
   line.Int("scriptEnded", stage.scriptEnded);
   line.Int("nextEvent", stage.nextEvent);
   line.Int("showFps", game.showFps);

@@ -15,14 +15,12 @@
 #include "game/stage/status_panel.h"
 #include "platform/clock.h"
 #include "platform/drawing.h"
+#include "platform/keyboard.h"
+#include "platform/window.h"
 #include "platform/report.h"
 
-const std::uint8_t keyBindings[2][BindingCount] = {
-    {platform::KeyUp, platform::KeyDown, platform::KeyLeft, platform::KeyRight, platform::KeyReturn,
-     platform::KeyRightShift, platform::KeyRightControl},
-    {platform::KeyW, platform::KeyX, platform::KeyA, platform::KeyD, platform::KeyLeftControl,
-     platform::KeyLeftShift, platform::KeyS},
-};
+static_assert(BindingUp == ControlUp && BindingSwitch == ControlSwitch && BindingCount == ControlCount,
+              "the settings keep each player's keys in the order of the bindings");
 
 FrameRateCounter frameRate;
 
@@ -104,6 +102,7 @@ int Stage::AllShipsOut() const {
 
 int Stage::RunFrame() {
   if (game == nullptr || ended) return 0;
+  if (paused) return RunPausedFrame();
   frameRate.Count(platform::Milliseconds());
   if (frame == ScvFrame) PlaySound(SoundScv);
   ReadControls();
@@ -120,13 +119,63 @@ int Stage::RunFrame() {
     return 0;
   }
   ++frame;
+  if (pauseAsked) BeginPause();
   return 1;
+}
+
+namespace {
+
+bool PausePressed(const InputDevice& input) {
+  return input.pressed[platform::KeyP] || input.pressed[platform::KeyPause] ||
+         input.pressed[platform::KeyPadStart];
+}
+
+}  // namespace
+
+int Stage::RunPausedFrame() {
+  game->input.Poll();
+  if (PausePressed(game->input)) {
+    EndPause();
+    return 1;
+  }
+  // Nothing runs: wait out a frame's time rather than spin.
+  platform::Pause(1000 / StageFramesPerSecond);
+  return 1;
+}
+
+void Stage::BeginPause() {
+  pauseAsked = 0;
+  if (paused || game == nullptr) return;
+  paused = 1;
+  if (game->music) game->music->Stop();
+  ShowPaused();
+}
+
+void Stage::EndPause() {
+  if (!paused || game == nullptr) return;
+  paused = 0;
+  if (game->music) game->music->Resume();
+  // The time spent paused is not played back as frames.
+  if (game->display) game->display->timer.Restart();
+}
+
+void Stage::ShowPaused() {
+  Sprite* primary = (game != nullptr && game->display) ? game->display->primary.get() : nullptr;
+  PrintOnScreen(primary, 217, 232, platform::Rgb(10, 10, 10), platform::Rgb(255, 255, 255), "PAUSED");
+}
+
+void Stage::BlockingPause(std::uint32_t milliseconds) {
+  if (platform::CloseRequested()) return;
+  platform::BeginDroppingInput();
+  platform::Pause(milliseconds);
+  platform::EndDroppingInput();
 }
 
 void Stage::ReadControls() {
   InputDevice& input = game->input;
   input.Poll();
   if (input.pressed[platform::KeyF1]) game->showFps = game->showFps ? 0 : 1;
+  if (PausePressed(input)) pauseAsked = 1;
 
   // The keypad steers player one as well.
   const std::uint8_t keypad[4] = {platform::KeyNumpad8, platform::KeyNumpad2, platform::KeyNumpad4,
@@ -140,14 +189,17 @@ void Stage::ReadControls() {
   for (int i = 0; i < ShipCount() && i < 2; ++i) {
     PlayerShip& ship = game->players[i];
     if (ship.state == Out) continue;
-    const std::uint8_t* keys = keyBindings[i];
+    const std::uint8_t* keys = game->settings.keys[i];
     // Tested in this order, so Down and Right win over Up and Left.
     if (input.held[keys[BindingUp]]) ship.vy = SpeedUp;
     if (input.held[keys[BindingDown]]) ship.vy = SpeedDown;
     if (input.held[keys[BindingLeft]]) ship.vx = -SpeedSideways;
     if (input.held[keys[BindingRight]]) ship.vx = SpeedSideways;
     ship.tilt = ship.vx < 0.0 ? 0 : (ship.vx > 0.0 ? 2 : 1);
-    if (input.pressed[keys[BindingFire]]) ship.fireRequest = 1;
+    bool fire = input.pressed[keys[BindingFire]] != 0;
+    if (game->settings.autofire)
+      fire = autoFire[i].Press(input.held[keys[BindingFire]] != 0, fire, game->settings.autofireFrames);
+    if (fire) ship.fireRequest = 1;
     if (input.pressed[keys[BindingBomb]]) ship.bombRequest = 1;
     if (input.pressed[keys[BindingSwitch]]) {
       if (ship.weapon == PlayerShip::WeaponNormal) {
@@ -227,7 +279,7 @@ void Stage::ShowEnding(int gameOver) {
   Sprite* primary = (game != nullptr && game->display) ? game->display->primary.get() : nullptr;
   PrintOnScreen(primary, 250, 240, platform::Rgb(10, 10, 10), platform::Rgb(255, 0, 0),
                 gameOver ? "Game Over!!" : "Stage Clear!!");
-  platform::Pause(EndingPause);
+  BlockingPause(EndingPause);
 }
 
 void Stage::Resume() {
@@ -254,6 +306,11 @@ void Stage::Resume() {
   }
   // Time spent in the background is not played back as frames.
   if (game != nullptr && game->display) game->display->timer.Restart();
+  // A paused stage draws nothing by itself: show it as it stands again.
+  if (paused && game != nullptr) {
+    DrawPass();
+    ShowPaused();
+  }
 }
 
 void Stage::End() {
@@ -265,10 +322,11 @@ void Stage::End() {
   if (game != nullptr && game->music) game->music->CloseAll();
   PaletteEntry saved[256] = {};
   if (display != nullptr) display->GetPaletteEntries(0, 256, saved);
-  if (showEnding) {
+  // A window that is closing skips what only a player watching would see.
+  if (showEnding && !platform::CloseRequested()) {
     if (display != nullptr) display->GreyPalette();
-    platform::Pause(EndingPause);
-    if (display != nullptr) display->FadeToBlack(6);
+    BlockingPause(EndingPause);
+    if (display != nullptr && !platform::CloseRequested()) display->FadeToBlack(6);
   }
 
   enemyImages = SpriteSet();
@@ -292,6 +350,6 @@ void Stage::End() {
     if (display->primary) display->primary->Fill(0);
     display->SetPaletteEntries(0, 256, saved);
   }
-  if (showEnding) platform::Pause(EndingPause);
+  if (showEnding) BlockingPause(EndingPause);
   game = nullptr;
 }

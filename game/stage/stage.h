@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/input/auto_fire.h"
 #include "game/objects/object_list.h"
 #include "game/objects/sprite_set.h"
 #include "game/stage/stage_script.h"
@@ -29,9 +30,9 @@ enum KeyBinding : int {
   BindingCount = 7,
 };
 
-// Key codes of each player's controls, indexed by KeyBinding. The direction
-// keys are read as held, the other three as pressed.
-extern const std::uint8_t keyBindings[2][BindingCount];
+// Each player's controls are the key codes of the game's settings
+// (Settings::keys), indexed by KeyBinding. The direction keys are read as
+// held, the other three as pressed.
 
 // The frame-rate counter; kept across stages. It counts stage frames per
 // second, drawn or not.
@@ -69,6 +70,10 @@ class Stage {
   int RunFrame();
   // The application is active again: reload the script's pictures.
   void Resume();
+  // P, Pause or a pad's Start: no frame runs, the music stops, "PAUSED" is
+  // shown; the same keys go on, with the frame timer started afresh.
+  void BeginPause();
+  void EndPause();
   // The teardown, once, before the stage is deleted. After a script that
   // could not be read it only frees and clears: nothing was played.
   void End();
@@ -130,4 +135,19 @@ class Stage {
   // Empty when the script was read; else "FILE:LINE:COLUMN: message" of its
   // first error. Such a stage has no music, and its End shows no ending.
   std::string scriptError;
+  // 1 while the stage is paused.
+  int paused = 0;
+  // The pause keys were pressed in this frame: the pause begins after it.
+  int pauseAsked = 0;
+  // With auto-fire on, each player's fire control.
+  AutoFire autoFire[2];
+
+ private:
+  // A tick of a paused stage: the keys are read for the end of the pause.
+  int RunPausedFrame();
+  // "PAUSED" in the middle of the playfield, straight onto the screen.
+  void ShowPaused();
+  // The blocking pauses of the endings and the teardown: what the player
+  // presses meanwhile is dropped. None when the window is closing.
+  void BlockingPause(std::uint32_t milliseconds);
 };

@@ -38,7 +38,8 @@ void Apply(WindowEvent event) {
       state.queue.push_back(Message{window, MessageActivateApp, 1});
       break;
     case WindowEventClose:
-      state.queue.push_back(Message{window, MessageClose, 0});
+      state.closeRequested = true;
+      state.queue.push_back(Message{window, MessageClose, CloseFromDesktop});
       break;
   }
 }
@@ -85,6 +86,8 @@ void Reset() {
   state.keyScript.clear();
   state.eventScript.clear();
   state.appActive = true;
+  for (PadState& pad : state.pads) pad = PadState{};
+  state.closeRequested = false;
   for (InputDeviceHandle* device : state.inputDevices) device->lost = false;
   state.classes.clear();
   state.queue.clear();
@@ -109,6 +112,28 @@ void HoldKeysFromFrame(int frame, const std::vector<int>& codes) {
 }
 
 const std::uint8_t* HeldKeys() { return TheState().keys; }
+
+void SetPadButtons(int slot, std::uint32_t buttons) {
+  if (slot < 0 || slot >= PadSlots) return;
+  PadState& pad = TheState().pads[slot];
+  pad.connected = true;
+  pad.buttons = buttons;
+  pad.stickX = pad.stickY = 0;
+}
+
+void ConnectPad(int slot, bool connected) {
+  if (slot < 0 || slot >= PadSlots) return;
+  TheState().pads[slot] = PadState{};
+  TheState().pads[slot].connected = connected;
+}
+
+void SetPadStick(int slot, int x, int y) {
+  if (slot < 0 || slot >= PadSlots) return;
+  PadState& pad = TheState().pads[slot];
+  pad.connected = true;
+  pad.stickX = static_cast<std::int16_t>(x);
+  pad.stickY = static_cast<std::int16_t>(y);
+}
 
 void QueueWindowEvent(WindowEvent event) { Apply(event); }
 

@@ -37,12 +37,20 @@ void ReleaseAllKeys();
 void HoldKeysFromFrame(int frame, const std::vector<int>& codes);
 const std::uint8_t* HeldKeys();  // the 256-byte state the keyboard reads
 
+// --- pads (PadButton bits, see gamepad.h) -------------------------------
+// Attaches the pad of the slot (if it is not) and holds exactly these
+// buttons, its stick at rest.
+void SetPadButtons(int slot, std::uint32_t buttons);
+// Attaches (or takes away) the pad of the slot; a pad taken away holds nothing.
+void ConnectPad(int slot, bool connected);
+void SetPadStick(int slot, int x, int y);
+
 // --- window events -----------------------------------------------------
 enum WindowEvent {
   WindowEventEscape,      // the Escape key goes down: MessageKeyDown VirtualKeyEscape
   WindowEventDeactivate,  // MessageActivateApp 0; input is lost until acquired again
   WindowEventActivate,    // MessageActivateApp 1
-  WindowEventClose,       // MessageClose
+  WindowEventClose,       // MessageClose from the desktop (CloseRequested is then true)
 };
 void QueueWindowEvent(WindowEvent event);             // into the queue now
 void QueueWindowEventAtFrame(int frame, WindowEvent event);

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/gamepad.h"
 #include "platform/headless/control.h"
 #include "platform/keyboard.h"
 #include "platform/video_device.h"
@@ -48,6 +49,8 @@ struct State {
   std::vector<std::pair<int, WindowEvent>> eventScript;     // (frame, event), in order given
   bool appActive = true;
   std::vector<InputDeviceHandle*> inputDevices;
+  PadState pads[PadSlots];
+  bool closeRequested = false;  // the desktop asked the window to close
   // windows and messages
   std::map<std::string, WindowProc> classes;
   std::vector<std::unique_ptr<Window>> windows;  // every window made; kept while the program runs

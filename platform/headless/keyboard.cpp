@@ -76,3 +76,18 @@ Result RunInputControlPanel(InputDeviceHandle* device, WindowHandle) {
 }
 
 }  // namespace platform
+
+namespace platform {
+
+// Headless keys change only between frames, never during a pause: there is
+// nothing to drop.
+void BeginDroppingInput() {}
+void EndDroppingInput() {}
+
+bool OpenPads() { return true; }
+
+void ReadPads(PadState pads[PadSlots]) {
+  for (int i = 0; i < PadSlots; ++i) pads[i] = TheState().pads[i];
+}
+
+}  // namespace platform

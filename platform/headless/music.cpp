@@ -1,12 +1,17 @@
 // The headless sequencer: it understands the same commands as the real one
 // and keeps the same state (which pieces are open, which one plays, stopped
-// or not), but makes no sound. Every command is logged as it was sent.
+// or not), but makes no sound. Every command is logged as it was sent. Each
+// piece has its playing time on the virtual clock: when a piece played with
+// "notify" reaches its end, the completion message is posted at the next
+// look at the message queue, as the real sequencer does.
+#include <cstdint>
 #include <cstdio>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "platform/headless/control.h"
+#include "platform/headless/headless_state.h"
 #include "platform/music.h"
 #include "platform/music_command.h"
 
@@ -16,7 +21,12 @@ namespace {
 
 struct Piece {
   std::size_t bytes = 0;
+  std::uint64_t length = 0;     // microseconds of one pass; 0 unknown (never ends)
   bool playing = false;
+  bool started = false;         // played since it was opened
+  std::uint64_t played = 0;     // microseconds played before the last start or resume
+  std::uint64_t resumedAt = 0;  // the virtual clock then
+  WindowHandle notify = nullptr;
 };
 
 std::map<std::string, Piece>& Pieces() {
@@ -24,9 +34,20 @@ std::map<std::string, Piece>& Pieces() {
   return pieces;
 }
 
+std::uint64_t PlayedNow(const Piece& piece) {
+  return piece.played + (piece.playing ? headless::VirtualMicroseconds() - piece.resumedAt : 0);
+}
+
+void Halt(Piece& piece) {
+  if (!piece.playing) return;
+  piece.played = PlayedNow(piece);
+  piece.playing = false;
+}
+
 }  // namespace
 
-Result SendMusicCommand(const char* command, WindowHandle) {
+Result SendMusicCommand(const char* command, WindowHandle notifyWindow) {
+  PollAudioEvents();  // a piece that has ended by now is over before the command
   headless::RecordMusicCommand(command != nullptr ? command : "");
   MusicCommand c;
   if (!ParseMusicCommand(command, &c)) return ResultMusicUnknownCommand;
@@ -41,7 +62,10 @@ Result SendMusicCommand(const char* command, WindowHandle) {
       if (!ReadMidiFile(c.file, &data)) {
         return ResultMusicCannotOpen;
       }
-      pieces[c.alias].bytes = data.size();
+      Piece& piece = pieces[c.alias];
+      piece.bytes = data.size();
+      const double seconds = MidiDurationSeconds(data.data(), data.size());
+      piece.length = seconds > 0 && seconds < 1e6 ? static_cast<std::uint64_t>(seconds * 1e6) : 0;
       return ResultOk;
     }
     default:
@@ -49,13 +73,23 @@ Result SendMusicCommand(const char* command, WindowHandle) {
   }
   auto it = pieces.find(c.alias);
   if (it == pieces.end()) return ResultMusicUnknownAlias;
+  Piece& piece = it->second;
   switch (c.verb) {
     case MusicVerbPlay:
-      for (auto& [alias, piece] : pieces) piece.playing = false;  // one piece sounds at a time
-      it->second.playing = true;
+      for (auto& [alias, other] : pieces)
+        if (&other != &piece) Halt(other);  // one piece sounds at a time
+      if (c.fromStart || !piece.started) {
+        piece.played = 0;
+      } else {
+        Halt(piece);
+      }
+      piece.started = true;
+      piece.playing = true;
+      piece.resumedAt = headless::VirtualMicroseconds();
+      piece.notify = c.notify ? notifyWindow : nullptr;
       return ResultOk;
     case MusicVerbStop:
-      it->second.playing = false;
+      Halt(piece);
       return ResultOk;
     case MusicVerbClose:
       pieces.erase(it);
@@ -65,6 +99,17 @@ Result SendMusicCommand(const char* command, WindowHandle) {
   }
 }
 
-void PollAudioEvents() {}
+void SetMusicLevel(int) {}
+
+void PollAudioEvents() {
+  for (auto& [alias, piece] : Pieces()) {
+    if (!piece.playing || piece.length == 0 || PlayedNow(piece) < piece.length) continue;
+    piece.played = piece.length;
+    piece.playing = false;
+    WindowHandle notify = piece.notify;
+    piece.notify = nullptr;
+    if (notify != nullptr) PostMessage(notify, MessageMusicDone, 0);
+  }
+}
 
 }  // namespace platform

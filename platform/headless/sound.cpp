@@ -211,3 +211,10 @@ void SetSoundSystemResults(Result create, Result cooperativeLevel) {
 }  // namespace headless
 
 }  // namespace platform
+
+namespace platform {
+
+// Headless sounds are only logged; the level changes nothing there.
+void SetEffectsLevel(int) {}
+
+}  // namespace platform

@@ -6,6 +6,7 @@
 #include "platform/window.h"
 
 #include "platform/headless/headless_state.h"
+#include "platform/music.h"
 
 namespace platform {
 namespace {
@@ -15,6 +16,7 @@ using headless::TheState;
 bool HasScriptedEvents() { return !TheState().eventScript.empty(); }
 
 void WaitForSomething() {
+  PollAudioEvents();
   auto& state = TheState();
   while (state.queue.empty() && HasScriptedEvents()) headless::AdvanceFrame();
   if (state.queue.empty()) state.queue.push_back(Message{nullptr, MessageQuit, 0});
@@ -41,6 +43,7 @@ WindowHandle CreateGameWindow(const char* className, const char* caption) {
 void ShowGameWindow(WindowHandle) {}
 
 bool PeekMessage(Message* message) {
+  PollAudioEvents();  // a piece that has ended is told as the real sequencer tells it
   auto& queue = TheState().queue;
   if (queue.empty()) return false;
   if (message) *message = queue.front();
@@ -77,6 +80,10 @@ void PostMessage(WindowHandle window, std::uint32_t kind, std::uint64_t param) {
 void PostQuitMessage(int exitCode) {
   TheState().queue.push_back(Message{nullptr, MessageQuit, static_cast<std::uint64_t>(static_cast<std::uint32_t>(exitCode))});
 }
+
+void SetWindowOptions(const WindowOptions&) {}
+
+bool CloseRequested() { return TheState().closeRequested; }
 
 int ScreenWidth() { return 640; }
 int ScreenHeight() { return 480; }

@@ -1,11 +1,13 @@
 // Clocks on SDL: SDL's millisecond ticks, the performance counter in
 // microseconds, the calendar from time(), and a pause that sleeps in short
-// steps and keeps taking the desktop's events into the queue meanwhile.
+// steps and keeps taking the desktop's events into the queue meanwhile; it
+// ends at once when the desktop asks the window to close.
 #include "platform/clock.h"
 
 #include <ctime>
 
 #include "platform/sdl/sdl_backend.h"
+#include "platform/window.h"
 
 namespace platform {
 
@@ -23,6 +25,7 @@ void Pause(std::uint32_t milliseconds) {
   const bool pumping = SDL_WasInit(SDL_INIT_VIDEO) != 0;
   for (std::uint64_t now = SDL_GetTicks64(); now < end; now = SDL_GetTicks64()) {
     if (pumping) sdl::PumpEvents();
+    if (CloseRequested()) return;  // a window that is closing waits for nothing
     SDL_Delay(static_cast<Uint32>(end - now < Step ? end - now : Step));
   }
   if (pumping) sdl::PumpEvents();

@@ -5,6 +5,7 @@
 #include "platform/keyboard.h"
 
 #include <algorithm>
+#include <bitset>
 #include <cstring>
 #include <vector>
 
@@ -26,6 +27,13 @@ namespace {
 
 std::vector<InputDeviceHandle*> devices;
 bool inForeground = true;
+
+// A key that went down since the last read counts as down at the next one,
+// however short the press. A key that went down while input was dropped (or
+// that made Alt+Enter) reads as up until it is released.
+std::bitset<SDL_NUM_SCANCODES> tapped;
+std::bitset<SDL_NUM_SCANCODES> hidden;
+int dropping = 0;
 
 struct ScancodeEntry {
   SDL_Scancode scancode;
@@ -84,14 +92,37 @@ int PcKeyCode(int scancode) {
   return 0;
 }
 
+void NoteKey(int scancode, bool down, bool hide) {
+  if (scancode < 0 || scancode >= SDL_NUM_SCANCODES) return;
+  if (!down) {
+    hidden.reset(scancode);
+  } else if (hide || dropping > 0) {
+    hidden.set(scancode);
+    tapped.reset(scancode);
+  } else {
+    tapped.set(scancode);
+  }
+}
+
+bool DroppingInput() { return dropping > 0; }
+
 void NoteForeground(bool active) {
   inForeground = active;
+  if (!active) tapped.reset();
   if (!active)
     for (InputDeviceHandle* device : devices)
       if (device->acquired) device->lost = true;
 }
 
 }  // namespace sdl
+
+void BeginDroppingInput() { ++dropping; }
+
+void EndDroppingInput() {
+  // What happened up to now was still during the pause.
+  if (dropping == 1 && SDL_WasInit(SDL_INIT_VIDEO)) sdl::PumpEvents();
+  if (dropping > 0) --dropping;
+}
 
 Result CreateInputSystem(InputSystem** system) {
   if (system == nullptr) return ResultInvalidArgument;
@@ -141,7 +172,9 @@ Result ReadKeyboardState(InputDeviceHandle* keyboard, std::uint8_t keys[256]) {
   const Uint8* state = SDL_GetKeyboardState(&count);
   std::memset(keys, 0, 256);
   for (const ScancodeEntry& entry : ScancodeTable)
-    if (entry.scancode < count && state[entry.scancode]) keys[entry.code] = KeyDownValue;
+    if (entry.scancode < count && (state[entry.scancode] || tapped[entry.scancode]) && !hidden[entry.scancode])
+      keys[entry.code] = KeyDownValue;
+  tapped.reset();
   return ResultOk;
 }
 

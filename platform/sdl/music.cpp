@@ -40,6 +40,7 @@ struct Piece {
 };
 
 std::map<std::string, std::unique_ptr<Piece>> pieces;
+int musicLevel = 100;  // the player's music volume, percent
 Piece* sounding = nullptr;  // the piece on the mixer's music stream
 bool sequencerOpen = false;
 
@@ -134,6 +135,7 @@ Result Play(Piece* piece, const MusicCommand& c, WindowHandle notifyWindow) {
     // Mixer loops: 0 plays once, n > 0 plays n times.
     int loops = c.repeats > 0 ? c.repeats + 1 : 0;
     if (Mix_PlayMusic(piece->music, loops) != 0) return ResultMusicCannotOpen;
+    Mix_VolumeMusic(musicLevel * MIX_MAX_VOLUME / 100);
     Mix_ResumeMusic();  // the mixer's pause outlives the piece it was meant for
     piece->started = true;
     piece->paused = piece->finished = false;
@@ -187,6 +189,11 @@ Result SendMusicCommand(const char* command, WindowHandle notifyWindow) {
     default:
       return ResultMusicUnknownCommand;
   }
+}
+
+void SetMusicLevel(int percent) {
+  musicLevel = percent < 0 ? 0 : percent > 100 ? 100 : percent;
+  if (sequencerOpen) Mix_VolumeMusic(musicLevel * MIX_MAX_VOLUME / 100);
 }
 
 void PollAudioEvents() {

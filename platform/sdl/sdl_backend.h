@@ -14,6 +14,8 @@ namespace platform::sdl {
 bool StartVideo();
 
 SDL_Window* NativeWindow(WindowHandle window);
+// How the window shows the picture (SetWindowOptions).
+const WindowOptions& Options();
 
 // Takes every waiting desktop event into the message queue (none is handed
 // to the game) and shows a front surface that waits to be shown.
@@ -35,5 +37,18 @@ void UploadFront(VideoDevice* device);
 
 // The PC key code of an SDL scancode, 0 for a key the table does not have.
 int PcKeyCode(int scancode);
+
+// Keyboard: a key went down or up (so that a tap between two reads still
+// counts at the next one, and a key pressed while input is dropped stays
+// unseen until released); whether input is being dropped now.
+void NoteKey(int scancode, bool down, bool hide = false);
+bool DroppingInput();
+// Pads: an SDL event about a game controller (attached, taken away, a button).
+void NotePadEvent(const SDL_Event& event);
+
+// Video: switch between full screen and the window, keeping the picture;
+// the window's size changed (show the picture again).
+void ToggleFullscreen();
+void WindowSizeChanged();
 
 }  // namespace platform::sdl

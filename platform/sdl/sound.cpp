@@ -77,6 +77,13 @@ SoundBuffer* NewBuffer(std::shared_ptr<SampleBlock> block) {
 // Hundredths of a decibel (0 down to -10000) to a linear gain.
 double Gain(std::int32_t hundredthsDb) { return std::pow(10.0, hundredthsDb / 2000.0); }
 
+int effectsLevel = 100;  // the player's effects volume, percent
+
+// The mixer's volume of a channel whose buffer has this volume.
+int ChannelVolume(std::int32_t hundredthsDb) {
+  return static_cast<int>(std::lround(MIX_MAX_VOLUME * Gain(hundredthsDb) * effectsLevel / 100.0));
+}
+
 void ApplyPan(const SoundBuffer& b) {
   // A positive pan turns the left side down, a negative one the right side.
   auto left = static_cast<Uint8>(std::lround(255.0 * Gain(-std::max(b.pan, 0))));
@@ -227,7 +234,7 @@ Result PlaySoundBuffer(SoundBuffer* buffer, std::uint32_t flags) {
   buffer->chunk.abuf = block.converted.data() + offset;
   buffer->chunk.alen = static_cast<Uint32>(block.converted.size() - offset);
   buffer->chunk.volume = MIX_MAX_VOLUME;
-  Mix_Volume(buffer->channel, static_cast<int>(std::lround(MIX_MAX_VOLUME * Gain(buffer->volume))));
+  Mix_Volume(buffer->channel, ChannelVolume(buffer->volume));
   int loops = (flags & SoundPlayLooping) ? -1 : 0;
   // Set before the start, so that no mix of it is heard unpanned: a channel
   // that is not playing keeps its effects until it next finishes.
@@ -261,9 +268,11 @@ Result SetSoundVolume(SoundBuffer* buffer, std::int32_t volume) {
   if (buffer == nullptr) return ResultInvalidArgument;
   if (volume < -10000 || volume > 0) return ResultInvalidArgument;
   buffer->volume = volume;
-  Mix_Volume(buffer->channel, static_cast<int>(std::lround(MIX_MAX_VOLUME * Gain(volume))));
+  Mix_Volume(buffer->channel, ChannelVolume(volume));
   return ResultOk;
 }
+
+void SetEffectsLevel(int percent) { effectsLevel = std::clamp(percent, 0, 100); }
 
 Result GetSoundFormat(SoundBuffer* buffer, WaveFormat* format) {
   if (buffer == nullptr || format == nullptr) return ResultInvalidArgument;

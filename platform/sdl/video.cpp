@@ -1,8 +1,9 @@
 // The SDL video device: the 8-bit mode is a logical screen in memory. To
 // show it, the front surface is converted through the attached palette into
 // one streaming texture, which the renderer scales with nearest sampling to
-// the largest whole multiple that fits the desktop, letterboxed in black,
-// presented with vsync. Drawing straight onto the front surface and palette
+// the largest whole multiple that fits the window (or the largest size of
+// its shape), letterboxed in black, presented with vsync unless the player
+// turned it off. Drawing straight onto the front surface and palette
 // writes are shown too, at most once a display refresh.
 #include "platform/video.h"
 
@@ -87,6 +88,10 @@ void PresentNow(VideoDevice* device) {
   video->pending = false;
 }
 
+void WindowSizeChanged() {
+  if (current != nullptr && Backend(current)->renderer != nullptr) PresentNow(current);
+}
+
 bool PresentIsPending() { return current != nullptr && Backend(current)->pending; }
 
 void PresentPending() {
@@ -125,14 +130,16 @@ Result SetDisplayMode(VideoDevice* device, int width, int height, int bitsPerPix
   if (window == nullptr) return ResultFail;  // the cooperative level names the window first
   SdlVideo* video = Backend(device);
   DropRenderer(video);
-  video->renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+  const WindowOptions& options = sdl::Options();
+  video->renderer =
+      SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | (options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0));
   if (video->renderer == nullptr) video->renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
   if (video->renderer == nullptr) {
     std::fprintf(stderr, "Nadir Blaze: no renderer (%s)\n", SDL_GetError());
     return ResultFail;
   }
   SDL_RenderSetLogicalSize(video->renderer, width, height);
-  SDL_RenderSetIntegerScale(video->renderer, SDL_TRUE);
+  SDL_RenderSetIntegerScale(video->renderer, options.fitScale ? SDL_FALSE : SDL_TRUE);
   video->texture = SDL_CreateTexture(video->renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width, height);
   if (video->texture == nullptr) {
     std::fprintf(stderr, "Nadir Blaze: no texture (%s)\n", SDL_GetError());

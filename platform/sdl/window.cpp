@@ -1,9 +1,12 @@
-// The game window on SDL: one full-screen desktop window with the cursor
-// hidden, and a message queue fed from SDL's events. Focus and minimising
-// become the activation message, Escape going down the key-down message,
-// the window's close button the close message.
+// The game window on SDL: one full-screen desktop window (or a resizable
+// window) with the cursor hidden, and a message queue fed from SDL's events.
+// Focus and minimising become the activation message, Escape going down the
+// key-down message, the window's close button (and SIGTERM) the close
+// message. Alt+Enter switches between full screen and the window at once,
+// whatever the game is doing.
 #include "platform/window.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
@@ -30,6 +33,60 @@ std::deque<Message> queue;
 std::vector<std::unique_ptr<Window>> windows;  // kept: messages may still name a closed one
 Window* gameWindow = nullptr;                  // the one window alive
 bool foreground = true;        // as last told to the game
+WindowOptions options;
+bool fullscreen = true;        // the window covers the screen now
+bool closeRequested = false;   // the desktop asked the window to close
+Uint64 lastClosePump = 0;      // when CloseRequested last looked at the desktop
+
+SDL_DisplayMode Desktop() {
+  SDL_DisplayMode desktop;
+  if (SDL_GetDesktopDisplayMode(0, &desktop) != 0) desktop.w = 640, desktop.h = 480;
+  return desktop;
+}
+
+// The window's size: windowScale times the picture, smaller while the
+// desktop is smaller (down to the largest size of the picture's shape).
+void WindowedSize(int* width, int* height) {
+  const SDL_DisplayMode desktop = Desktop();
+  int scale = options.windowScale < 1 ? 1 : options.windowScale;
+  while (scale > 1 && (640 * scale > desktop.w || 480 * scale > desktop.h)) --scale;
+  *width = 640 * scale;
+  *height = 480 * scale;
+  if (*width > desktop.w || *height > desktop.h) {
+    const double fit = std::min(desktop.w / 640.0, desktop.h / 480.0);
+    *width = std::max(1, static_cast<int>(640 * fit));
+    *height = std::max(1, static_cast<int>(480 * fit));
+  }
+}
+
+// Full screen: the whole desktop from its top-left corner, also as a plain
+// window, since a desktop without a window manager never makes a window
+// full screen.
+void MakeFullscreen(SDL_Window* native) {
+  const SDL_DisplayMode desktop = Desktop();
+  SDL_SetWindowResizable(native, SDL_FALSE);
+  SDL_SetWindowBordered(native, SDL_FALSE);
+  SDL_SetWindowPosition(native, 0, 0);
+  SDL_SetWindowSize(native, desktop.w, desktop.h);
+  SDL_SetWindowFullscreen(native, SDL_WINDOW_FULLSCREEN_DESKTOP);
+  fullscreen = true;
+}
+
+void MakeWindowed(SDL_Window* native) {
+  int width = 0, height = 0;
+  WindowedSize(&width, &height);
+  SDL_SetWindowFullscreen(native, 0);
+  SDL_SetWindowBordered(native, SDL_TRUE);
+  SDL_SetWindowResizable(native, SDL_TRUE);
+  SDL_SetWindowSize(native, width, height);
+  SDL_SetWindowPosition(native, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+  fullscreen = false;
+}
+
+void AskToClose() {
+  closeRequested = true;
+  queue.push_back(Message{gameWindow, MessageClose, CloseFromDesktop});
+}
 
 void SetForeground(bool active) {
   if (active == foreground) return;
@@ -41,18 +98,41 @@ void SetForeground(bool active) {
 void Translate(const SDL_Event& event) {
   if (gameWindow == nullptr) return;
   switch (event.type) {
-    case SDL_QUIT:
-      queue.push_back(Message{gameWindow, MessageClose, 0});
+    case SDL_QUIT:  // also SIGTERM and SIGINT, which SDL turns into it
+      AskToClose();
       break;
-    case SDL_KEYDOWN:
+    case SDL_KEYDOWN: {
+      const SDL_Scancode scancode = event.key.keysym.scancode;
+      if (event.key.repeat) break;
+      if ((scancode == SDL_SCANCODE_RETURN || scancode == SDL_SCANCODE_KP_ENTER) &&
+          (event.key.keysym.mod & KMOD_ALT)) {
+        // Alt+Enter is the window's: the game never sees that Return.
+        sdl::NoteKey(scancode, true, true);
+        sdl::ToggleFullscreen();
+        break;
+      }
+      const bool dropped = sdl::DroppingInput();
+      sdl::NoteKey(scancode, true);
       // A held Escape repeats; one press is one message, so that holding it
       // to leave a stage does not also close the menu behind it.
-      if (event.key.keysym.scancode == SDL_SCANCODE_ESCAPE && !event.key.repeat)
+      if (scancode == SDL_SCANCODE_ESCAPE && !dropped)
         queue.push_back(Message{gameWindow, MessageKeyDown, VirtualKeyEscape});
+      break;
+    }
+    case SDL_KEYUP:
+      sdl::NoteKey(event.key.keysym.scancode, false);
+      break;
+    case SDL_CONTROLLERDEVICEADDED:
+    case SDL_CONTROLLERDEVICEREMOVED:
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+      sdl::NotePadEvent(event);
       break;
     case SDL_WINDOWEVENT:
       switch (event.window.event) {
-        case SDL_WINDOWEVENT_CLOSE: queue.push_back(Message{gameWindow, MessageClose, 0}); break;
+        case SDL_WINDOWEVENT_CLOSE: AskToClose(); break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_EXPOSED: sdl::WindowSizeChanged(); break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
         case SDL_WINDOWEVENT_RESTORED: SetForeground(true); break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
@@ -86,6 +166,15 @@ void WaitForSomething() {
 namespace sdl {
 
 SDL_Window* NativeWindow(WindowHandle window) { return window ? window->native : nullptr; }
+
+const WindowOptions& Options() { return options; }
+
+void ToggleFullscreen() {
+  if (gameWindow == nullptr || gameWindow->native == nullptr) return;
+  if (fullscreen) MakeWindowed(gameWindow->native);
+  else MakeFullscreen(gameWindow->native);
+  WindowSizeChanged();
+}
 
 bool StartVideo() {
   static bool started = false;
@@ -125,12 +214,18 @@ WindowHandle CreateGameWindow(const char* className, const char* caption) {
   SDL_SetHintWithPriority(SDL_HINT_APP_NAME, className, SDL_HINT_DEFAULT);
   setenv("SDL_VIDEO_X11_WMCLASS", className, 0);
   if (!sdl::StartVideo()) return nullptr;
-  // The whole screen from its top-left corner, also as a plain window: a
-  // desktop without a window manager never makes a window full screen.
-  SDL_DisplayMode desktop;
-  if (SDL_GetDesktopDisplayMode(0, &desktop) != 0) desktop.w = 640, desktop.h = 480;
-  SDL_Window* native = SDL_CreateWindow(caption ? caption : "", 0, 0, desktop.w, desktop.h,
-                                        SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN);
+  // Full screen: the whole screen from its top-left corner, also as a plain
+  // window: a desktop without a window manager never makes a window full screen.
+  const SDL_DisplayMode desktop = Desktop();
+  int width = desktop.w, height = desktop.h;
+  if (!options.fullscreen) WindowedSize(&width, &height);
+  SDL_Window* native =
+      options.fullscreen
+          ? SDL_CreateWindow(caption ? caption : "", 0, 0, width, height,
+                             SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN)
+          : SDL_CreateWindow(caption ? caption : "", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                             height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
+  fullscreen = options.fullscreen;
   if (native == nullptr) {
     std::fprintf(stderr, "Nadir Blaze: cannot open the window (%s)\n", SDL_GetError());
     return nullptr;
@@ -139,6 +234,7 @@ WindowHandle CreateGameWindow(const char* className, const char* caption) {
   windows.push_back(std::make_unique<Window>(Window{native, found->second, false}));
   gameWindow = windows.back().get();
   foreground = true;
+  closeRequested = false;
   return gameWindow;
 }
 
@@ -187,6 +283,18 @@ void PostMessage(WindowHandle window, std::uint32_t kind, std::uint64_t param) {
 
 void PostQuitMessage(int exitCode) {
   queue.push_back(Message{nullptr, MessageQuit, static_cast<std::uint64_t>(static_cast<std::uint32_t>(exitCode))});
+}
+
+void SetWindowOptions(const WindowOptions& chosen) { options = chosen; }
+
+bool CloseRequested() {
+  // Looked at from the middle of fades and pauses too: the desktop is asked
+  // every few milliseconds whether a close has come.
+  if (!closeRequested && gameWindow != nullptr && SDL_GetTicks64() - lastClosePump >= 10) {
+    lastClosePump = SDL_GetTicks64();
+    sdl::PumpEvents();
+  }
+  return closeRequested;
 }
 
 int ScreenWidth() {

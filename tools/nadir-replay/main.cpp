@@ -57,6 +57,7 @@ struct Runner {
       const InputLine& line = input[nextLine];
       if (!line.isEvent) {
         headless::SetKeysHeld(line.keys);
+        for (int pad = 0; pad < 2; ++pad) headless::SetPadButtons(pad, line.pads[pad]);
         continue;
       }
       switch (line.event) {
@@ -136,6 +137,16 @@ int main(int argc, char** argv) {
   if (options.help) {
     std::fputs(CommandLineUsage(ProgramReplay).c_str(), stdout);
     return ExitOk;
+  }
+  if (options.version) {
+    std::printf("nadir-replay %s\n", ProgramVersion);
+    return ExitOk;
+  }
+  // Without --config no settings file is read: a replay never depends on
+  // the player's own settings.
+  if (!LoadProgramSettings(ProgramReplay, &options, &why)) {
+    std::fprintf(stderr, "nadir-replay: %s\n", why.c_str());
+    return ExitBadInput;
   }
   for (const ScreenshotRequest& request : options.screenshots) runner.screenshots.push_back(Screenshot{request});
 

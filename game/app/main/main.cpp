@@ -1,8 +1,10 @@
 // nadir-blaze: the game on the desktop.
 //
-//   nadir-blaze [--data DIR] [--stage FILE] [--log FILE]
+//   nadir-blaze [--data DIR] [--stage FILE] [--log FILE] [--config FILE]
+//               [--window] [--fullscreen] [--help] [--version]
 //
-// It plays the data folder it finds (data_folder.h) and writes debug.log in
+// It plays the data folder it finds (data_folder.h), reads the player's
+// settings (writing their defaults the first time) and writes debug.log in
 // the player's state folder unless told otherwise.
 #include <cstdio>
 #include <string>
@@ -22,6 +24,11 @@ int main(int argc, char** argv) {
     std::fputs(CommandLineUsage(ProgramGame).c_str(), stdout);
     return 0;
   }
+  if (commandLine.version) {
+    std::printf("nadir-blaze %s\n", ProgramVersion);
+    return 0;
+  }
+  LoadProgramSettings(ProgramGame, &commandLine, nullptr);
   if (commandLine.logFile.empty()) {
     std::string reason;
     std::string state = platform::StateFolder(&reason);
