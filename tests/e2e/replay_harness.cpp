@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -80,6 +81,14 @@ struct Parser {
     if (s[i] == '"') {
       v->type = Json::String;
       return String(&v->text);
+    }
+    for (const char* word : {"true", "false"}) {
+      if (s.compare(i, std::strlen(word), word) == 0) {
+        v->type = Json::Bool;
+        v->number = word[0] == 't';
+        i += std::strlen(word);
+        return true;
+      }
     }
     const char* start = s.c_str() + i;
     char* end = nullptr;

@@ -7,9 +7,10 @@
 #include <string>
 #include <vector>
 
-// A JSON value, just enough for the trace: objects, arrays, strings, numbers.
+// A JSON value, just enough for the trace: objects, arrays, strings,
+// numbers, true and false (number 1 and 0).
 struct Json {
-  enum Type { Null, Number, String, Array, Object } type = Null;
+  enum Type { Null, Number, String, Array, Object, Bool } type = Null;
   double number = 0;
   std::string text;
   std::vector<Json> items;

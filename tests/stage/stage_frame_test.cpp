@@ -290,6 +290,52 @@ TEST_F(StageWorld, TheTeardownPausesFadesAndPutsThePaletteBack) {
   EXPECT_EQ(stage.RunFrame(), 0);
 }
 
+// Closing the window from the desktop skips the pauses and the fade: the
+// teardown takes no time a player would have to watch, and still puts the
+// palette back and empties the lists.
+TEST_F(StageWorld, ADesktopCloseSkipsTheTeardownsPausesAndFade) {
+  Stage& stage = MakeStage(Script("", 0));
+  stage.items.Add(new ItemBox(1));
+  platform::headless::QueueWindowEvent(platform::headless::WindowEventClose);
+  ASSERT_TRUE(platform::CloseRequested());
+  const int presented = platform::headless::PresentCount();
+  std::uint64_t start = platform::headless::VirtualMicroseconds();
+  stage.End();
+  EXPECT_LT(platform::headless::VirtualMicroseconds() - start, 100000u);
+  EXPECT_LE(platform::headless::PresentCount() - presented, 3);  // no fade steps shown
+  EXPECT_EQ(stage.items.count, 0);
+  EXPECT_EQ(stage.game, nullptr);
+}
+
+// With auto-fire, fire held down fires on the frame it goes down and then on
+// every autofire_frames-th frame; released, it stops; without it, once.
+TEST_F(StageWorld, AutoFireFiresEveryFewFramesWhileFireIsHeld) {
+  const struct {
+    bool autofire;
+    int frames;
+    std::vector<bool> held;
+    std::vector<int> fires;
+  } cases[] = {
+      {false, 4, {1, 1, 1, 1, 1, 1, 0, 1}, {1, 0, 0, 0, 0, 0, 0, 1}},
+      {true, 4, {1, 1, 1, 1, 1, 1, 1, 1, 1, 0, 1}, {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 1}},
+      {true, 1, {1, 1, 1, 0, 1}, {1, 1, 1, 0, 1}},
+      {true, 3, {1, 1, 1, 1, 0, 0, 1, 1}, {1, 0, 0, 1, 0, 0, 1, 0}},
+  };
+  for (const auto& c : cases) {
+    Stage& stage = MakeStage(Script("", 0));
+    theGame->settings.autofire = c.autofire;
+    theGame->settings.autofireFrames = c.frames;
+    std::vector<int> fires;
+    for (bool down : c.held) {
+      platform::headless::SetKeysHeld(down ? std::vector<int>{platform::KeyReturn} : std::vector<int>{});
+      theGame->players[0].fireRequest = 0;
+      stage.ReadControls();
+      fires.push_back(theGame->players[0].fireRequest);
+    }
+    EXPECT_EQ(fires, c.fires) << "autofire " << c.autofire << " every " << c.frames;
+  }
+}
+
 }  // namespace
 }  // namespace stage_test
 
