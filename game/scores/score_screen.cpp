@@ -122,7 +122,7 @@ void ScoreScreen::Save() {
 
 void ScoreScreen::EnterName() {
   InputDevice& input = game->input;
-  const std::uint8_t* keys = keyBindings[entering];
+  const std::uint8_t* keys = game->settings.keys[entering];
   const bool one = entering == 0;
   auto any = [&](int key, int keypad) { return Pressed(input, key) || (one && Pressed(input, keypad)); };
   char& c = name[static_cast<std::size_t>(letter)];

@@ -19,7 +19,8 @@
 #include "platform/window.h"
 #include "platform/report.h"
 
-static_assert(BindingUp == ControlUp && BindingSwitch == ControlSwitch && BindingCount == ControlCount,
+static_assert(int{BindingUp} == int{ControlUp} && int{BindingSwitch} == int{ControlSwitch} &&
+                  int{BindingCount} == int{ControlCount},
               "the settings keep each player's keys in the order of the bindings");
 
 FrameRateCounter frameRate;

@@ -18,7 +18,7 @@ class Game;
 class PlayerShip;
 class ScrollingBackground;
 
-// Rows of keyBindings.
+// The order of each player's controls (Settings::keys).
 enum KeyBinding : int {
   BindingUp = 0,
   BindingDown = 1,
