@@ -1,6 +1,7 @@
 // The script checker as a stage author uses it: the verdict on good and
 // broken scripts, the warnings and the timetable walk.
 #include <cstdlib>
+#include <fstream>
 #include <string>
 #include <sys/wait.h>
 #include <vector>
@@ -216,6 +217,26 @@ TEST(ScriptPlot, DrawsOnePngOfTheStageOrSaysWhyNot) {
   EXPECT_EQ(RunTool("plot '" + path + "' '" + folder.path + "/no/such/folder.png'"), 1);
   EXPECT_EQ(RunTool("plot '" + path + "'"), 2);
   EXPECT_EQ(RunTool("plot '" + path + "' '" + png + "' --data"), 2);
+}
+
+// The worked example of the stage script reference reads and checks clean
+// against the built data folder.
+TEST(ScriptCheck, TheReferencesWorkedExampleIsClean) {
+  std::ifstream doc(NADIR_SOURCE_DIR "/docs/stage-scripts.md");
+  ASSERT_TRUE(doc.good());
+  std::string line, example;
+  bool inside = false;
+  while (std::getline(doc, line)) {
+    if (line == "    Nadir Blaze Script File") inside = true;
+    if (inside && line.rfind("    ", 0) != 0) break;
+    if (inside) example += line.substr(4) + "\n";
+  }
+  ASSERT_FALSE(example.empty());
+  TempFolder folder;
+  ScriptCheck check = CheckScript(folder.Write("practice.srt", example), NADIR_DATA_DIR);
+  ASSERT_EQ(check.readable, 1) << check.error;
+  EXPECT_TRUE(check.warnings.empty()) << ::testing::PrintToString(check.warnings);
+  EXPECT_EQ(check.summary.back(), "length: END at frame 900, 1200 frames (30 seconds) from the start of the lead-in");
 }
 
 TEST(ScriptCheck, TimetableWalk) {
