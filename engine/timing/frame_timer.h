@@ -1,7 +1,8 @@
 // The frame timer paces a stage at a fixed rate on the microsecond counter:
-// it spins until the frame's slot has come and says whether the frame is on
-// time (draw it) or a whole frame late (skip drawing so the logic catches
-// up). One unit is 4 microseconds (250000 a second); readings wrap at 30 bits.
+// it waits until the frame's slot has come (asleep until the last 2 ms,
+// which it spins on the counter) and says whether the frame is on time
+// (draw it) or a whole frame late (skip drawing so the logic catches up).
+// One unit is 4 microseconds (250000 a second); readings wrap at 30 bits.
 #pragma once
 #include <cstdint>
 
@@ -13,7 +14,8 @@ class FrameTimer {
   static std::int32_t ReadCounter();
 
   // Replaces the counter the readings come from (null: the platform's
-  // microsecond counter), so that pacing can be checked tick by tick.
+  // microsecond counter), so that pacing can be checked tick by tick. On a
+  // replaced counter the timer never sleeps: it waits by reading alone.
   using CounterSource = std::uint32_t (*)();
   static void SetCounterSource(CounterSource source);
 

@@ -1,10 +1,13 @@
 // Clocks on SDL: SDL's millisecond ticks, the performance counter in
-// microseconds, the calendar from time(), and a pause that sleeps in short
-// steps and keeps taking the desktop's events into the queue meanwhile; it
-// ends at once when the desktop asks the window to close.
+// microseconds, the calendar from time(), a pause that sleeps in short
+// steps and keeps taking the desktop's events into the queue meanwhile (it
+// ends at once when the desktop asks the window to close), and a doze that
+// only sleeps.
 #include "platform/clock.h"
 
+#include <chrono>
 #include <ctime>
+#include <thread>
 
 #include "platform/sdl/sdl_backend.h"
 #include "platform/window.h"
@@ -29,6 +32,10 @@ void Pause(std::uint32_t milliseconds) {
     SDL_Delay(static_cast<Uint32>(end - now < Step ? end - now : Step));
   }
   if (pumping) sdl::PumpEvents();
+}
+
+void Doze(std::uint32_t microseconds) {
+  std::this_thread::sleep_for(std::chrono::microseconds(microseconds));
 }
 
 std::int64_t CalendarSeconds() { return static_cast<std::int64_t>(std::time(nullptr)); }
