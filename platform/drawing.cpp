@@ -10,6 +10,8 @@
 #include <memory>
 #include <string>
 #include <tuple>
+#include <utility>
+#include <vector>
 
 #include "platform/bitmap.h"
 #include "platform/text_renderer.h"
@@ -34,6 +36,44 @@ std::uint8_t MapColour(const Surface* surface, Colour colour) {
 
 void NoteChange(Surface* surface) {
   if (surface->front) FrontChanged(surface->device);
+}
+
+// A line of text as a font draws it, stretched to the character width the
+// font was asked for: 1 where its ink is, row by row.
+struct Rendering {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint8_t> ink;
+};
+
+// The lines drawn lately, by font and text, so that a score, the frame-rate
+// text or a menu entry that did not change is not shaped and rendered again
+// every frame. Fonts are kept until the program ends, so a font's address
+// names it for good. Emptied when full.
+constexpr std::size_t MaxRenderings = 64;
+std::map<std::pair<const Font*, std::string>, Rendering> renderings;
+
+// The line in the font, rendered on first use; null when it cannot be drawn.
+const Rendering* RenderingOf(const Font* font, const std::string& line) {
+  auto key = std::make_pair(font, line);
+  if (auto found = renderings.find(key); found != renderings.end()) return &found->second;
+  TextMask glyphs;
+  if (!RenderTextLine(font, line, &glyphs)) return nullptr;
+  Rendering rendering;
+  const double stretch = FontStretch(font);
+  rendering.width = line.empty() ? 0 : static_cast<int>(glyphs.width * stretch + 0.5);
+  rendering.height = line.empty() ? 0 : glyphs.height;
+  rendering.ink.assign(static_cast<size_t>(rendering.width) * rendering.height, 0);
+  for (int j = 0; j < rendering.height; ++j) {
+    const std::uint8_t* row = glyphs.ink.data() + static_cast<size_t>(j) * glyphs.width;
+    std::uint8_t* out = rendering.ink.data() + static_cast<size_t>(j) * rendering.width;
+    for (int i = 0; i < rendering.width; ++i) {
+      const int gx = std::min(static_cast<int>((i + 0.5) / stretch), glyphs.width - 1);
+      out[i] = row[gx] != 0 ? 1 : 0;
+    }
+  }
+  if (renderings.size() >= MaxRenderings) renderings.clear();
+  return &renderings.emplace(std::move(key), std::move(rendering)).first->second;
 }
 
 }  // namespace
@@ -96,24 +136,21 @@ Result DrawText(DrawContext* context, int x, int y, const char* text, int length
   Surface* surface = context->surface;
   Font* font = context->font ? context->font : DefaultFont();
   std::string line(text, length < 0 ? std::strlen(text) : static_cast<size_t>(length));
-  TextMask glyphs;
-  if (font == nullptr || !RenderTextLine(font, line, &glyphs)) return ResultFail;
+  const Rendering* glyphs = font != nullptr ? RenderingOf(font, line) : nullptr;
+  if (glyphs == nullptr) return ResultFail;
   if (line.empty()) return ResultOk;
   const std::uint8_t ink = MapColour(surface, context->colour);
   const std::uint8_t paper = MapColour(surface, Rgb(255, 255, 255));
-  const double stretch = FontStretch(font);
-  const int width = static_cast<int>(glyphs.width * stretch + 0.5);
   // Surface coordinates in 64 bits: text at INT_MAX must not wrap round.
-  for (int j = 0; j < glyphs.height; ++j) {
+  for (int j = 0; j < glyphs->height; ++j) {
     const std::int64_t ty = std::int64_t{y} + j;
     if (ty < 0 || ty >= surface->height) continue;
-    const std::uint8_t* row = glyphs.ink.data() + static_cast<size_t>(j) * glyphs.width;
+    const std::uint8_t* row = glyphs->ink.data() + static_cast<size_t>(j) * glyphs->width;
     std::uint8_t* out = surface->pixels.data() + static_cast<size_t>(ty) * surface->pitch;
-    for (int i = 0; i < width; ++i) {
+    for (int i = 0; i < glyphs->width; ++i) {
       const std::int64_t tx = std::int64_t{x} + i;
       if (tx < 0 || tx >= surface->width) continue;
-      const int gx = std::min(static_cast<int>((i + 0.5) / stretch), glyphs.width - 1);
-      if (row[gx] != 0) out[tx] = ink;
+      if (row[i] != 0) out[tx] = ink;
       else if (!context->transparent) out[tx] = paper;
     }
   }

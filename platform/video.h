@@ -116,6 +116,14 @@ void ReleasePalette(Palette* palette);
 // The palette attached to the device's front surface, or null.
 const Palette* DisplayPalette(const VideoDevice* device);
 
+// Whether frames flipped as fast as the program can draw them would come
+// faster than the screen shows them: true where presenting does not wait
+// for the display's refresh (no vsync: a virtual X server, a software
+// renderer), so the program paces them itself. The SDL backend tells from
+// the first flips; until it knows, and on the headless backend, whose clock
+// is virtual, the answer is false.
+bool FlipsNeedPacing(const VideoDevice* device);
+
 // Backend hook, called by the shared code after anything changed what the
 // front surface shows (a copy or fill onto it, text on it, a write to the
 // attached palette). The SDL backend presents (at most once a refresh).

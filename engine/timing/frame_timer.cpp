@@ -11,12 +11,16 @@ namespace {
 constexpr std::int32_t UnitsPerSecond = 250000;
 constexpr std::int32_t ReadingRange = 0x40000000;  // readings are 30 bits
 constexpr std::int32_t MicrosecondsPerUnit = 4;
-// The wait sleeps while more than this is left before the frame's slot and
-// reads the counter for the rest (2 ms): a sleep may wake a little late,
-// and the frame must still start on the reading the spin would have ended
-// on, so that on-time and late frames come out as they always have.
-constexpr std::int32_t SpinUnits = 500;
-constexpr std::int64_t MaxDozeMicroseconds = 1000000;  // the loop dozes again if need be
+// The wait sleeps while more than a margin is left before the frame's slot
+// and reads the counter for the rest: a sleep may wake a little late, and
+// the frame must still start on the reading the spin would have ended on,
+// so that on-time and late frames come out as they always have. The margin
+// starts at 2 ms and follows how late the latest sleeps woke: twice the
+// worst of them (that worst fading by a sixteenth a sleep), never under
+// 0.5 ms; one late wake-up widens it again at once.
+constexpr std::int32_t MaxSpinUnits = 500;
+constexpr std::int32_t MinSpinUnits = 125;
+constexpr std::int32_t MaxDozeUnits = UnitsPerSecond;  // the loop dozes again if need be
 FrameTimer::CounterSource counterSource = nullptr;
 }  // namespace
 
@@ -33,6 +37,7 @@ std::int32_t FrameTimer::ReadCounter() {
 int FrameTimer::PaceFrame(int fps) {
   const std::int32_t interval = fps > 0 ? UnitsPerSecond / fps : 0;
   std::int32_t now = 0;
+  std::int32_t dozed = 0;  // units of the sleep since the last reading
   // Waits until the credit is no longer negative: the frame's slot has come.
   do {
     now = ReadCounter();
@@ -45,16 +50,24 @@ int FrameTimer::PaceFrame(int fps) {
     budget = sum > std::numeric_limits<std::int32_t>::max() ? std::numeric_limits<std::int32_t>::max()
                                                              : static_cast<std::int32_t>(sum);
     previousReading = now;
+    if (dozed > 0) NoteLateness(elapsed - dozed);
+    dozed = 0;
     // A replaced counter is no clock the platform can sleep on: that wait
     // only reads.
-    if (budget < -SpinUnits && counterSource == nullptr) {
-      const std::int64_t sleep = (-static_cast<std::int64_t>(budget) - SpinUnits) * MicrosecondsPerUnit;
-      platform::Doze(static_cast<std::uint32_t>(std::min<std::int64_t>(sleep, MaxDozeMicroseconds)));
+    if (budget < -spinUnits && counterSource == nullptr) {
+      dozed = static_cast<std::int32_t>(
+          std::min<std::int64_t>(-static_cast<std::int64_t>(budget) - spinUnits, MaxDozeUnits));
+      platform::Doze(static_cast<std::uint32_t>(dozed) * MicrosecondsPerUnit);
     }
   } while (budget < 0);
   budget -= interval;
   previousReading = now;
   return budget < 0 ? 1 : 0;
+}
+
+void FrameTimer::NoteLateness(std::int32_t late) {
+  worstLateness = std::max(late, worstLateness - worstLateness / 16);
+  spinUnits = std::clamp(2 * worstLateness, MinSpinUnits, MaxSpinUnits);
 }
 
 void FrameTimer::Restart() {

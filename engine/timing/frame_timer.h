@@ -1,6 +1,6 @@
 // The frame timer paces a stage at a fixed rate on the microsecond counter:
-// it waits until the frame's slot has come (asleep until the last 2 ms,
-// which it spins on the counter) and says whether the frame is on time
+// it waits until the frame's slot has come (asleep until the last 2 ms or
+// less, which it spins on the counter) and says whether the frame is on time
 // (draw it) or a whole frame late (skip drawing so the logic catches up).
 // One unit is 4 microseconds (250000 a second); readings wrap at 30 bits.
 #pragma once
@@ -29,4 +29,11 @@ class FrameTimer {
   std::int32_t budget = 0;
   std::int32_t lastReading = 0;
   std::int32_t previousReading = 0;
+  // How much of a wait is spun rather than slept, and the worst lateness of
+  // the latest sleeps it is made from (timer units).
+  std::int32_t spinUnits = 500;
+  std::int32_t worstLateness = 250;
+
+ private:
+  void NoteLateness(std::int32_t late);
 };

@@ -34,4 +34,5 @@ class TitleMenu {
   int selected = 0;
   const char* entries[MaxEntries] = {};
   int entryCount = 0;
+  int paced = 0;  // 1 once the frame timer paces the menu's frames
 };

@@ -41,6 +41,8 @@ Result SetDisplayMode(VideoDevice* device, int width, int height, int bitsPerPix
 
 Result RestoreDisplayMode(VideoDevice* device) { return device ? ResultOk : ResultInvalidArgument; }
 
+bool FlipsNeedPacing(const VideoDevice*) { return false; }
+
 void ReleaseVideoDevice(VideoDevice* device) {
   if (device == nullptr) return;
   DetachVideoDevice(device);

@@ -4,9 +4,11 @@
 // the largest whole multiple that fits the window (or the largest size of
 // its shape), letterboxed in black, presented with vsync unless the player
 // turned it off. Drawing straight onto the front surface and palette
-// writes are shown too, at most once a display refresh.
+// writes are shown too, at most once a display refresh. How long the first
+// flips take to present tells whether vsync paces them.
 #include "platform/video.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "platform/sdl/sdl_backend.h"
@@ -21,7 +23,13 @@ struct SdlVideo {
   std::uint64_t lastPresent = 0;   // performance counter at the last present
   std::uint64_t refreshTicks = 0;  // one display refresh in counter ticks
   bool pending = false;            // the front surface changed since
+  // The first flips' presents, in counter ticks: presents that wait for the
+  // refresh take most of one each when flips come back to back.
+  std::uint64_t flipTicks[8] = {};
+  int flipsTimed = 0;
 };
+
+constexpr int FlipsToTime = 8;
 
 VideoDevice* current = nullptr;  // the device whose front surface the window shows
 
@@ -39,7 +47,11 @@ void Present(VideoDevice* device, PresentKind kind) {
   SdlVideo* video = Backend(device);
   if (video->renderer == nullptr) return;
   const std::uint64_t since = SDL_GetPerformanceCounter() - video->lastPresent;
-  if (kind == PresentFlip || since >= video->refreshTicks) {
+  if (kind == PresentFlip && video->flipsTimed < FlipsToTime) {
+    const std::uint64_t start = SDL_GetPerformanceCounter();
+    sdl::PresentNow(device);
+    video->flipTicks[video->flipsTimed++] = SDL_GetPerformanceCounter() - start;
+  } else if (kind == PresentFlip || since >= video->refreshTicks) {
     if (kind != PresentDrawn || video->pending) sdl::PresentNow(device);
   } else if (kind == PresentDrawn) {
     // Text on the front surface is done and the game may now be busy for
@@ -150,6 +162,7 @@ Result SetDisplayMode(VideoDevice* device, int width, int height, int bitsPerPix
   SDL_DisplayMode mode;
   const int rate = SDL_GetWindowDisplayMode(window, &mode) == 0 && mode.refresh_rate > 0 ? mode.refresh_rate : 60;
   video->refreshTicks = SDL_GetPerformanceFrequency() / rate;
+  video->flipsTimed = 0;
   device->width = width;
   device->height = height;
   device->bitsPerPixel = bitsPerPixel;
@@ -161,6 +174,17 @@ Result SetDisplayMode(VideoDevice* device, int width, int height, int bitsPerPix
 Result RestoreDisplayMode(VideoDevice* device) {
   // The desktop's mode is never changed, so there is nothing to put back.
   return device ? ResultOk : ResultInvalidArgument;
+}
+
+bool FlipsNeedPacing(const VideoDevice* device) {
+  if (device == nullptr || device->backend == nullptr) return false;
+  const SdlVideo* video = static_cast<const SdlVideo*>(device->backend);
+  if (video->renderer == nullptr || video->flipsTimed < FlipsToTime) return false;
+  // The median, so that one slow first upload does not decide it.
+  std::uint64_t sorted[FlipsToTime];
+  std::copy(video->flipTicks, video->flipTicks + FlipsToTime, sorted);
+  std::nth_element(sorted, sorted + FlipsToTime / 2, sorted + FlipsToTime);
+  return sorted[FlipsToTime / 2] < video->refreshTicks / 2;
 }
 
 void ReleaseVideoDevice(VideoDevice* device) {

@@ -210,6 +210,10 @@ WindowHandle CreateGameWindow(const char* className, const char* caption) {
   auto found = classes.find(className);
   if (found == classes.end()) return nullptr;
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+  // A software renderer's picture goes to the window as it is. SDL would
+  // otherwise show it through an OpenGL texture, which on a machine without
+  // a graphics card is one more software renderer, with a thread a core.
+  SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
   // The desktop knows the window by its class name (the environment may say otherwise).
   SDL_SetHintWithPriority(SDL_HINT_APP_NAME, className, SDL_HINT_DEFAULT);
   setenv("SDL_VIDEO_X11_WMCLASS", className, 0);

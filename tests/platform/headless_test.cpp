@@ -283,3 +283,43 @@ TEST_F(Headless, TextAndPicturesStayInsideTheSurface) {
 }
 
 }  // namespace
+
+namespace {
+
+// Texts are rendered once and then drawn from the font's store of texts:
+// a text drawn again, after the store has been filled and emptied, in
+// another colour or on an opaque background, or in a font of the same face
+// at another size, is each time the same picture as when first drawn.
+TEST_F(Headless, TextDrawnAgainIsTheSamePicture) {
+  VideoDevice* device = nullptr;
+  Surface* surface = nullptr;
+  CreateVideoDevice(&device);
+  ASSERT_EQ(CreateOffscreenSurface(device, 160, 40, &surface), ResultOk);
+  Font* small = CreateFont("Arial Bold Italic", 20, 10, 400, false);
+  Font* large = CreateFont("Arial Bold Italic", 30, 15, 400, false);
+  auto draw = [&](Font* font, const char* text, Colour colour, bool transparent) {
+    FillRect(surface, nullptr, 7);
+    DrawContext* context = nullptr;
+    EXPECT_EQ(GetDrawContext(surface, &context), ResultOk);
+    SelectFont(context, font);
+    SetTransparentBackground(context, transparent);
+    SetTextColour(context, colour);
+    EXPECT_EQ(DrawText(context, 3, 2, text, -1), ResultOk);
+    ReleaseDrawContext(surface, context);
+    return surface->pixels;
+  };
+  const auto score = draw(small, "  1230", Rgb(0, 255, 0), true);
+  const auto scoreLarge = draw(large, "  1230", Rgb(0, 255, 0), true);
+  const auto scoreRed = draw(small, "  1230", Rgb(255, 0, 0), false);
+  EXPECT_NE(score, scoreLarge);
+  EXPECT_NE(score, scoreRed);
+  for (int i = 0; i < 200; ++i) draw(small, std::to_string(i).c_str(), Rgb(0, 255, 0), true);
+  EXPECT_EQ(draw(large, "  1230", Rgb(0, 255, 0), true), scoreLarge);
+  EXPECT_EQ(draw(small, "  1230", Rgb(0, 255, 0), true), score);
+  EXPECT_EQ(draw(small, "  1230", Rgb(255, 0, 0), false), scoreRed);
+  EXPECT_EQ(draw(small, "  1230", Rgb(0, 255, 0), true), score);
+  ReleaseSurface(surface);
+  ReleaseVideoDevice(device);
+}
+
+}  // namespace
