@@ -135,7 +135,7 @@ int main(int argc, char** argv) {
   hooks.context = &run;
   hooks.beforeTick = &Run::Before;
   hooks.afterTick = &Run::After;
-  RunProgram(&hooks);
+  RunProgram(CommandLine{}, &hooks);
   if (!run.done) {
     std::fprintf(stderr, "bench_cpu_use: the run ended before it was measured\n");
     return 1;

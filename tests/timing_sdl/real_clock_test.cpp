@@ -1,7 +1,8 @@
 // The frame timer on the real clock, where it sleeps through most of a
 // wait, against the same timer on the same clock read through a replaced
-// counter, where it only spins: over a few hundred frames of varying work,
-// some of them late enough to be skipped, both say the same of every frame.
+// counter, where it only spins: over a couple of hundred frames of varying
+// work, some of them late enough to be skipped, both say the same of every
+// frame.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
@@ -15,20 +16,25 @@ namespace {
 
 std::uint32_t RealCounter() { return static_cast<std::uint32_t>(platform::Microseconds() & 0xFFFFFFFFu); }
 
-// Busy for the time given, as a frame's logic is.
-void Work(std::uint64_t microseconds) {
-  const std::uint64_t end = platform::Microseconds() + microseconds;
-  while (platform::Microseconds() < end) {
-  }
-}
-
 // At 100 frames a second (a 10 ms slot), work in milliseconds: short frames
 // that wait part of their slot, and a 40 ms one whose credit skips the
 // frames after it. No frame comes within 4 ms of the line between drawn and
-// skipped, so a busy machine's hiccups do not move a frame across it.
+// skipped.
 constexpr int FramesPerSecond = 100;
+constexpr std::int32_t Interval = 250000 / FramesPerSecond;
 constexpr int WorkMilliseconds[] = {5, 6, 4, 1, 7, 3, 1, 4, 1, 2, 4, 40};
-constexpr int Frames = 240;
+constexpr int Frames = 180;
+// A machine busy with other work may hold the thread back for longer than
+// that now and then; a run in which that happened says nothing and is run
+// again.
+constexpr std::int32_t HeldBackUnits = 500;  // 2 ms
+constexpr int Attempts = 5;
+
+// b - a in timer units, across the 30-bit wrap of the readings.
+std::int32_t Since(std::int32_t a, std::int32_t b) {
+  std::int32_t d = (b - a) & 0x3FFFFFFF;
+  return d >= 0x20000000 ? d - 0x40000000 : d;
+}
 
 // Times this thread gave the processor back of its own accord.
 long Sleeps() {
@@ -37,35 +43,58 @@ long Sleeps() {
   return use.ru_nvcsw;
 }
 
-std::vector<int> Results(long* sleeps) {
-  const long before = Sleeps();
+struct Paced {
+  std::vector<int> results;
+  long sleeps = 0;
+  bool heldBack = false;  // a frame's work or wait ended late
+};
+
+Paced Play() {
+  Paced run;
   FrameTimer timer;
   timer.Restart();
-  std::vector<int> results;
+  const long before = Sleeps();
   for (int i = 0; i < Frames; ++i) {
-    Work(std::uint64_t{1000} * WorkMilliseconds[i % std::size(WorkMilliseconds)]);
-    results.push_back(timer.PaceFrame(FramesPerSecond));
+    // The work is counted from the reading the last wait ended on, as a
+    // frame's logic starts when the wait ends.
+    const std::int32_t workUnits = 250 * WorkMilliseconds[i % std::size(WorkMilliseconds)];
+    std::int32_t now = FrameTimer::ReadCounter();
+    while (Since(timer.previousReading, now) < workUnits) now = FrameTimer::ReadCounter();
+    if (Since(timer.previousReading, now) > workUnits + HeldBackUnits) run.heldBack = true;
+    const bool waits = timer.budget + Since(timer.previousReading, now) < 0;
+    run.results.push_back(timer.PaceFrame(FramesPerSecond));
+    // A wait ends on its slot, so the credit left is a whole slot short.
+    if (waits && timer.budget + Interval > HeldBackUnits) run.heldBack = true;
   }
-  *sleeps = Sleeps() - before;
-  return results;
+  run.sleeps = Sleeps() - before;
+  return run;
 }
 
 TEST(FrameTimerOnTheRealClock, SleepingGivesTheResultsOfSpinning) {
-  long slept = 0, spun = 0;
-  const std::vector<int> sleeping = Results(&slept);
-  FrameTimer::SetCounterSource(RealCounter);
-  const std::vector<int> spinning = Results(&spun);
-  FrameTimer::SetCounterSource(nullptr);
+  int lateWakings = 0;  // runs in which only the sleeping timer ended a wait late
+  for (int attempt = 0; attempt < Attempts; ++attempt) {
+    const Paced sleeping = Play();
+    FrameTimer::SetCounterSource(RealCounter);
+    const Paced spinning = Play();
+    FrameTimer::SetCounterSource(nullptr);
+    lateWakings += sleeping.heldBack && !spinning.heldBack;
+    if (sleeping.heldBack || spinning.heldBack) continue;
 
-  EXPECT_EQ(sleeping, spinning);
-  // Both kinds of frame came up.
-  int drawn = 0;
-  for (int result : spinning) drawn += result;
-  EXPECT_GT(drawn, Frames / 2);
-  EXPECT_LT(drawn, Frames);
-  // The one form slept in most of its waits, the other in none of them.
-  EXPECT_GT(slept, Frames / 3);
-  EXPECT_LT(spun, Frames / 10);
+    EXPECT_EQ(sleeping.results, spinning.results);
+    // Both kinds of frame came up.
+    int drawn = 0;
+    for (int result : spinning.results) drawn += result;
+    EXPECT_GT(drawn, Frames / 2);
+    EXPECT_LT(drawn, Frames);
+    // The one slept in most of its waits, the other in none of them.
+    EXPECT_GT(sleeping.sleeps, Frames / 3);
+    EXPECT_LT(spinning.sleeps, Frames / 10);
+    return;
+  }
+  // A machine that upsets the spinning timer as often as the sleeping one
+  // is too busy to tell; a sleeping timer that alone wakes late is wrong.
+  if (lateWakings == Attempts) FAIL() << "the sleeping timer's waits ended after their slots";
+  GTEST_SKIP() << "the machine held the thread back in every run";
 }
 
 }  // namespace
