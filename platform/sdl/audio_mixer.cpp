@@ -4,8 +4,12 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <mutex>
 
 namespace platform::sdl {
 
@@ -18,9 +22,24 @@ int users = 0;
 std::atomic<std::uint64_t> mixedMicroseconds{0};
 std::atomic<int> frameBytes{4};
 std::atomic<int> frameRate{MixerRate};
+std::atomic<bool> limitable{true};  // the mix is 16-bit stereo
 
-void SDLCALL CountMixed(void*, Uint8*, int bytes) {
+std::mutex figuresLock;
+LimiterFigures figures;
+double limiterGain = 1.0;  // the mixer's thread only
+
+void SDLCALL AfterMix(void*, Uint8* stream, int bytes) {
   const std::uint64_t frames = static_cast<std::uint64_t>(bytes / frameBytes.load());
+  if (limitable.load()) {
+    LimiterFigures block;
+    LimitMix(reinterpret_cast<std::int16_t*>(stream), bytes / 4, &limiterGain, &block);
+    std::lock_guard<std::mutex> hold(figuresLock);
+    figures.frames += block.frames;
+    figures.framesTurnedDown += block.framesTurnedDown;
+    figures.samplesAtFullScaleIn += block.samplesAtFullScaleIn;
+    figures.peakIn = std::max(figures.peakIn, block.peakIn);
+    figures.peakOut = std::max(figures.peakOut, block.peakOut);
+  }
   mixedMicroseconds.fetch_add(frames * 1000000u / static_cast<std::uint64_t>(frameRate.load()));
 }
 
@@ -54,8 +73,14 @@ bool OpenMixer() {
   if (Mix_QuerySpec(&frequency, &format, &channels) != 0 && frequency > 0 && channels > 0) {
     frameRate = frequency;
     frameBytes = SDL_AUDIO_BITSIZE(format) / 8 * channels;
+    limitable = format == AUDIO_S16SYS && channels == 2;
   }
-  Mix_SetPostMix(CountMixed, nullptr);
+  {
+    std::lock_guard<std::mutex> hold(figuresLock);
+    figures = LimiterFigures();
+  }
+  limiterGain = 1.0;
+  Mix_SetPostMix(AfterMix, nullptr);
   mixerOpen = true;
   return true;
 }
@@ -71,6 +96,33 @@ void MixerUserReleased() {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     mixerOpen = false;
   }
+}
+
+void LimitMix(std::int16_t* samples, int frames, double* gain, LimiterFigures* out) {
+  // The gain recovers by this share of what it lacks at every frame: a time
+  // constant of 0.1 s at the mixer's rate.
+  static const double recovery = 1.0 - std::exp(-1.0 / (0.1 * MixerRate));
+  double g = *gain;
+  for (int i = 0; i < frames; ++i) {
+    std::int16_t* frame = samples + 2 * i;
+    const int peak = std::max(std::abs(int{frame[0]}), std::abs(int{frame[1]}));
+    out->peakIn = std::max(out->peakIn, peak);
+    out->samplesAtFullScaleIn += (frame[0] >= 32767 || frame[0] <= -32768) + (frame[1] >= 32767 || frame[1] <= -32768);
+    g += (1.0 - g) * recovery;
+    if (peak * g > LimiterCeiling) g = static_cast<double>(LimiterCeiling) / peak;
+    if (g < 0.9999) {
+      ++out->framesTurnedDown;
+      for (int c = 0; c < 2; ++c) frame[c] = static_cast<std::int16_t>(std::lround(frame[c] * g));
+    }
+    out->peakOut = std::max({out->peakOut, std::abs(int{frame[0]}), std::abs(int{frame[1]})});
+  }
+  out->frames += static_cast<std::uint64_t>(frames);
+  *gain = g;
+}
+
+LimiterFigures MixerLimiterFigures() {
+  std::lock_guard<std::mutex> hold(figuresLock);
+  return figures;
 }
 
 std::uint64_t MixedMilliseconds() {

@@ -23,4 +23,22 @@ void MixerUserReleased();
 // piece cut off.
 std::uint64_t MixedMilliseconds();
 
+// The limiter on the finished mix: a safety net under the levels of the
+// sounds and the music, which leave headroom of their own. A sample frame
+// louder than the ceiling is turned down to it at once, and the gain comes
+// back over about a tenth of a second, so no sample leaves at full scale.
+constexpr int LimiterCeiling = 29200;  // about -1 dBFS
+struct LimiterFigures {
+  std::uint64_t frames = 0;          // stereo frames seen
+  std::uint64_t framesTurnedDown = 0;
+  std::uint64_t samplesAtFullScaleIn = 0;  // clipped in the mix already
+  int peakIn = 0;
+  int peakOut = 0;
+};
+// What the limiter has seen since the mixer was last opened.
+LimiterFigures MixerLimiterFigures();
+// The limiter on one block of 16-bit stereo samples, with its running gain
+// (1 at the start); figures are added to.
+void LimitMix(std::int16_t* samples, int frames, double* gain, LimiterFigures* figures);
+
 }  // namespace platform::sdl

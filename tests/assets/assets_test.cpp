@@ -387,10 +387,11 @@ TEST(Assets, SoundsHaveThePlainHeaderAndFitTheirMoment) {
     double seconds = data / 2.0 / 22050.0;
     EXPECT_GE(seconds, rule.minSeconds) << rule.name;
     EXPECT_LE(seconds, rule.maxSeconds) << rule.name;
-    // Not silent.
+    // Not silent, and leaving room for every other effect and the music.
     int peak = 0;
     for (size_t i = 44; i + 1 < w.size(); i += 2) peak = std::max(peak, std::abs(static_cast<std::int16_t>(Le(w, i, 2))));
-    EXPECT_GT(peak, 8000) << rule.name;
+    EXPECT_GT(peak, 2000) << rule.name;
+    EXPECT_LT(peak, 8000) << rule.name;
   }
 }
 

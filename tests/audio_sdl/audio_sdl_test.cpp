@@ -20,6 +20,7 @@
 #include "engine/audio/sound_device.h"
 #include "engine/audio/sound_effect.h"
 #include "platform/music.h"
+#include "platform/sdl/audio_mixer.h"
 #include "platform/window.h"
 
 namespace {
@@ -264,6 +265,39 @@ TEST_F(AudioSdlTest, TheSequencerRefusesUnknownCommandsAndBadFiles) {
   EXPECT_NE(platform::SendMusicCommand("play MUSIC from 0 notify", nullptr), 0);
   EXPECT_NE(platform::SendMusicCommand("rewind MUSIC", nullptr), 0);
   EXPECT_EQ(platform::SendMusicCommand("close all", nullptr), 0);
+}
+
+// The limiter on the finished mix: a clipped square wave leaves at the
+// ceiling at most, quiet sound passes untouched, and after a loud moment the
+// gain comes back within half a second.
+TEST(MixLimiter, TurnsDownOnlyWhatWouldReachFullScale) {
+  using platform::sdl::LimitMix;
+  using platform::sdl::LimiterCeiling;
+  std::vector<std::int16_t> block(2 * 4410);
+  for (std::size_t i = 0; i < block.size(); ++i) block[i] = (i / 200) % 2 ? 32767 : -32768;
+  double gain = 1.0;
+  platform::sdl::LimiterFigures figures;
+  LimitMix(block.data(), 4410, &gain, &figures);
+  int peak = 0;
+  for (std::int16_t v : block) peak = std::max(peak, std::abs(int{v}));
+  EXPECT_LE(peak, LimiterCeiling);
+  EXPECT_GT(peak, LimiterCeiling - 100) << "turned down to the ceiling, not below it";
+  EXPECT_EQ(figures.samplesAtFullScaleIn, block.size());
+  EXPECT_EQ(figures.peakOut, peak);
+
+  std::vector<std::int16_t> quiet(2 * 44100);
+  for (std::size_t i = 0; i < quiet.size(); ++i) quiet[i] = static_cast<std::int16_t>(8000 * std::sin(i * 0.01));
+  std::vector<std::int16_t> after = quiet;
+  LimitMix(after.data(), 22050, &gain, &figures);  // half a second to recover
+  LimitMix(after.data() + 44100, 22050, &gain, &figures);
+  EXPECT_GT(gain, 0.99);
+  for (std::size_t i = 44100; i < quiet.size(); ++i) ASSERT_NEAR(after[i], quiet[i], 8000 * 0.01) << "sample " << i;
+  double fresh = 1.0;
+  std::vector<std::int16_t> untouched = quiet;
+  platform::sdl::LimiterFigures none;
+  LimitMix(untouched.data(), 44100, &fresh, &none);
+  EXPECT_EQ(untouched, quiet);
+  EXPECT_EQ(none.framesTurnedDown, 0u);
 }
 
 }  // namespace

@@ -240,6 +240,15 @@ std::vector<std::uint8_t> TrackChunk(std::vector<Event> events, int endTick) {
   return chunk;
 }
 
+// Channel volumes (controller 7) of lead, bass, pad, arpeggio and drums. They
+// leave the music about 24 dB below full scale in RMS, so that it stays under
+// full scale with every effect sounding over it, and loud enough to be heard
+// through the firing.
+std::uint8_t ChannelVolume(int track) {
+  const int volumes[5] = {58, 51, 40, 51, 54};
+  return static_cast<std::uint8_t>(volumes[track]);
+}
+
 std::vector<std::uint8_t> WriteSmf(const Piece& piece) {
   Composer composer(piece);
   composer.Compose();
@@ -258,10 +267,8 @@ std::vector<std::uint8_t> WriteSmf(const Piece& piece) {
   for (int k = 0; k < 5; ++k) {
     int ch = channels[k];
     std::vector<Event> events;
-    if (ch != 9) {
-      events.push_back({0, 0, {static_cast<std::uint8_t>(0xC0 | ch), static_cast<std::uint8_t>(piece.programs[k])}});
-      events.push_back({0, 0, {static_cast<std::uint8_t>(0xB0 | ch), 7, static_cast<std::uint8_t>(k == 0 ? 100 : k == 2 ? 70 : 88)}});
-    }
+    if (ch != 9) events.push_back({0, 0, {static_cast<std::uint8_t>(0xC0 | ch), static_cast<std::uint8_t>(piece.programs[k])}});
+    events.push_back({0, 0, {static_cast<std::uint8_t>(0xB0 | ch), 7, ChannelVolume(k)}});
     for (const Note& n : composer.notes) {
       if (n.channel != ch) continue;
       events.push_back({n.tick, 2, {static_cast<std::uint8_t>(0x90 | ch), static_cast<std::uint8_t>(n.key), static_cast<std::uint8_t>(n.velocity)}});

@@ -1,5 +1,7 @@
 // The game's twelve sound effects, synthesised: oscillators with pitch
 // sweeps, filtered noise and envelopes, mixed and normalised to 16-bit mono.
+// Each peaks well below full scale: every copy of every effect may sound at
+// once over the music, and the sum must still fit.
 #include <algorithm>
 #include <cmath>
 
@@ -55,11 +57,14 @@ class Track {
     }
   }
 
+  // Peak level of every effect, about -14 dBFS.
+  static constexpr double PeakLevel = 3000;
+
   std::vector<std::uint8_t> Wav() const {
     double peak = 1e-9;
     for (double s : samples) peak = std::max(peak, std::fabs(s));
     std::vector<std::int16_t> pcm(samples.size());
-    for (size_t i = 0; i < samples.size(); ++i) pcm[i] = static_cast<std::int16_t>(std::lround(samples[i] / peak * 26000));
+    for (size_t i = 0; i < samples.size(); ++i) pcm[i] = static_cast<std::int16_t>(std::lround(samples[i] / peak * PeakLevel));
     return EncodeWav(pcm);
   }
 };
