@@ -368,6 +368,115 @@ TEST(Assets, BackgroundsTileFromBottomToTop) {
   }
 }
 
+// WCAG relative luminance of a palette colour, 0 black to 1 white.
+double RelativeLuminance(const platform::PaletteEntry& c) {
+  auto lin = [](int v) {
+    double s = v / 255.0;
+    return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * lin(c.red) + 0.7152 * lin(c.green) + 0.0722 * lin(c.blue);
+}
+
+double Contrast(double a, double b) { return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05); }
+
+// The hue (degrees) and saturation of a colour.
+void HueSaturation(const platform::PaletteEntry& c, double* hue, double* saturation) {
+  double r = c.red / 255.0, g = c.green / 255.0, b = c.blue / 255.0;
+  double hi = std::max({r, g, b}), lo = std::min({r, g, b}), d = hi - lo;
+  *saturation = hi > 0 ? d / hi : 0;
+  double h = 0;
+  if (d > 0) {
+    if (hi == r) h = std::fmod((g - b) / d + 6, 6);
+    else if (hi == g) h = (b - r) / d + 2;
+    else h = (r - g) / d + 4;
+  }
+  *hue = h * 60;
+}
+
+// A picture's own hue: the mean hue of its coloured pixels, weighted by how
+// coloured they are; -1 when it has none.
+double PictureHue(const platform::Bitmap& b, const std::array<platform::PaletteEntry, 256>& pal) {
+  double sx = 0, sy = 0;
+  for (std::uint8_t i : b.indices) {
+    if (i == 0) continue;
+    double h, s;
+    HueSaturation(pal[i], &h, &s);
+    if (s < 0.3) continue;
+    sx += s * std::cos(h * M_PI / 180);
+    sy += s * std::sin(h * M_PI / 180);
+  }
+  if (std::hypot(sx, sy) < 1e-9) return -1;
+  return std::fmod(std::atan2(sy, sx) * 180 / M_PI + 360, 360);
+}
+
+// Degrees from the middle of the enemy shots' hue family (hot red at 350,
+// reaching magenta one way and fire orange the other).
+double FromHotRed(double hue) {
+  double d = std::fabs(hue - 350);
+  return std::min(d, 360 - d);
+}
+
+// Every enemy shot the stage names is hot (a hue family nobody else uses),
+// at least 6 pixels on each side, and the inside of its outline stands out
+// 3 : 1 against each of the ground's five most common colours.
+TEST(Assets, EnemyShotsReadAgainstTheGroundAndAreNothingElse) {
+  auto pal = GamePalette();
+  StageFacts f = ReadStage();
+  ASSERT_GE(f.pictures[3].size(), 1u);
+  auto ground = Decode(f.pictures[3][0]);
+  ASSERT_TRUE(ground);
+  std::map<int, long> counts;
+  for (std::uint8_t i : ground->indices) ++counts[i];
+  std::vector<std::pair<long, int>> common;
+  for (auto& [index, n] : counts) common.push_back({n, index});
+  std::sort(common.rbegin(), common.rend());
+  common.resize(std::min<size_t>(5, common.size()));
+  const double hotFamily = 35;  // degrees either side of hot red
+  for (const std::string& name : f.pictures[1]) {
+    auto b = Decode(name);
+    ASSERT_TRUE(b) << name;
+    auto at = [&](int x, int y) {
+      return x < 0 || y < 0 || x >= b->width || y >= b->height ? 0 : b->indices[static_cast<size_t>(y) * b->width + x];
+    };
+    int left = b->width, right = -1, top = b->height, bottom = -1;
+    double luminance = 0;
+    int inside = 0;
+    for (int y = 0; y < b->height; ++y)
+      for (int x = 0; x < b->width; ++x) {
+        if (!at(x, y)) continue;
+        left = std::min(left, x), right = std::max(right, x), top = std::min(top, y), bottom = std::max(bottom, y);
+        if (at(x - 1, y) && at(x + 1, y) && at(x, y - 1) && at(x, y + 1)) {
+          luminance += RelativeLuminance(pal[at(x, y)]);
+          ++inside;
+        }
+      }
+    EXPECT_GE(right - left + 1, 6) << name;
+    EXPECT_GE(bottom - top + 1, 6) << name;
+    ASSERT_GT(inside, 0) << name;
+    luminance /= inside;
+    for (auto& [n, index] : common)
+      EXPECT_GE(Contrast(luminance, RelativeLuminance(pal[index])), 3.0)
+          << name << " against ground colour " << index << " (" << int(pal[index].red) << ", " << int(pal[index].green)
+          << ", " << int(pal[index].blue) << ")";
+    double hue = PictureHue(*b, pal);
+    EXPECT_GE(hue, 0) << name << " has no colour";
+    EXPECT_LE(FromHotRed(hue), hotFamily) << name << " hue " << hue;
+  }
+  std::vector<std::string> others = {"COIN.PIC"};
+  for (int i = 1; i <= 6; ++i) {
+    others.push_back("BULLET0" + std::to_string(i) + ".PIC");
+    others.push_back("ITEM" + std::to_string(i) + ".PIC");
+  }
+  for (const std::string& name : others) {
+    auto b = Decode(name);
+    ASSERT_TRUE(b) << name;
+    double hue = PictureHue(*b, pal);
+    if (hue >= 0) {
+      EXPECT_GT(FromHotRed(hue), hotFamily + 10) << name << " hue " << hue << " is the enemies' colour";
+    }
+  }
+}
+
 TEST(Assets, SoundsHaveThePlainHeaderAndFitTheirMoment) {
   for (const SoundRule& rule : kSounds) {
     Bytes w = Expanded(rule.name);

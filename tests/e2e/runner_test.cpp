@@ -98,7 +98,7 @@ TEST(E2eRunner, TheSameArgumentsGiveTheSameTraceByteForByte) {
 
 TEST(E2eRunner, ObjectsListEveryObjectOfTheStageLists) {
   ReplayFolder folder;
-  ReplayRun run = folder.Run(Battle, {"--seed", "5", "--ticks", "700", "--objects"});
+  ReplayRun run = folder.Run(Battle, {"--seed", "5", "--ticks", "1000", "--objects"});
   ASSERT_EQ(run.exitCode, 0) << run.errors;
   const char* lists[] = {"enemies", "playerShots", "enemyShots", "items", "coins"};
   int seen[5] = {};

@@ -19,7 +19,7 @@ struct NamedFile {
 };
 
 // The stage's pictures, in the order of the stage script's sections.
-constexpr int StageEnemyPictures = 16;
+constexpr int StageEnemyPictures = 17;
 constexpr int StageShotPictures = 17;
 constexpr int StageBlastPictures = 5;
 std::string EnemyPictureName(int index);   // 0-based: "ENEMY01.PIC" ...

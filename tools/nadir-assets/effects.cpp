@@ -12,15 +12,18 @@ namespace {
 
 const double kPi = 3.14159265358979;
 
-// Smooth periodic noise around a circle: a few sines of random phase.
+// Smooth periodic noise around a circle, the same either side of the
+// vertical and the horizontal axis (only cosines of even multiples of the
+// angle): the game draws the ship's and the bomb's blasts as one quarter
+// mirrored four ways, and such noise meets its mirror images without a seam.
 struct RingNoise {
-  double phase[4];
+  double amp[4];
   explicit RingNoise(Rng& rng) {
-    for (double& p : phase) p = rng.Range(0, 2 * kPi);
+    for (double& a : amp) a = rng.Range(-1, 1);
   }
   double At(double a) const {
-    return 0.5 * std::sin(3 * a + phase[0]) + 0.3 * std::sin(5 * a + phase[1]) + 0.2 * std::sin(9 * a + phase[2]) +
-           0.15 * std::sin(14 * a + phase[3]);
+    return 0.5 * amp[0] * std::cos(4 * a) + 0.35 * amp[1] * std::cos(6 * a) + 0.25 * amp[2] * std::cos(10 * a) +
+           0.15 * amp[3] * std::cos(14 * a);
   }
 };
 
@@ -72,7 +75,7 @@ Canvas DrawDyingBlast(int diameter, int frame, std::uint32_t seed) {
       if (!in) continue;
       double dth = Dither(x, y);
       if (last && depth < 0.45 && dth > depth * 2.2) continue;  // wisps fray at their edges
-      double lx = -((px - in->x) + (py - in->y)) / (in->r * 1.42);  // 1 lit side, -1 far side
+      double lx = depth * 2 - 1;  // puffs glow at their hearts and darken to their rims
       double toCentre = -((px - in->x) * (in->x - cx) + (py - in->y) * (in->y - cy)) /
                         (in->r * std::max(1.0, std::hypot(in->x - cx, in->y - cy)));
       double fire = in->heat * (last ? 0.35 : 1.0) + depth * 0.6 - 0.55;
@@ -134,7 +137,7 @@ Canvas DrawExplosion(int diameter, int frame, std::uint32_t seed, bool quarter) 
       double r = radius * (1.0 + 0.14 * edge.At(a));
       if (d > r) continue;
       double t = d / r;  // 0 centre, 1 rim
-      double turb = 0.18 * inner.At(a * 2 + d * 0.35) + 0.12 * inner.At(-a * 3 + d * 0.2);
+      double turb = 0.18 * inner.At(a) * std::sin(d * 0.35) + 0.12 * edge.At(a) * std::cos(d * 0.2);
       double hot = heat[frame] * (1.15 - t * 0.9) + turb;
       // Later frames burn out from the inside and leave a smoky ring.
       double sm = smoke[frame] * (0.6 + 0.8 * t) + turb * 0.5;
@@ -142,7 +145,7 @@ Canvas DrawExplosion(int diameter, int frame, std::uint32_t seed, bool quarter) 
       if (frame >= 3 && t < smoke[frame] * 0.55 + turb) continue;  // holes in the dying cloud
       if (sm > hot) {
         // Smoke: dark greys, lighter towards the top-left where the light is.
-        int s = static_cast<int>(std::floor(1 + (1.0 - t) * 2.5 + turb * 5 - (dx + dy) / full * 3 + dth));
+        int s = static_cast<int>(std::floor(1 + (1.0 - t) * 2.5 + turb * 5 + dth));
         c.Set(x, y, Shade(RampGrey, s < 1 ? 1 : s > 6 ? 6 : s));
       } else {
         int s = static_cast<int>(std::floor(hot * 15 + dth));
@@ -203,7 +206,9 @@ Canvas DrawBox() {
 
 // An item: a shaded orb in its own colour with a white mark.
 Canvas DrawItem(int number) {
-  const RampId ramps[6] = {RampGrass, RampOrange, RampGold, RampPurple, RampBlue, RampPink};
+  // Cool and gold colours only: hot reds, magentas and oranges are the
+  // enemies' shots.
+  const RampId ramps[6] = {RampGrass, RampSteel, RampGold, RampPurple, RampBlue, RampTeal};
   Canvas c(24, 24);
   ShadedBall(c, 12, 12, 10.5, 10.5, ramps[number], 2, RampSize(ramps[number]) - 1);
   std::uint8_t mark = IndexWhite;
@@ -256,7 +261,7 @@ Canvas DrawItem(int number) {
 
 Canvas DrawCoin() {
   Canvas c(14, 14);
-  ShadedBall(c, 7, 7, 6, 6, RampGold, 2, 11);
+  ShadedBall(c, 7, 7, 6, 6, RampGold, 4, 11);
   Mask ring(14, 14);
   ring.AddEllipse(7, 7, 4, 4);
   Mask hole(14, 14);
@@ -278,26 +283,28 @@ Canvas DrawBolt(int w, int h, RampId ramp) {
 
 Canvas DrawSideMissile() {
   Shape s(16, 7, 1);
-  s.Poly({{12, 3.5}, {15.6, 1.2}, {15.6, 5.8}}, Paint{RampFire, 12, 3, 3, 0});  // exhaust
+  s.Poly({{12, 3.5}, {15.6, 1.2}, {15.6, 5.8}}, Paint{RampTeal, 10, 3, 3, 0});  // ion exhaust
   s.Poly({{1, 3.5}, {4, 1.5}, {12, 1.5}, {12, 5.5}, {4, 5.5}}, Paint{RampGrey, 10, 3, 3, 2});
-  s.Poly({{9, 1.5}, {12, 0.3}, {12, 1.6}}, Paint{RampRed, 8, 1, 1, 0});
-  s.Poly({{9, 5.5}, {12, 6.7}, {12, 5.4}}, Paint{RampRed, 8, 1, 1, 0});
-  s.Poly({{1, 3.5}, {4, 1.5}, {4, 5.5}}, Paint{RampRed, 9, 2, 2, 0});
+  s.Poly({{9, 1.5}, {12, 0.3}, {12, 1.6}}, Paint{RampBlue, 8, 1, 1, 0});
+  s.Poly({{9, 5.5}, {12, 6.7}, {12, 5.4}}, Paint{RampBlue, 8, 1, 1, 0});
+  s.Poly({{1, 3.5}, {4, 1.5}, {4, 5.5}}, Paint{RampBlue, 9, 2, 2, 0});
   return s.Finish();
 }
 
 }  // namespace
 
 void MakeEffects(std::vector<NamedPicture>& out) {
+  // The ship's and the bomb's blast: quarters of a blast 280 pixels across,
+  // over half the playfield's width.
   for (int f = 0; f < 5; ++f)
-    out.push_back({"BIGBLOW" + std::to_string(f + 1) + ".PIC", DrawExplosion(96, f, 1, true)});
+    out.push_back({"BIGBLOW" + std::to_string(f + 1) + ".PIC", DrawExplosion(280, f, 1, true)});
   out.push_back({"BOMB.PIC", DrawBomb()});
   for (int i = 0; i < 6; ++i) out.push_back({"ITEM" + std::to_string(i + 1) + ".PIC", DrawItem(i)});
   out.push_back({"BOX.PIC", DrawBox()});
   out.push_back({"COIN.PIC", DrawCoin()});
   out.push_back({"BULLET01.PIC", DrawBolt(6, 14, RampIce)});
   out.push_back({"BULLET02.PIC", DrawBolt(8, 16, RampLime)});
-  out.push_back({"BULLET03.PIC", DrawBolt(9, 9, RampPink)});
+  out.push_back({"BULLET03.PIC", DrawBolt(9, 9, RampLime)});
   out.push_back({"BULLET04.PIC", DrawSideMissile()});
   out.push_back({"BULLET05.PIC", DrawBolt(10, 18, RampTeal)});
   out.push_back({"BULLET06.PIC", DrawBolt(12, 12, RampGold)});

@@ -1,6 +1,7 @@
 // The first stage's enemies, all facing down the screen towards the players.
 // Pictures 3, 6, 7, 11 and 14 are the escort, the chaser, the diver, the drone
-// and the gunship that other enemies launch; 15 is the stage's dreadnought.
+// and the gunship that other enemies launch; 15 is the stage's dreadnought and
+// 16 the turrets that ride on it.
 #include <cmath>
 #include <cstdio>
 
@@ -206,29 +207,70 @@ Canvas Gunship(int k) {  // slow, armoured, fires heavy shells
   return s.Finish();
 }
 
-Canvas Dreadnought(int k) {  // the stage's heavy enemy
-  Shape s(120, 96, k);
+Canvas Dreadnought(int k) {  // the stage's boss, 176 x 132
+  Shape s(176, 132, k);
+  // Drawn on a 120 x 96 plan, stretched to the picture.
+  const double fx = 176.0 / 120, fy = 132.0 / 96;
+  auto map = [&](std::vector<Point> pts) {
+    for (Point& p : pts) p = {p.x * fx, p.y * fy};
+    return pts;
+  };
+  auto ball = [&](double x, double y, double rx, double ry, RampId ramp, int lo, int hi) {
+    s.Ball(x * fx, y * fy, rx * fx, ry * fy, ramp, lo, hi);
+  };
+  auto rect = [&](double x, double y, double w, double h, const Paint& p) { s.Rect(x * fx, y * fy, w * fx, h * fy, p); };
   // Outer wings with engine blocks.
-  s.PairPoly({{50, 14}, {50, 66}, {6, 58}, {2, 36}, {14, 22}}, Paint{RampHull, 5, 3, 2, 3});
-  s.PairPoly({{2, 36}, {12, 36}, {12, 60}, {6, 58}}, Paint{RampRed, 5, 2, 2, 2});
-  s.PairPoly({{18, 24}, {30, 20}, {30, 62}, {18, 60}}, Paint{RampConcrete, 5, 2, 2, 3});
-  for (int i = 0; i < 5; ++i) s.PairPoly({{20, 27 + i * 7.0}, {28, 25 + i * 7.0}, {28, 28 + i * 7.0}, {20, 30 + i * 7.0}}, Paint{RampGrey, 2, 1, 1, 0});
+  s.PairPoly(map({{50, 14}, {50, 66}, {6, 58}, {2, 36}, {14, 22}}), Paint{RampHull, 5, 3, 2, 3});
+  s.PairPoly(map({{2, 36}, {12, 36}, {12, 60}, {6, 58}}), Paint{RampPurple, 4, 2, 2, 2});
+  s.PairPoly(map({{18, 24}, {30, 20}, {30, 62}, {18, 60}}), Paint{RampConcrete, 5, 2, 2, 3});
+  for (int i = 0; i < 5; ++i)
+    s.PairPoly(map({{20, 27 + i * 7.0}, {28, 25 + i * 7.0}, {28, 28 + i * 7.0}, {20, 30 + i * 7.0}}), Paint{RampGrey, 2, 1, 1, 0});
+  // Armour plates along the wings.
+  for (int i = 0; i < 3; ++i) s.PairPoly(map({{33, 24 + i * 12.0}, {47, 22 + i * 12.0}, {47, 31 + i * 12.0}, {33, 33 + i * 12.0}}), Paint{RampHull, 7, 2, 2, 1});
   // Exhausts at the rear (top of the picture).
-  s.PairPoly({{20, 19}, {28, 17}, {27, 12}, {21, 13}}, Paint{RampFire, 10, 3, 3, 4});
+  s.PairPoly(map({{20, 19}, {28, 17}, {27, 12}, {21, 13}}), Paint{RampTeal, 8, 3, 3, 4});
   // Central hull.
-  s.SymPoly({{60, 94}, {46, 80}, {40, 40}, {44, 8}, {52, 2}, {60, 2}}, Paint{RampHull, 7, 3, 3, 4});
-  s.SymPoly({{60, 80}, {52, 70}, {50, 30}, {54, 12}, {60, 10}}, Paint{RampConcrete, 6, 2, 2, 3});
-  // Launch bays and guns.
-  s.Ball(60, 58, 9, 8, RampNavy, 1, 6);
-  s.Ball(60, 59, 4.5, 4, RampPurple, 4, 11);
-  s.Ball(40, 44, 6, 6, RampHull, 2, 10);
-  s.Ball(80, 44, 6, 6, RampHull, 2, 10);
-  s.Rect(38.8, 46, 2.4, 14, Paint{RampGrey, 7, 1, 1, 0});
-  s.Rect(78.8, 46, 2.4, 14, Paint{RampGrey, 7, 1, 1, 0});
-  s.Ball(60, 26, 5, 8, RampRed, 3, 13);
-  Light(s, 8, 46, 1.8);
-  Light(s, 112, 46, 1.8);
-  Light(s, 60, 86, 1.6);
+  s.SymPoly(map({{60, 94}, {46, 80}, {40, 40}, {44, 8}, {52, 2}, {60, 2}}), Paint{RampHull, 7, 3, 3, 4});
+  s.SymPoly(map({{60, 80}, {52, 70}, {50, 30}, {54, 12}, {60, 10}}), Paint{RampConcrete, 6, 2, 2, 3});
+  for (int i = 0; i < 4; ++i) rect(55, 16 + i * 8.0, 10, 3, Paint{RampGrey, 3, 1, 1, 0});
+  // Launch bay, gun mounts and the bridge.
+  ball(60, 58, 9, 8, RampNavy, 1, 6);
+  ball(60, 59, 4.5, 4, RampPurple, 4, 11);
+  ball(40, 44, 6, 6, RampHull, 2, 10);
+  ball(80, 44, 6, 6, RampHull, 2, 10);
+  rect(38.8, 46, 2.4, 14, Paint{RampGrey, 7, 1, 1, 0});
+  rect(78.8, 46, 2.4, 14, Paint{RampGrey, 7, 1, 1, 0});
+  ball(60, 26, 5, 8, RampTeal, 3, 11);
+  ball(8, 46, 1.8, 1.8, RampIce, 2, 7);
+  ball(112, 46, 1.8, 1.8, RampIce, 2, 7);
+  ball(60, 86, 1.6, 1.6, RampIce, 2, 7);
+  Canvas c = s.Finish();
+  // Two open turret wells in the wings, rimmed: the turrets that ride with
+  // the dreadnought show through them.
+  for (double wx : {26.0, 150.0})
+    for (int y = 0; y < c.height; ++y)
+      for (int x = 0; x < c.width; ++x) {
+        double d = std::hypot(x + 0.5 - wx, y + 0.5 - 70.0);
+        if (d <= 11.5) c.Set(x, y, IndexTransparent);
+        else if (d <= 13 && c.Get(x, y)) c.Set(x, y, OutlineColour());
+      }
+  return c;
+}
+
+Canvas Turret(int k) {  // a gun turret riding in a well of the dreadnought's wing
+  // The picture reaches down to the dreadnought's bottom edge (the turret
+  // fills its top), so that both enter from the same row above the screen.
+  Shape s(28, 76, k);
+  std::vector<Point> oct;
+  for (int i = 0; i < 8; ++i) {
+    double a = kPi / 8 + i * kPi / 4;
+    oct.push_back({14 + 12.5 * std::cos(a), 14 + 12.5 * std::sin(a)});
+  }
+  s.Poly(oct, Paint{RampConcrete, 4, 3, 3, 2});
+  s.Rect(10.2, 15, 2.4, 12, Paint{RampGrey, 6, 1, 1, 0});
+  s.Rect(15.4, 15, 2.4, 12, Paint{RampGrey, 6, 1, 1, 0});
+  s.Ball(14, 13, 7.5, 7.5, RampHull, 2, 10);
+  s.Ball(14, 11, 2.6, 2, RampTeal, 3, 11);
   return s.Finish();
 }
 
@@ -251,7 +293,8 @@ Canvas DrawEnemy(int index, int scale) {
     case 12: return MissileSite(scale);
     case 13: return Hive(scale);
     case 14: return Gunship(scale);
-    default: return Dreadnought(scale);
+    case 15: return Dreadnought(scale);
+    default: return Turret(scale);
   }
 }
 

@@ -298,8 +298,9 @@ Piece MenuPiece() {
   return p;
 }
 
-// The stage: 136 bars at 140 beats a minute (about four minutes), the heavy
-// enemy's own section starting at bar 104, when it arrives.
+// The stage: 144 bars at 140 beats a minute (about four minutes), the
+// dreadnought's own section starting at bar 104 (stage frame 6832), as it
+// arrives.
 Piece StagePiece() {
   Piece p{40, 140, {81, 38, 91, 81}, {}};
   const std::vector<int> a = {0, 5, 2, 6};
@@ -312,7 +313,7 @@ Piece StagePiece() {
       {Repeat({5, 3, 0, 4}, 4), StyleHalfTime, 12, 0},
       {Repeat(b, 2), StyleDrive, 14, 2},
       {Repeat(a, 4), StyleDrive, 7, 2},
-      {Repeat({0, 0, 5, 4, 0, 0, 3, 4}, 3), StyleBoss, 21, 1},
+      {Repeat({0, 0, 5, 4, 0, 0, 3, 4}, 4), StyleBoss, 21, 1},
       {Repeat(a, 2), StyleOutro, 0, 0},
   };
   return p;

@@ -1,0 +1,301 @@
+// nadir-bots: scripted players fly the first stage headless, each on the same
+// seeds, and the figures of how they fare are printed. It runs the very
+// program the game binary runs, on the deterministic backend, steering player
+// one through the keyboard as a person would.
+//
+//   nadir-bots [--seeds N] [--player idle|sweeper|careful] DATADIR
+//
+// The players:
+//   idle     presses nothing after choosing "1 Player Game";
+//   sweeper  flies left and right along the bottom and taps fire five times
+//            a second, without dodging;
+//   careful  looks ahead: it tries every way to steer for the next half
+//            second against where each shot and enemy will be, takes the
+//            safest, lines up under the nearest enemy, fires as fast as the
+//            key can be pressed and bombs when the screen fills with shots.
+// For each it prints, per seed, how the stage ended, the stage frame then,
+// and the most enemy shots on screen before and during the boss (the
+// largest enemy). Exit code 1 when the stage is not as fair as it should be:
+// the sweeper must live to stage frame 3000 on 8 seeds of 10, the careful
+// player clear the stage on 9, and the idle player lose on all.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "game/app/application.h"
+#include "game/app/game.h"
+#include "game/enemies/enemy.h"
+#include "game/objects/item_box.h"
+#include "game/objects/player_ship.h"
+#include "game/stage/stage.h"
+#include "platform/headless/control.h"
+#include "platform/keyboard.h"
+
+namespace {
+
+namespace headless = platform::headless;
+
+enum PlayerKind { Idle, Sweeper, Careful };
+const char* const kNames[] = {"idle", "sweeper", "careful"};
+
+struct Outcome {
+  std::string ending = "none";  // "clear", "over" or "none" (the run ran out)
+  int frame = 0;                // stage frame of the ending (or the last)
+  int shotsBefore = 0;          // most enemy shots on screen before the boss
+  int shotsDuring = 0;          // and while it is there
+  int bossFrame = -1;           // stage frame the boss first showed
+};
+
+struct Box {
+  double x, y, w, h;
+};
+
+bool Touch(const Box& a, const Box& b, double margin) {
+  return !(b.x > a.x + a.w + margin || b.x + b.w + margin < a.x || b.y > a.y + a.h + margin || b.y + b.h + margin < a.y);
+}
+
+// A thing the careful player keeps clear of: where it is and how it moves.
+struct Threat {
+  Box box;
+  double vx, vy;
+  bool chases;  // a guided enemy: steps towards the ship at speed vx
+};
+
+struct Bot {
+  PlayerKind kind = Idle;
+  int sweepDirection = 1;
+  Outcome outcome;
+  bool started = false;
+  bool bossSeen = false;
+
+  static Box BoxOf(GameObject* o) {
+    auto* s = static_cast<SpriteObject*>(o);
+    return {o->x, o->y, double(WidthOf(s->sprite)), double(HeightOf(s->sprite))};
+  }
+
+  void Watch(Stage& stage) {
+    bool boss = false;
+    for (GameObject* o = stage.enemies.Head(); o != stage.enemies.End(); o = o->next) {
+      auto* e = static_cast<Enemy*>(o);
+      if (e->state != Exploding && WidthOf(e->sprite) >= 160) boss = true;
+    }
+    if (boss && !bossSeen) {
+      bossSeen = true;
+      outcome.bossFrame = stage.frame;
+    }
+    int shots = stage.enemyShots.count;
+    if (bossSeen) {
+      outcome.shotsDuring = std::max(outcome.shotsDuring, shots);
+    } else {
+      outcome.shotsBefore = std::max(outcome.shotsBefore, shots);
+    }
+  }
+
+  std::vector<int> Keys(int tick, Game& game, Stage& stage) {
+    PlayerShip& ship = game.players[0];
+    std::vector<int> keys;
+    if (ship.state == Out) return keys;
+    if (kind == Sweeper) {
+      if (ship.x <= 4) sweepDirection = 1;
+      if (ship.x >= 485 - WidthOf(ship.sprite) - 4) sweepDirection = -1;
+      keys.push_back(sweepDirection < 0 ? platform::KeyLeft : platform::KeyRight);
+      if (tick % 8 == 0) keys.push_back(platform::KeyReturn);
+      return keys;
+    }
+    if (kind != Careful) return keys;
+    return CarefulKeys(tick, ship, stage);
+  }
+
+  std::vector<int> CarefulKeys(int tick, PlayerShip& ship, Stage& stage) {
+    std::vector<Threat> threats;
+    for (GameObject* o = stage.enemyShots.Head(); o != stage.enemyShots.End(); o = o->next) {
+      auto* m = static_cast<MovingObject*>(o);
+      threats.push_back({BoxOf(o), m->vx, m->vy, false});
+    }
+    const double shipW = WidthOf(ship.sprite), shipH = HeightOf(ship.sprite);
+    const double cx = ship.x + shipW / 2;
+    double aimX = cx, bestAim = 1e9;
+    for (GameObject* o = stage.enemies.Head(); o != stage.enemies.End(); o = o->next) {
+      auto* e = static_cast<Enemy*>(o);
+      if (e->state == Exploding) continue;
+      Box b = BoxOf(o);
+      threats.push_back({b, e->vx, e->vy, o->kind == KindGuidedEnemy});
+      // Line up under the nearest enemy that is on screen and above.
+      if (b.y + b.h > 0 && b.y + b.h < ship.y - 10) {
+        double d = std::fabs(b.x + b.w / 2 - cx) + (ship.y - b.y) * 0.3;
+        if (d < bestAim) {
+          bestAim = d;
+          aimX = b.x + b.w / 2;
+        }
+      }
+    }
+    // Pick-ups worth a detour when it is safe: opened boxes and coins.
+    double pickX = -1, pickY = -1, bestPick = 160;
+    for (ObjectList* list : {&stage.items, &stage.coins}) {
+      for (GameObject* o = list->Head(); o != list->End(); o = o->next) {
+        if (list == &stage.items && !static_cast<ItemBox*>(o)->opened) continue;
+        Box b = BoxOf(o);
+        double d = std::hypot(b.x + b.w / 2 - cx, b.y + b.h / 2 - (ship.y + shipH / 2));
+        if (d < bestPick && b.y > 120) {
+          bestPick = d;
+          pickX = b.x + b.w / 2;
+          pickY = b.y + b.h / 2;
+        }
+      }
+    }
+    const double moves[9][2] = {{0, 0}, {-3, 0}, {3, 0}, {0, -4}, {0, 2}, {-3, -4}, {3, -4}, {-3, 2}, {3, 2}};
+    const int firstSteps = 5, horizon = 22;
+    double bestCost = 1e18;
+    int bestMove = 0;
+    for (int a = 0; a < 9; ++a)
+      for (int b = 0; b < 9; ++b) {
+        double x = ship.x, y = ship.y, cost = 0;
+        for (int t = 1; t <= horizon; ++t) {
+          const double* m = t <= firstSteps ? moves[a] : moves[b];
+          x = std::min(std::max(x + m[0], 0.0), 485 - shipW);
+          y = std::min(std::max(y + m[1], 0.0), 480 - shipH);
+          Box me{x, y, shipW, shipH};
+          for (const Threat& th : threats) {
+            Box at = th.box;
+            if (th.chases) {
+              double dx = x + shipW / 2 - (at.x + at.w / 2), dy = y + shipH / 2 - (at.y + at.h / 2);
+              double l = std::max(1.0, std::hypot(dx, dy));
+              double step = std::min(l, std::fabs(th.vx) * t);
+              at.x += dx / l * step;
+              at.y += dy / l * step;
+            } else {
+              at.x += th.vx * t;
+              at.y += th.vy * t;
+            }
+            if (Touch(me, at, 3)) cost += 1000.0 / t;
+            else if (t <= 8 && Touch(me, at, 12)) cost += 20.0 / t;
+          }
+        }
+        // Where the plan ends: under the aim, low on the screen, near a pick-up.
+        double endX = x + shipW / 2;
+        cost += std::fabs(endX - aimX) * 0.6 + std::fabs(y - 390) * 0.25;
+        if (pickX >= 0) cost += std::hypot(endX - pickX, y + shipH / 2 - pickY) * 0.5 - 40;
+        if (b != a) cost += 0.5;
+        if (cost < bestCost) {
+          bestCost = cost;
+          bestMove = a;
+        }
+      }
+    std::vector<int> keys;
+    const double* m = moves[bestMove];
+    if (m[0] < 0) keys.push_back(platform::KeyLeft);
+    if (m[0] > 0) keys.push_back(platform::KeyRight);
+    if (m[1] < 0) keys.push_back(platform::KeyUp);
+    if (m[1] > 0) keys.push_back(platform::KeyDown);
+    if (tick % 2 == 0) keys.push_back(platform::KeyReturn);
+    if (stage.enemyShots.count >= 35 && !ship.activeBomb && ship.bombs > 0 && tick % 2 == 1) {
+      keys.push_back(platform::KeyRightShift);
+    }
+    return keys;
+  }
+
+  static void Before(void* context, int tick) {
+    auto* self = static_cast<Bot*>(context);
+    Game* game = theGame;
+    if (tick == 1) headless::SetKeysHeld({platform::KeyReturn});
+    if (tick == 2) headless::SetKeysHeld({});
+    if (game && game->mode == ModeStage && game->stage && tick > 2) {
+      self->started = true;
+      headless::SetKeysHeld(self->Keys(tick, *game, *game->stage));
+    }
+  }
+
+  static bool After(void* context, int) {
+    auto* self = static_cast<Bot*>(context);
+    Game* game = theGame;
+    if (game && game->mode == ModeStage && game->stage) {
+      Stage& stage = *game->stage;
+      self->Watch(stage);
+      self->outcome.frame = stage.frame;
+      self->shipOut = game->players[0].state == Out;
+      return stage.frame < 12000;
+    }
+    if (!self->started) return true;
+    // Back on the title menu: the stage has ended.
+    self->outcome.ending = self->shipOut || (game && game->playerCount > 0 && game->players[0].state == Out) ? "over" : "clear";
+    return false;
+  }
+  bool shipOut = false;
+};
+
+Outcome Play(PlayerKind kind, int seed) {
+  headless::Reset();
+  headless::SetCalendarSeconds(seed);
+  Bot bot;
+  bot.kind = kind;
+  ProgramHooks hooks;
+  hooks.context = &bot;
+  hooks.beforeTick = &Bot::Before;
+  hooks.afterTick = &Bot::After;
+  RunProgram(&hooks);
+  return bot.outcome;
+}
+
+int Usage() {
+  std::fprintf(stderr, "usage: nadir-bots [--seeds N] [--player idle|sweeper|careful] DATADIR\n");
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  int seeds = 10;
+  std::vector<PlayerKind> kinds = {Idle, Sweeper, Careful};
+  std::string dataDir;
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    if (a == "--seeds" && i + 1 < argc) {
+      seeds = std::atoi(argv[++i]);
+      if (seeds < 1 || seeds > 1000) return Usage();
+    } else if (a == "--player" && i + 1 < argc) {
+      std::string p = argv[++i];
+      kinds.clear();
+      for (int k = 0; k < 3; ++k)
+        if (p == kNames[k]) kinds.push_back(static_cast<PlayerKind>(k));
+      if (kinds.empty()) return Usage();
+    } else if (!a.empty() && a[0] != '-' && dataDir.empty()) {
+      dataDir = a;
+    } else {
+      return Usage();
+    }
+  }
+  if (dataDir.empty()) return Usage();
+  if (chdir(dataDir.c_str()) != 0 || access("STAGE1.SRT", R_OK) != 0) {
+    std::fprintf(stderr, "nadir-bots: %s is not a data folder with STAGE1.SRT\n", dataDir.c_str());
+    return 2;
+  }
+  bool fair = true;
+  for (PlayerKind kind : kinds) {
+    int cleared = 0, lived3000 = 0, lost = 0;
+    std::vector<int> lastFrames;
+    std::printf("%s:\n", kNames[kind]);
+    for (int seed = 1; seed <= seeds; ++seed) {
+      Outcome o = Play(kind, seed);
+      cleared += o.ending == "clear";
+      lost += o.ending == "over";
+      lived3000 += o.ending == "clear" || o.frame >= 3000;
+      lastFrames.push_back(o.frame);
+      std::printf("  seed %2d: %-5s at stage frame %5d; most enemy shots on screen %3d before the boss, %3d during it (boss from frame %d)\n",
+                  seed, o.ending.c_str(), o.frame, o.shotsBefore, o.shotsDuring, o.bossFrame);
+    }
+    std::sort(lastFrames.begin(), lastFrames.end());
+    std::printf("  %s: cleared %d of %d, lived to stage frame 3000 on %d, lost %d; median last frame %d\n", kNames[kind],
+                cleared, seeds, lived3000, lost, lastFrames[lastFrames.size() / 2]);
+    if (seeds == 10) {
+      if (kind == Idle && lost != seeds) fair = false;
+      if (kind == Sweeper && lived3000 < 8) fair = false;
+      if (kind == Careful && cleared < 9) fair = false;
+    }
+  }
+  std::printf("%s\n", fair ? "fair" : "NOT FAIR");
+  return fair ? 0 : 1;
+}
