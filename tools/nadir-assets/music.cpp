@@ -44,6 +44,7 @@ struct Piece {
   int bpm;
   int programs[4];  // lead, bass, pad, arpeggio
   std::vector<Section> sections;
+  bool loops = false;  // ends on its last bar, which leads back into the first
 };
 
 int Pitch(int key, int degree, int octaveBase) {
@@ -122,6 +123,7 @@ class Composer {
       bar += n;
     }
     endTick = bar * kBar;
+    if (piece.loops) return;
     // A final chord, held.
     const Section& lastSec = piece.sections.back();
     int key = piece.key + lastSec.transpose;
@@ -286,9 +288,11 @@ std::vector<int> Repeat(std::vector<int> chords, int times) {
   return out;
 }
 
-// About a minute: a calm piece in A minor at 100 beats a minute, 25 bars.
+// About a minute: a calm piece in A minor at 100 beats a minute, 24 bars.
+// It plays round and round: its last bar, on the seventh degree, leads back
+// into the tonic of its first, and nothing rings on past the end.
 Piece MenuPiece() {
-  Piece p{45, 100, {73, 33, 89, 46}, {}};
+  Piece p{45, 100, {73, 33, 89, 46}, {}, true};
   p.sections = {
       {{0, 5, 2, 6}, StyleCalm, 0, 0},
       {Repeat({0, 5, 2, 6}, 2), StyleCalm, 3, 0},

@@ -227,16 +227,20 @@ struct Bot {
   bool shipOut = false;
 };
 
-Outcome Play(PlayerKind kind, int seed) {
+Outcome Play(PlayerKind kind, int seed, const std::string& userFolder) {
   headless::Reset();
   headless::SetCalendarSeconds(seed);
+  // High scores and settings go to a folder of the run's own.
+  headless::SetUserFolders(userFolder + "/config", userFolder + "/data", userFolder + "/state");
   Bot bot;
   bot.kind = kind;
   ProgramHooks hooks;
   hooks.context = &bot;
   hooks.beforeTick = &Bot::Before;
   hooks.afterTick = &Bot::After;
-  RunProgram(&hooks);
+  CommandLine commandLine;
+  commandLine.dataFolder = ".";
+  RunProgram(commandLine, &hooks);
   return bot.outcome;
 }
 
@@ -273,13 +277,16 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "nadir-bots: %s is not a data folder with STAGE1.SRT\n", dataDir.c_str());
     return 2;
   }
+  char folder[] = "/tmp/nadir-bots-XXXXXX";
+  if (mkdtemp(folder) == nullptr) return 2;
+  const std::string userFolder = folder;
   bool fair = true;
   for (PlayerKind kind : kinds) {
     int cleared = 0, lived3000 = 0, lost = 0;
     std::vector<int> lastFrames;
     std::printf("%s:\n", kNames[kind]);
     for (int seed = 1; seed <= seeds; ++seed) {
-      Outcome o = Play(kind, seed);
+      Outcome o = Play(kind, seed, userFolder);
       cleared += o.ending == "clear";
       lost += o.ending == "over";
       lived3000 += o.ending == "clear" || o.frame >= 3000;
@@ -296,6 +303,7 @@ int main(int argc, char** argv) {
       if (kind == Careful && cleared < 9) fair = false;
     }
   }
+  std::system(("rm -rf '" + userFolder + "'").c_str());
   std::printf("%s\n", fair ? "fair" : "NOT FAIR");
   return fair ? 0 : 1;
 }
