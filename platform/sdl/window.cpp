@@ -6,6 +6,8 @@
 // whatever the game is doing.
 #include "platform/window.h"
 
+#include <signal.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -84,8 +86,32 @@ void MakeWindowed(SDL_Window* native) {
 }
 
 void AskToClose() {
+  if (closeRequested) return;
   closeRequested = true;
   queue.push_back(Message{gameWindow, MessageClose, CloseFromDesktop});
+}
+
+// SIGTERM and SIGINT ask the window to close, as its close button does, so
+// that the game ends in order (and with exit code 0). A second one, while
+// the first is still being seen to, is handled as it was before the game.
+volatile sig_atomic_t closeSignal = 0;
+struct sigaction beforeTerm = {}, beforeInt = {};
+
+void OnCloseSignal(int signal) {
+  if (closeSignal) {
+    sigaction(signal, signal == SIGTERM ? &beforeTerm : &beforeInt, nullptr);
+    raise(signal);
+    return;
+  }
+  closeSignal = 1;
+}
+
+void CatchCloseSignals() {
+  struct sigaction catcher = {};
+  catcher.sa_handler = OnCloseSignal;
+  sigemptyset(&catcher.sa_mask);
+  sigaction(SIGTERM, &catcher, &beforeTerm);
+  sigaction(SIGINT, &catcher, &beforeInt);
 }
 
 void SetForeground(bool active) {
@@ -96,6 +122,8 @@ void SetForeground(bool active) {
 }
 
 void Translate(const SDL_Event& event) {
+  // Pads come and go whether a window is there or not.
+  if (event.type >= SDL_CONTROLLERAXISMOTION && event.type <= SDL_CONTROLLERDEVICEREMAPPED) sdl::NotePadEvent(event);
   if (gameWindow == nullptr) return;
   switch (event.type) {
     case SDL_QUIT:  // also SIGTERM and SIGINT, which SDL turns into it
@@ -121,12 +149,6 @@ void Translate(const SDL_Event& event) {
     }
     case SDL_KEYUP:
       sdl::NoteKey(event.key.keysym.scancode, false);
-      break;
-    case SDL_CONTROLLERDEVICEADDED:
-    case SDL_CONTROLLERDEVICEREMOVED:
-    case SDL_CONTROLLERBUTTONDOWN:
-    case SDL_CONTROLLERBUTTONUP:
-      sdl::NotePadEvent(event);
       break;
     case SDL_WINDOWEVENT:
       switch (event.window.event) {
@@ -179,6 +201,8 @@ void ToggleFullscreen() {
 bool StartVideo() {
   static bool started = false;
   if (started) return true;
+  // The backend sees to the signals itself (CatchCloseSignals).
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
     std::fprintf(stderr, "Nadir Blaze: no display (%s)\n", SDL_GetError());
     return false;
@@ -187,12 +211,14 @@ bool StartVideo() {
   // process's end lets go of the rest, and the libraries SDL loaded stay
   // loaded so that leak checks can still name them.
   started = true;
+  CatchCloseSignals();
   return true;
 }
 
 void PumpEvents() {
   SDL_Event event;
   while (SDL_PollEvent(&event)) Translate(event);
+  if (closeSignal && gameWindow != nullptr) AskToClose();
   PollAudioEvents();  // a piece that has ended is told from this thread
   PresentPending();
 }
