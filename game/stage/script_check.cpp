@@ -200,6 +200,11 @@ ScriptCheck CheckScript(const std::string& path, const std::string& dataFolder) 
       warn(note, name + "hit points " + std::to_string(def.hitPoints) +
                      " are below 1: the first hit destroys its enemies");
     }
+    // Speed 0 from a start above the top edge: the enemy waits there unseen.
+    if (def.speedCount >= 1 && def.speeds[0] == 0 && def.pointValues >= 2 && def.points[1] <= 0) {
+      warn(note, name + "speed 0 from a start above the top edge: its enemies never come into view, "
+                        "and the stage cannot be cleared while one waits there");
+    }
     PatternNeeds needs = NeedsOf(def.firePattern);
     std::string shots = Missing(needs.shots, stage.enemyShotImages.count);
     std::string enemies = Missing(needs.enemies, stage.enemyImages.count);

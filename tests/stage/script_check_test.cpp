@@ -152,6 +152,8 @@ TEST(ScriptCheck, WarnsAboutEachMistakeAnAuthorMakes) {
        "picture name \"../BG1.PIC\" leaves the data folder"},
       {"a picture further up", Replaced(QuietExample(), "BG1.PIC", "SUB/../../BG1.PIC"), ":13:1:",
        "picture name \"SUB/../../BG1.PIC\" leaves the data folder"},
+      {"an enemy that waits above the top edge", Replaced(QuietExample(), "480, 2, AIR", "480, 0, AIR"), ":16:1:",
+       "definition 1: speed 0 from a start above the top edge: its enemies never come into view"},
       {"a definition no event uses", Replaced(QuietExample(), "80, ENEMY, 3", "80, ITEM, 3"), ":18:1:",
        "definition 3 is used by no ENEMY event"},
       {"an event that can never fire", Replaced(QuietExample(), "80, ENEMY, 3", "39, ENEMY, 3"), ":24:1:",

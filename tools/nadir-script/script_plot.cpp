@@ -419,6 +419,7 @@ void DrawTimeline(Canvas& canvas, Plot& plot) {
     int row = RowOf(plot, e.frame), x = XOf(plot, e.frame);
     int top = plot.timelineTop + row * plot.rowHeight;
     bool fires = plot.fires[i];
+    if (!fires) canvas.Fill(x, top + 14, 1, 12, Dead);
     if (e.type == EventEnemy) {
       canvas.Fill(x, top + 21, 1, 5, fires ? EnemyColour : Dead);
       int lane = 0;
@@ -528,8 +529,10 @@ void DrawMap(Canvas& canvas, Plot& plot, int definition, int left, int top) {
     canvas.Arrow(mx(x0), my(y0), mx((x0 + x1) / 2), my((y0 + y1) / 2), PathColour);
     canvas.Ring(mx(x0), my(y0), 13, Ink);
     canvas.Icon(picture, mx(x0), my(y0), iconScale);
+    int speed = static_cast<int>(def.speeds[0]);
     canvas.Text(static_cast<int>(mx((x0 + x1) / 2)) + 8, static_cast<int>(my((y0 + y1) / 2)),
-                "speed " + std::to_string(static_cast<int>(def.speeds[0])), PathColour, canvas.small);
+                speed == 0 ? std::string("stays at its start (speed 0)") : "speed " + std::to_string(speed),
+                speed == 0 ? EndColour : PathColour, canvas.small);
   } else if (def.kind == MovementTrace && def.pointCount >= 2 && def.pointValues >= 2 * def.pointCount) {
     int n = def.pointCount;
     auto px = [&](int k) { return def.points[2 * k] + w / 2.0; };
@@ -541,6 +544,20 @@ void DrawMap(Canvas& canvas, Plot& plot, int definition, int left, int top) {
     for (int k = 0; k + 1 < n; ++k) {
       canvas.Line(mx(px(k)), my(py(k)), mx(px(k + 1)), my(py(k + 1)), PathColour, 2);
       canvas.Arrow(mx(px(k)), my(py(k)), mx((px(k) + px(k + 1)) / 2), my((py(k) + py(k + 1)) / 2), PathColour);
+    }
+    // Each leg's speed at its middle; a leg of speed 0 is never flown: the
+    // enemy stays at the point it has reached.
+    int stopsAt = -1;
+    for (int k = 0; k + 1 < n && k < def.speedCount; ++k) {
+      int speed = static_cast<int>(def.speeds[k]);
+      if (speed == 0 && stopsAt < 0) stopsAt = k;
+      if (stopsAt >= 0) continue;
+      canvas.Text(static_cast<int>(mx((px(k) + px(k + 1)) / 2)) + 6, static_cast<int>(my((py(k) + py(k + 1)) / 2)) - 4,
+                  std::to_string(speed), PathColour, canvas.small);
+    }
+    if (stopsAt >= 0) {
+      canvas.Text(static_cast<int>(mx(px(stopsAt))) + 10, static_cast<int>(my(py(stopsAt))) + 6,
+                  "stays here (speed 0)", EndColour, canvas.small);
     }
     canvas.Ring(mx(px(0)), my(py(0)), 13, Ink);
     canvas.Icon(picture, mx(px(0)), my(py(0)), iconScale);
