@@ -24,7 +24,6 @@ std::string folder;             // empty while there is none
 pid_t owner = 0;                // the process that made it (a fork's child leaves it alone)
 char removalPath[PATH_MAX] = {};  // the same path, for the removal at exit and in signals
 bool exitHookSet = false;
-bool signalsSet = false;
 
 constexpr int HandledSignals[] = {SIGINT, SIGTERM, SIGHUP};
 // Folders inside the scratch folder are removed this many levels deep.
@@ -99,8 +98,8 @@ void InstallRemovers() {
     exitHookSet = true;
     std::atexit(RemoveAtExit);
   }
-  if (signalsSet) return;
-  signalsSet = true;
+  // Looked at each time a folder is made: a signal given back to its plain
+  // action since then (a child of a fork may do that) gets the remover again.
   for (int signal : HandledSignals) {
     struct sigaction current = {};
     if (sigaction(signal, nullptr, &current) != 0) continue;

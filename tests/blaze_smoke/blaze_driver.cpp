@@ -3,10 +3,16 @@
 // Return starts a stage, Escape brings the menu back, and Escape again
 // closes the game with exit code 0.
 //
+// The game is started in an empty folder with --data DATADIR and a home of
+// its own: afterwards debug.log is in the state folder, the data folder is
+// as it was, and the temporary folder is empty.
+//
 //   blaze_smoke_driver GAME DATADIR
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
+#include <dirent.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -16,6 +22,7 @@
 #include <cstring>
 #include <functional>
 #include <set>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -129,6 +136,30 @@ void PressKey(KeySym key) {
   }
 }
 
+// Every entry of a folder with its size and modification time, in order.
+std::string Listing(const std::string& folder) {
+  std::set<std::string> rows;
+  if (DIR* dir = opendir(folder.c_str())) {
+    while (dirent* entry = readdir(dir)) {
+      struct stat info;
+      std::string name = entry->d_name;
+      if (name == "." || name == ".." || lstat((folder + "/" + name).c_str(), &info) != 0) continue;
+      rows.insert(name + " " + std::to_string(info.st_size) + " " + std::to_string(info.st_mtim.tv_sec) +
+                  "." + std::to_string(info.st_mtim.tv_nsec));
+    }
+    closedir(dir);
+  }
+  std::string out;
+  for (const std::string& row : rows) out += row + "\n";
+  return out;
+}
+
+std::string MadeFolder(const std::string& base, const char* name) {
+  std::string path = base + "/" + name;
+  mkdir(path.c_str(), 0700);
+  return path;
+}
+
 int Fail(const char* what) {
   std::fprintf(stderr, "%s\n", what);
   if (child) {
@@ -151,10 +182,23 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "no X display\n");
     return 2;
   }
+  char pattern[] = "/tmp/nadir-blaze-smoke-XXXXXX";
+  if (mkdtemp(pattern) == nullptr) return Fail("cannot make a folder to start the game in");
+  const std::string home = pattern;
+  const std::string start = MadeFolder(home, "start");
+  const std::string tmp = MadeFolder(home, "tmp");
+  const std::string state = MadeFolder(home, "state");
+  const std::string dataBefore = Listing(argv[2]);
   child = fork();
   if (child == 0) {
-    if (chdir(argv[2]) != 0) _exit(126);
-    execl(argv[1], argv[1], static_cast<char*>(nullptr));
+    if (chdir(start.c_str()) != 0) _exit(126);
+    setenv("HOME", home.c_str(), 1);
+    setenv("XDG_STATE_HOME", state.c_str(), 1);
+    setenv("XDG_CONFIG_HOME", MadeFolder(home, "config").c_str(), 1);
+    setenv("XDG_DATA_HOME", MadeFolder(home, "share").c_str(), 1);
+    setenv("TMPDIR", tmp.c_str(), 1);
+    unsetenv("XDG_RUNTIME_DIR");
+    execl(argv[1], argv[1], "--data", argv[2], static_cast<char*>(nullptr));
     _exit(127);
   }
 
@@ -188,6 +232,14 @@ int main(int argc, char** argv) {
         return 1;
       }
       XCloseDisplay(display);
+      if (access((state + "/nadir-blaze/debug.log").c_str(), F_OK) != 0) {
+        return Fail("debug.log is not in the state folder");
+      }
+      if (Listing(argv[2]) != dataBefore) return Fail("the data folder was written");
+      if (!Listing(tmp).empty()) return Fail("the scratch folder was left behind");
+      if (!Listing(start).empty()) return Fail("the game wrote into the folder it was started in");
+      std::string remove = "rm -rf '" + home + "'";
+      if (std::system(remove.c_str()) != 0) return Fail("cannot remove the game's home");
       return 0;
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(50));

@@ -100,16 +100,41 @@ struct Parser {
   }
 };
 
-std::string ReadFile(const std::string& path) {
+std::string Quoted(const std::string& word) {
+  std::string out = "'";
+  for (char c : word) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return out + "'";
+}
+
+}  // namespace
+
+std::string ReadTextFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   std::stringstream text;
   text << in.rdbuf();
   return text.str();
 }
 
-std::string Runner() { return std::string(NADIR_BINARY_DIR) + "/tools/nadir-replay"; }
+std::string ReplayProgram() { return std::string(NADIR_BINARY_DIR) + "/tools/nadir-replay"; }
 
-}  // namespace
+ReplayRun RunCommand(const std::vector<std::string>& words, const std::string& workingFolder,
+                     const std::string& traceFile) {
+  ReplayRun run;
+  std::string errorFile = traceFile + ".errors";
+  std::string command = "cd " + Quoted(workingFolder) + " &&";
+  for (const std::string& w : words) command += " " + Quoted(w);
+  command += " 2>" + Quoted(errorFile);
+  int status = std::system(command.c_str());
+  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  run.errors = ReadTextFile(errorFile);
+  run.traceText = ReadTextFile(traceFile);
+  std::istringstream lines(run.traceText);
+  for (std::string line; std::getline(lines, line);) {
+    run.ticks.emplace_back();
+    if (!ParseJson(line, &run.ticks.back())) run.traceValid = false;
+  }
+  return run;
+}
 
 const Json& Json::operator[](const std::string& key) const {
   auto found = fields.find(key);
@@ -167,25 +192,14 @@ std::string ReplayFolder::Write(const std::string& name, const std::string& cont
 }
 
 ReplayRun ReplayFolder::Run(const std::string& input, const std::vector<std::string>& arguments) const {
-  ReplayRun run;
   std::string inputFile = Write("input.txt", input);
   std::string traceFile = path_ + "/trace.jsonl";
-  std::string errorFile = path_ + "/errors.txt";
-  std::string command = "'" + Runner() + "' --input '" + inputFile + "' --trace '" + traceFile + "'";
-  for (const std::string& a : arguments) command += " '" + a + "'";
-  command += " '" + path_ + "' 2>'" + errorFile + "'";
-  int status = std::system(command.c_str());
-  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  run.errors = ReadFile(errorFile);
-  run.traceText = ReadFile(traceFile);
-  std::istringstream lines(run.traceText);
-  for (std::string line; std::getline(lines, line);) {
-    run.ticks.emplace_back();
-    if (!ParseJson(line, &run.ticks.back())) run.traceValid = false;
-  }
-  return run;
+  std::vector<std::string> words = {ReplayProgram(), "--input", inputFile, "--trace", traceFile};
+  words.insert(words.end(), arguments.begin(), arguments.end());
+  words.push_back(path_);
+  return RunCommand(words, ".", traceFile);
 }
 
 std::string CaseFile(const std::string& name) {
-  return ReadFile(std::string(NADIR_SOURCE_DIR) + "/tests/e2e/cases/" + name);
+  return ReadTextFile(std::string(NADIR_SOURCE_DIR) + "/tests/e2e/cases/" + name);
 }

@@ -57,5 +57,15 @@ class ReplayFolder {
   std::string path_;
 };
 
+// Runs a command line (each word is quoted for the shell) in a working
+// folder and reads the trace it writes to traceFile; what it writes to
+// standard error is kept. ReplayFolder::Run is one of these.
+ReplayRun RunCommand(const std::vector<std::string>& words, const std::string& workingFolder,
+                     const std::string& traceFile);
+// The built nadir-replay.
+std::string ReplayProgram();
+// Reads a whole file ("" when it cannot be read).
+std::string ReadTextFile(const std::string& path);
+
 // The text of a file under tests/e2e/cases.
 std::string CaseFile(const std::string& name);

@@ -1,0 +1,99 @@
+// Another stage than STAGE1.SRT: --stage FILE plays FILE with its pictures
+// looked for beside it first, then in the data folder; a script that cannot
+// be read is shown in a message box and the title menu comes back.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "replay_harness.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using Strings = std::vector<std::string>;
+
+// clear.srt with another background picture.
+std::string WithBackground(const std::string& picture) {
+  std::string script = CaseFile("clear.srt");
+  std::string::size_type at = script.find("BACK1.PIC");
+  return script.replace(at, 9, picture);
+}
+
+TEST(E2eStageFile, PicturesBesideTheScriptComeFirstThenFromTheDataFolder) {
+  ReplayFolder data;
+  ReplayFolder stageFolder(" ");  // a folder of links; only the files written below are used
+  // Beside the script, BACK1.PIC is the title picture; every other picture
+  // the script names is only in the data folder.
+  std::string mine = stageFolder.Path() + "/mine/";
+  fs::create_directories(mine);
+  fs::copy_file(std::string(NADIR_DATA_DIR) + "/STARWAR.PIC", mine + "BACK1.PIC");
+  std::string script = stageFolder.Write("mine/mine.srt", CaseFile("clear.srt"));
+  // The same picture named from the data folder (nothing of that name is
+  // beside this script), and BACK1.PIC of the data folder.
+  std::string named = stageFolder.Write("mine/named.srt", WithBackground("STARWAR.PIC"));
+  std::string plain = stageFolder.Write("plain.srt", CaseFile("clear.srt"));
+  std::string nowhere = stageFolder.Write("mine/nowhere.srt", WithBackground("NOWHERE.PIC"));
+
+  auto play = [&](const std::string& stage, const std::string& shot) {
+    return data.Run("1 RETURN\n2 -\n", {"--ticks", "40", "--stage", stage, "--screenshot",
+                                        "30:" + stageFolder.Path() + "/" + shot});
+  };
+  ReplayRun beside = play(script, "beside.bmp");
+  ReplayRun fromData = play(named, "named.bmp");
+  ReplayRun usual = play(plain, "plain.bmp");
+  ReplayRun none = play(nowhere, "nowhere.bmp");
+  for (const ReplayRun* run : {&beside, &fromData, &usual, &none}) {
+    ASSERT_EQ(run->exitCode, 0) << run->errors;
+    EXPECT_EQ(run->Tick(30)["mode"].text, "stage");
+  }
+  std::string shot = ReadTextFile(stageFolder.Path() + "/beside.bmp");
+  EXPECT_FALSE(shot.empty());
+  EXPECT_TRUE(shot == ReadTextFile(stageFolder.Path() + "/named.bmp"));
+  EXPECT_FALSE(shot == ReadTextFile(stageFolder.Path() + "/plain.bmp"));
+  EXPECT_FALSE(shot == ReadTextFile(stageFolder.Path() + "/nowhere.bmp")) << "no picture was loaded";
+}
+
+TEST(E2eStageFile, AScriptThatCannotBeReadIsShownAndTheTitleMenuComesBack) {
+  ReplayFolder data;
+  ReplayFolder noScript(" ");  // every asset but STAGE1.SRT
+  fs::remove(noScript.Path() + "/STAGE1.SRT");
+  std::string broken = data.Write("broken.srt", "Nadir Blaze Script File\nStage Number, 1\nStage Nam, X\n");
+  fs::create_directories(data.Path() + "/folder.srt");
+  struct Case {
+    std::string what;
+    Strings arguments;
+    const ReplayFolder* folder;
+    std::string message;
+  } cases[] = {
+      {"an error in it", {"--stage", broken}, &data,
+       "Nadir Blaze: " + broken + ":3:1: expected \"Stage Name\", found \"Stage Nam\""},
+      {"missing", {"--stage", data.Path() + "/none.srt"}, &data,
+       "Nadir Blaze: " + data.Path() + "/none.srt:0:0: cannot open the file: No such file or directory"},
+      {"a folder", {"--stage", data.Path() + "/folder.srt"}, &data,
+       "Nadir Blaze: " + data.Path() + "/folder.srt:0:0: cannot read the file: Is a directory"},
+      {"no STAGE1.SRT in the data folder", {}, &noScript,
+       "Nadir Blaze: STAGE1.SRT:0:0: cannot open the file: No such file or directory"},
+  };
+  for (const Case& c : cases) {
+    Strings arguments = c.arguments;
+    arguments.insert(arguments.end(), {"--ticks", "12"});
+    ReplayRun run = c.folder->Run("1 RETURN\n2 -\n6 RETURN\n7 -\n10 !ESCAPE\n", arguments);
+    ASSERT_EQ(run.exitCode, 0) << c.what << ": " << run.errors;
+    for (int tick : {1, 6}) {
+      const Json& line = run.Tick(tick);
+      EXPECT_EQ(line["mode"].text, "menu") << c.what;
+      ASSERT_EQ(line["messages"].Size(), 1u) << c.what << " at tick " << tick;
+      EXPECT_EQ(line["messages"][0].text.rfind(c.message, 0), 0u) << line["messages"][0].text;
+      // No stage music: the title menu's starts again.
+      EXPECT_EQ(line["music"].Strings().back(), "play MUSIC from 0 notify") << c.what;
+    }
+    EXPECT_FALSE(run.Tick(2).Has("messages")) << c.what;
+    // Escape on the title menu still ends the game.
+    EXPECT_EQ(run.LastTick(), 9) << c.what;
+  }
+}
+
+}  // namespace

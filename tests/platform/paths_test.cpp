@@ -1,0 +1,106 @@
+// The scratch folder goes however the program ends, and the player's
+// folders are made where the backend is told.
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "platform/headless/control.h"
+#include "platform/paths.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Ending {
+  const char* what;
+  int signal;  // 0: exit()
+};
+
+TEST(ScratchFolder, IsRemovedWithWhatItHoldsHoweverTheProgramEnds) {
+  char pattern[] = "/tmp/nadir-scratch-test-XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  const std::string base = pattern;
+  for (Ending ending : {Ending{"exit", 0}, Ending{"SIGINT", SIGINT}, Ending{"SIGTERM", SIGTERM},
+                        Ending{"SIGHUP", SIGHUP}}) {
+    int report[2];
+    ASSERT_EQ(pipe(report), 0);
+    pid_t child = fork();
+    if (child == 0) {
+      for (int s : {SIGINT, SIGTERM, SIGHUP}) signal(s, SIG_DFL);
+      setenv("XDG_RUNTIME_DIR", base.c_str(), 1);
+      if (!platform::MakeScratchFolder()) _exit(3);
+      // A file, and a folder with a file in it (the player's folders lie
+      // in the scratch folder headless).
+      std::FILE* f = std::fopen(platform::ScratchPath("temp.$$$").c_str(), "w");
+      std::string state = platform::StateFolder();
+      std::FILE* g = std::fopen((state + "/debug.log").c_str(), "w");
+      if (f == nullptr || g == nullptr) _exit(4);
+      std::fclose(f);
+      std::fclose(g);
+      std::string made = platform::ScratchFolder() + "\n";
+      if (write(report[1], made.data(), made.size()) != static_cast<ssize_t>(made.size())) _exit(5);
+      if (ending.signal != 0) raise(ending.signal);
+      std::exit(0);
+    }
+    close(report[1]);
+    char made[512] = {};
+    ssize_t got = read(report[0], made, sizeof made - 1);
+    close(report[0]);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_GT(got, 0) << ending.what << ": the child made no scratch folder, status " << status;
+    EXPECT_EQ(std::string(made).rfind(base + "/nadir-blaze-", 0), 0u) << made;
+    if (ending.signal != 0) {
+      // The signal still ends the program as it would have.
+      ASSERT_TRUE(WIFSIGNALED(status)) << ending.what;
+      EXPECT_EQ(WTERMSIG(status), ending.signal);
+    } else {
+      ASSERT_TRUE(WIFEXITED(status));
+      EXPECT_EQ(WEXITSTATUS(status), 0);
+    }
+    EXPECT_TRUE(fs::is_empty(base)) << ending.what << " left " << made;
+  }
+  fs::remove_all(base);
+}
+
+TEST(ScratchFolder, TheSequencerFindsABareNameThere) {
+  ASSERT_TRUE(platform::MakeScratchFolder());
+  std::string inside = platform::ScratchPath("temp.$$$");
+  { std::FILE* f = std::fopen(inside.c_str(), "w"); ASSERT_NE(f, nullptr); std::fclose(f); }
+  EXPECT_EQ(platform::FindInScratchFolder("temp.$$$"), inside);
+  EXPECT_EQ(platform::FindInScratchFolder("MENU.MUS"), "MENU.MUS");  // not there
+  EXPECT_EQ(platform::FindInScratchFolder("./temp.$$$"), "./temp.$$$");  // a folder is named
+  std::remove(inside.c_str());
+}
+
+TEST(UserFolders, AreMadeWhereTheBackendIsToldOrSayWhyNot) {
+  namespace headless = platform::headless;
+  headless::Reset();
+  // By default inside the scratch folder.
+  std::string state = platform::StateFolder();
+  EXPECT_EQ(state.rfind(platform::ScratchFolder() + "/", 0), 0u) << state;
+  EXPECT_TRUE(fs::is_directory(state));
+
+  std::string home = fs::current_path().string() + "/home";
+  headless::SetUserFolders(home + "/config/nadir-blaze", home + "/data/nadir-blaze", home + "/state/nadir-blaze");
+  EXPECT_EQ(platform::ConfigFolder(), home + "/config/nadir-blaze");
+  EXPECT_TRUE(fs::is_directory(home + "/config/nadir-blaze"));
+  EXPECT_EQ(platform::UserDataFolder(), home + "/data/nadir-blaze");
+
+  // A file where a folder should be.
+  { std::FILE* f = std::fopen("blocked", "w"); std::fclose(f); }
+  headless::SetUserFolders("", "", fs::current_path().string() + "/blocked/state");
+  std::string reason;
+  EXPECT_EQ(platform::StateFolder(&reason), "");
+  EXPECT_NE(reason.find("blocked"), std::string::npos) << reason;
+  headless::Reset();
+}
+
+}  // namespace
