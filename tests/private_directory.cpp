@@ -1,8 +1,8 @@
 // Every test program of the default kind runs in a working directory of its
 // own, made empty when the program starts and removed when it ends. ctest
-// runs each test as a separate process, many at a time; the engine expands
-// every packed file into "temp.$$$" in the current directory, so tests that
-// shared one would read each other's pictures.
+// runs each test as a separate process, many at a time, and tests write
+// their fixture files into the current directory by bare names, so tests
+// that shared one would read each other's files.
 #include <gtest/gtest.h>
 
 #include <cstdlib>

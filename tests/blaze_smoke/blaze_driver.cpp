@@ -3,11 +3,13 @@
 // Return starts a stage, Escape brings the menu back, and Escape again
 // closes the game with exit code 0.
 //
-// The game is started in an empty folder with --data DATADIR and a home of
-// its own: afterwards debug.log is in the state folder, the data folder is
-// as it was, and the temporary folder is empty.
+// With a DATADIR, the game is started with --data DATADIR in an empty folder
+// made for it (FOLDER "-"), with a home of its own: afterwards debug.log is
+// in the state folder, the data folder is as it was, and nothing is left in
+// the temporary folder or the folder it started in. Without one it is
+// started in FOLDER as it is, in the caller's environment.
 //
-//   blaze_smoke_driver GAME DATADIR
+//   blaze_smoke_driver GAME FOLDER [DATADIR]
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
@@ -173,32 +175,44 @@ int Fail(const char* what) {
 
 int main(int argc, char** argv) {
   if (argc < 3) {
-    std::fprintf(stderr, "usage: %s GAME DATADIR\n", argv[0]);
+    std::fprintf(stderr, "usage: %s GAME FOLDER [DATADIR]\n", argv[0]);
     return 2;
   }
+  const char* dataFolder = argc > 3 ? argv[3] : nullptr;
   XSetErrorHandler([](::Display*, XErrorEvent*) { return 0; });
   display = XOpenDisplay(nullptr);
   if (!display) {
     std::fprintf(stderr, "no X display\n");
     return 2;
   }
-  char pattern[] = "/tmp/nadir-blaze-smoke-XXXXXX";
-  if (mkdtemp(pattern) == nullptr) return Fail("cannot make a folder to start the game in");
-  const std::string home = pattern;
-  const std::string start = MadeFolder(home, "start");
-  const std::string tmp = MadeFolder(home, "tmp");
-  const std::string state = MadeFolder(home, "state");
-  const std::string dataBefore = Listing(argv[2]);
+  std::string home;
+  std::string start = argv[2];
+  std::string tmp;
+  std::string state;
+  std::string dataBefore;
+  if (dataFolder != nullptr) {
+    char pattern[] = "/tmp/nadir-blaze-smoke-XXXXXX";
+    if (mkdtemp(pattern) == nullptr) return Fail("cannot make a folder to start the game in");
+    home = pattern;
+    if (start == "-") start = MadeFolder(home, "start");
+    tmp = MadeFolder(home, "tmp");
+    state = MadeFolder(home, "state");
+    dataBefore = Listing(dataFolder);
+  }
   child = fork();
   if (child == 0) {
     if (chdir(start.c_str()) != 0) _exit(126);
+    if (dataFolder == nullptr) {
+      execl(argv[1], argv[1], static_cast<char*>(nullptr));
+      _exit(127);
+    }
     setenv("HOME", home.c_str(), 1);
     setenv("XDG_STATE_HOME", state.c_str(), 1);
     setenv("XDG_CONFIG_HOME", MadeFolder(home, "config").c_str(), 1);
     setenv("XDG_DATA_HOME", MadeFolder(home, "share").c_str(), 1);
     setenv("TMPDIR", tmp.c_str(), 1);
     unsetenv("XDG_RUNTIME_DIR");
-    execl(argv[1], argv[1], "--data", argv[2], static_cast<char*>(nullptr));
+    execl(argv[1], argv[1], "--data", dataFolder, static_cast<char*>(nullptr));
     _exit(127);
   }
 
@@ -232,10 +246,11 @@ int main(int argc, char** argv) {
         return 1;
       }
       XCloseDisplay(display);
+      if (dataFolder == nullptr) return 0;
       if (access((state + "/nadir-blaze/debug.log").c_str(), F_OK) != 0) {
         return Fail("debug.log is not in the state folder");
       }
-      if (Listing(argv[2]) != dataBefore) return Fail("the data folder was written");
+      if (Listing(dataFolder) != dataBefore) return Fail("the data folder was written");
       if (!Listing(tmp).empty()) return Fail("the scratch folder was left behind");
       if (!Listing(start).empty()) return Fail("the game wrote into the folder it was started in");
       std::string remove = "rm -rf '" + home + "'";
