@@ -73,6 +73,12 @@ struct StageFacts {
   std::vector<int> pictureOfDef, hitPointsOfDef;
   int endFrame = 0;
   int enemyEvents = 0;
+  struct Event {
+    int frame;
+    std::string type;
+    int param;
+  };
+  std::vector<Event> events;
 };
 
 // A small reader for the script format: tokens split at commas and line
@@ -134,6 +140,7 @@ StageFacts ReadStage() {
     int frame = num();
     std::string type = next();
     int param = num();
+    f.events.push_back({frame, type, param});
     if (type == "END") f.endFrame = frame;
     if (type == "ITEM") f.items.insert(param);
     if (type == "SCROLL") f.scrollSpeeds.insert(param);
@@ -592,6 +599,37 @@ TEST(Assets, TheFirstStageUsesEverythingTheGameOffers) {
   auto heavyPicture = Decode(f.pictures[0][f.pictureOfDef[heavy] - 1]);
   ASSERT_TRUE(heavyPicture);
   EXPECT_GE(heavyPicture->width * heavyPicture->height, 64 * 64);
+}
+
+// The stage ends on a boss: the largest enemy, 160 x 120 or more, with three
+// times the hit points of any other, announced by a scroll stop; and END is
+// not the last event, so the clock never returns to 0 under the boss.
+TEST(Assets, TheFirstStageEndsOnABossAndItsClockDoesNotWrap) {
+  StageFacts f = ReadStage();
+  ASSERT_FALSE(f.hitPointsOfDef.empty());
+  int boss = static_cast<int>(std::max_element(f.hitPointsOfDef.begin(), f.hitPointsOfDef.end()) - f.hitPointsOfDef.begin());
+  for (size_t d = 0; d < f.hitPointsOfDef.size(); ++d) {
+    if (static_cast<int>(d) != boss) EXPECT_GE(f.hitPointsOfDef[boss], 3 * f.hitPointsOfDef[d]) << "definition " << d + 1;
+  }
+  auto picture = Decode(f.pictures[0][f.pictureOfDef[boss] - 1]);
+  ASSERT_TRUE(picture);
+  EXPECT_GE(picture->width, 160);
+  EXPECT_GE(picture->height, 120);
+  int arrives = -1, stops = -1;
+  for (const auto& e : f.events) {
+    if (e.type == "ENEMY" && e.param == boss + 1 && arrives < 0) arrives = e.frame;
+    if (e.type == "SCROLL" && e.param == 0 && stops < 0) stops = e.frame;
+  }
+  ASSERT_GE(arrives, 0) << "the boss never comes";
+  EXPECT_GE(stops, arrives - 200) << "the scroll stops as the boss comes";
+  EXPECT_LE(stops, arrives);
+  ASSERT_GE(f.events.size(), 2u);
+  EXPECT_NE(f.events.back().type, "END");
+  EXPECT_GT(f.events.back().frame, f.endFrame);
+  // The ground is at least four screens tall.
+  auto ground = Decode(f.pictures[3][0]);
+  ASSERT_TRUE(ground);
+  EXPECT_GE(ground->height, 4 * 480);
 }
 
 TEST(Assets, ScriptCheckerFindsNothingToWarnAbout) {

@@ -112,13 +112,10 @@ Canvas DrawDyingBlast(int diameter, int frame, std::uint32_t seed) {
 }  // namespace
 
 Canvas DrawExplosion(int diameter, int frame, std::uint32_t seed, bool quarter) {
-  if (frame >= 3) {
-    Canvas late = DrawDyingBlast(diameter, frame, seed);
-    if (!quarter) return late;
-    Canvas q(diameter / 2, diameter / 2);
-    q.Blit(late, 0, 0, false);
-    return q;
-  }
+  // A whole blast ends in a ring of smoke puffs; the quarter blast (mirrored
+  // four ways by the game) burns out as one cloud whose every part meets its
+  // mirror images smoothly.
+  if (frame >= 3 && !quarter) return DrawDyingBlast(diameter, frame, seed);
   Rng rng(seed * 7919u + 13u);
   RingNoise edge(rng), inner(rng);
   // Growth, heat and smoke over the five frames.

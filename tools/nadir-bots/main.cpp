@@ -3,7 +3,11 @@
 // program the game binary runs, on the deterministic backend, steering player
 // one through the keyboard as a person would.
 //
-//   nadir-bots [--seeds N] [--player idle|sweeper|careful] DATADIR
+//   nadir-bots [--seeds N] [--player idle|sweeper|careful]
+//              [--screenshot FRAME:FILE.bmp]... DATADIR
+//
+// --screenshot saves the screen at that stage frame of the first run (of the
+// first player named), to look at a moment of the stage as it is played.
 //
 // The players:
 //   idle     presses nothing after choosing "1 Player Game";
@@ -65,8 +69,14 @@ struct Threat {
   bool chases;  // a guided enemy: steps towards the ship at speed vx
 };
 
+struct Screenshot {
+  int frame;
+  std::string file;
+};
+
 struct Bot {
   PlayerKind kind = Idle;
+  std::vector<Screenshot> screenshots;
   int sweepDirection = 1;
   Outcome outcome;
   bool started = false;
@@ -216,6 +226,9 @@ struct Bot {
       Stage& stage = *game->stage;
       self->Watch(stage);
       self->outcome.frame = stage.frame;
+      for (const Screenshot& shot : self->screenshots)
+        if (shot.frame == stage.frame && !headless::SaveFrontSurface(shot.file.c_str()))
+          std::fprintf(stderr, "nadir-bots: cannot write %s\n", shot.file.c_str());
       self->shipOut = game->players[0].state == Out;
       return stage.frame < 12000;
     }
@@ -227,13 +240,14 @@ struct Bot {
   bool shipOut = false;
 };
 
-Outcome Play(PlayerKind kind, int seed, const std::string& userFolder) {
+Outcome Play(PlayerKind kind, int seed, const std::string& userFolder, const std::vector<Screenshot>& screenshots) {
   headless::Reset();
   headless::SetCalendarSeconds(seed);
   // High scores and settings go to a folder of the run's own.
   headless::SetUserFolders(userFolder + "/config", userFolder + "/data", userFolder + "/state");
   Bot bot;
   bot.kind = kind;
+  bot.screenshots = screenshots;
   ProgramHooks hooks;
   hooks.context = &bot;
   hooks.beforeTick = &Bot::Before;
@@ -245,7 +259,7 @@ Outcome Play(PlayerKind kind, int seed, const std::string& userFolder) {
 }
 
 int Usage() {
-  std::fprintf(stderr, "usage: nadir-bots [--seeds N] [--player idle|sweeper|careful] DATADIR\n");
+  std::fprintf(stderr, "usage: nadir-bots [--seeds N] [--player idle|sweeper|careful] [--screenshot FRAME:FILE.bmp]... DATADIR\n");
   return 2;
 }
 
@@ -255,8 +269,21 @@ int main(int argc, char** argv) {
   int seeds = 10;
   std::vector<PlayerKind> kinds = {Idle, Sweeper, Careful};
   std::string dataDir;
+  std::vector<Screenshot> screenshots;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
+    if (a == "--screenshot" && i + 1 < argc) {
+      std::string v = argv[++i];
+      size_t colon = v.find(':');
+      if (colon == std::string::npos || colon == 0 || colon + 1 == v.size()) return Usage();
+      std::string file = v.substr(colon + 1);
+      if (file[0] != '/') {
+        char here[4096];
+        if (getcwd(here, sizeof here)) file = std::string(here) + "/" + file;
+      }
+      screenshots.push_back({std::atoi(v.substr(0, colon).c_str()), file});
+      continue;
+    }
     if (a == "--seeds" && i + 1 < argc) {
       seeds = std::atoi(argv[++i]);
       if (seeds < 1 || seeds > 1000) return Usage();
@@ -282,21 +309,23 @@ int main(int argc, char** argv) {
   const std::string userFolder = folder;
   bool fair = true;
   for (PlayerKind kind : kinds) {
-    int cleared = 0, lived3000 = 0, lost = 0;
+    int cleared = 0, lived3000 = 0, lost = 0, densestAtBoss = 0;
     std::vector<int> lastFrames;
     std::printf("%s:\n", kNames[kind]);
     for (int seed = 1; seed <= seeds; ++seed) {
-      Outcome o = Play(kind, seed, userFolder);
+      bool first = kind == kinds[0] && seed == 1;
+      Outcome o = Play(kind, seed, userFolder, first ? screenshots : std::vector<Screenshot>());
       cleared += o.ending == "clear";
       lost += o.ending == "over";
       lived3000 += o.ending == "clear" || o.frame >= 3000;
       lastFrames.push_back(o.frame);
+      densestAtBoss += o.bossFrame >= 0 && o.shotsDuring > o.shotsBefore;
       std::printf("  seed %2d: %-5s at stage frame %5d; most enemy shots on screen %3d before the boss, %3d during it (boss from frame %d)\n",
                   seed, o.ending.c_str(), o.frame, o.shotsBefore, o.shotsDuring, o.bossFrame);
     }
     std::sort(lastFrames.begin(), lastFrames.end());
-    std::printf("  %s: cleared %d of %d, lived to stage frame 3000 on %d, lost %d; median last frame %d\n", kNames[kind],
-                cleared, seeds, lived3000, lost, lastFrames[lastFrames.size() / 2]);
+    std::printf("  %s: cleared %d of %d, lived to stage frame 3000 on %d, lost %d; median last frame %d; the densest fire came during the boss on %d\n",
+                kNames[kind], cleared, seeds, lived3000, lost, lastFrames[lastFrames.size() / 2], densestAtBoss);
     if (seeds == 10) {
       if (kind == Idle && lost != seeds) fair = false;
       if (kind == Sweeper && lived3000 < 8) fair = false;
