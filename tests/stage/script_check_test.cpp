@@ -190,9 +190,10 @@ TEST(ScriptCheck, WarnsAboutAnEndlessTimetable) {
   EXPECT_TRUE(HasWarning(check, ":20:1:", "event 1 at frame -250 is before frame 0"));
 }
 
-// Runs nadir-script with the arguments; answers its exit code.
-int RunTool(const std::string& arguments) {
-  std::string command = "'" NADIR_BINARY_DIR "/tools/nadir-script' " + arguments + " > /dev/null 2>&1";
+// Runs nadir-script with the arguments, its output going to the file;
+// answers its exit code.
+int RunTool(const std::string& arguments, const std::string& output = "/dev/null") {
+  std::string command = "'" NADIR_BINARY_DIR "/tools/nadir-script' " + arguments + " > '" + output + "' 2>&1";
   int status = std::system(command.c_str());
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
@@ -201,7 +202,13 @@ TEST(ScriptPlot, DrawsOnePngOfTheStageOrSaysWhyNot) {
   TempFolder folder;
   std::string path = WriteWithPictures(folder, QuietExample());
   std::string png = folder.path + "/plot.png";
-  ASSERT_EQ(RunTool("plot '" + path + "' '" + png + "'"), 0);
+  std::string said = folder.path + "/said.txt";
+  ASSERT_EQ(RunTool("plot '" + path + "' '" + png + "'", said), 0);
+  std::ifstream saidFile(said);
+  std::string line;
+  std::getline(saidFile, line);
+  // The pictures are found by the names the script gives them.
+  EXPECT_NE(line.find("with 2 of the 2 enemy pictures and the background"), std::string::npos) << line;
   std::FILE* f = std::fopen(png.c_str(), "rb");
   ASSERT_NE(f, nullptr);
   unsigned char head[24] = {};

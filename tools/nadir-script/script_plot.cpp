@@ -621,14 +621,13 @@ int PlotScript(const std::string& scriptPath, const std::string& pngPath, const 
     return 1;
   }
   Plot plot{stage, check, {}, {}, {}};
-  for (const std::string& name : stage.pictureFiles[0]) {
-    std::string found = ScriptPicturePath(scriptPath, dataFolder, name);
-    plot.enemyPictures.push_back(FromBitmap(found.empty() ? nullptr : LoadPackedPicture(found.c_str()).get()));
-  }
-  if (!stage.pictureFiles[3].empty()) {
-    std::string found = ScriptPicturePath(scriptPath, dataFolder, stage.pictureFiles[3][0]);
-    plot.background = FromBitmap(found.empty() ? nullptr : LoadPackedPicture(found.c_str()).get());
-  }
+  // The pictures by their names as written, looked up as the checker does.
+  auto load = [&](const StageScript::Note& note) {
+    std::string found = ScriptPicturePath(scriptPath, dataFolder, note.keyword);
+    return FromBitmap(found.empty() ? nullptr : LoadPackedPicture(found.c_str()).get());
+  };
+  for (const StageScript::Note& note : reader.pictureNotes[0]) plot.enemyPictures.push_back(load(note));
+  if (!reader.pictureNotes[3].empty()) plot.background = load(reader.pictureNotes[3][0]);
   plot.fires = EventsThatFire(stage);
   // The span: from the lead-in (or an earlier event) to the last event that
   // fires, or to END, with a little room after it.
@@ -674,5 +673,10 @@ int PlotScript(const std::string& scriptPath, const std::string& pngPath, const 
     std::fprintf(stderr, "%s: %s\n", pngPath.c_str(), failure.c_str());
     return 1;
   }
+  int shown = 0;
+  for (const Picture& picture : plot.enemyPictures) shown += picture.Loaded() ? 1 : 0;
+  std::printf("wrote %s: %d x %d, with %d of the %d enemy pictures%s\n", pngPath.c_str(), canvas.width,
+              canvas.height, shown, static_cast<int>(plot.enemyPictures.size()),
+              plot.background.Loaded() ? " and the background" : ", no background");
   return 0;
 }
