@@ -13,7 +13,15 @@ PACKAGES := cmake g++ make pkg-config libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-
 	libgtest-dev libbenchmark-dev xvfb xauth \
 	desktop-file-utils appstream
 
-.PHONY: play test install package setup configure build
+# The browser build: make web fills $(WEB_BUILD) with the page's plain files,
+# make web-test plays it in headless Chromium. Their packages are installed
+# for these targets only.
+WEB_BUILD ?= build-web
+WEB_PACKAGES := emscripten node-acorn chromium nodejs
+# Debian's emscripten runs its JavaScript tools from Debian's node modules.
+WEB_ENV := NODE_PATH=/usr/share/nodejs
+
+.PHONY: play test install package setup configure build web web-setup web-test
 
 play: build
 	@if [ -x "$(GAME)" ]; then \
@@ -49,3 +57,20 @@ configure: setup
 
 build: configure
 	cmake --build "$(BUILD)" -j$(JOBS)
+
+web-setup:
+	@$(MAKE) --no-print-directory setup PACKAGES="$(WEB_PACKAGES) $$(command -v npm >/dev/null || echo npm)"
+	cd platform/web && npm ci --no-audit --no-fund
+
+web: build web-setup
+	$(WEB_ENV) emcmake cmake -S . -B "$(WEB_BUILD)-cmake" -DCMAKE_BUILD_TYPE=Release \
+		-DNADIR_BUILT_DATA="$(abspath $(BUILD))/data" -DNADIR_WEB_OUT="$(abspath $(WEB_BUILD))"
+	$(WEB_ENV) cmake --build "$(WEB_BUILD)-cmake" -j$(JOBS)
+	@echo "Built $(WEB_BUILD)/: serve it, e.g. python3 -m http.server -d $(WEB_BUILD) -b 127.0.0.1 8000"
+
+# The desktop's title (a headless screenshot) is what the page's is held to.
+web-test: web
+	mkdir -p "$(WEB_BUILD)-shots"
+	"$(BUILD)/tools/nadir-replay" --ticks 40 --screenshot 30:"$(abspath $(WEB_BUILD))-shots/desktop-title.bmp" \
+		"$(BUILD)/data" > /dev/null
+	node tools/web-test/web_test.js "$(WEB_BUILD)" "$(WEB_BUILD)-shots" "$(WEB_BUILD)-shots/desktop-title.bmp"

@@ -1,0 +1,21 @@
+// Bitmap decoding in the browser: the whole file is read and handed to the
+// reader of bmp_reader.h.
+#include <cstdio>
+#include <vector>
+
+#include "platform/bitmap_decoder.h"
+#include "platform/web/bmp_reader.h"
+
+namespace platform {
+
+bool DecodeBitmapFile(const char* fileName, Bitmap* bitmap) {
+  std::FILE* file = std::fopen(fileName, "rb");
+  if (file == nullptr) return false;
+  std::vector<std::uint8_t> bytes;
+  std::uint8_t chunk[65536];
+  for (std::size_t got; (got = std::fread(chunk, 1, sizeof chunk, file)) > 0;) bytes.insert(bytes.end(), chunk, chunk + got);
+  std::fclose(file);
+  return web::ReadBmp(bytes.data(), bytes.size(), bitmap);
+}
+
+}  // namespace platform
