@@ -292,6 +292,18 @@
     return `${size}px "${faces[face].family}"`;
   }
 
+  // Where each character of a line starts: the desktop's renderer moves on
+  // by whole pixels, each character's advance rounded. The font is set.
+  function Origins(line) {
+    const origins = [];
+    let x = 0;
+    for (const ch of line) {
+      origins.push(x);
+      x += Math.round(ink.measureText(ch).width);
+    }
+    return [origins, x];
+  }
+
   const text = {
     load(file) {
       if (!loading.has(file)) {
@@ -321,9 +333,14 @@
     },
     measure(face, size, line) {
       ink.font = FontOf(face, size);
-      const m = ink.measureText(line);
-      const left = Math.max(0, Math.ceil(m.actualBoundingBoxLeft));
-      return [left + Math.max(Math.ceil(m.width), Math.ceil(m.actualBoundingBoxRight)), left];
+      const [origins, end] = Origins(line);
+      let left = 0, right = end;
+      for (let i = 0; i < line.length; ++i) {
+        const m = ink.measureText(line[i]);
+        left = Math.max(left, Math.ceil(m.actualBoundingBoxLeft - origins[i]));
+        right = Math.max(right, Math.ceil(origins[i] + m.actualBoundingBoxRight));
+      }
+      return [left + right, left];
     },
     advance(face, size, line) {
       ink.font = FontOf(face, size);
@@ -339,7 +356,8 @@
       ink.font = FontOf(face, size);
       ink.textBaseline = 'alphabetic';
       ink.fillStyle = '#fff';
-      ink.fillText(line, left, ascent);
+      const [origins] = Origins(line);
+      for (let i = 0; i < line.length; ++i) ink.fillText(line[i], left + origins[i], ascent);
       const pixels = ink.getImageData(0, 0, width, height).data;
       for (let i = 0; i < width * height; ++i) mask[i] = pixels[i * 4 + 3] >= 128 ? 1 : 0;
     },

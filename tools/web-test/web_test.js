@@ -135,7 +135,7 @@ async function Main() {
       const entries = Agreement(title, desktop, 395, 95, 600, 190);
       console.log(`     the title agrees with the desktop's in ${(whole * 100).toFixed(2)} % of the screen, ` +
                   `${(entries * 100).toFixed(2)} % of the menu entries`);
-      check(whole > 0.99 && entries > 0.9, 'the title picture and its text match the desktop game closely');
+      check(whole > 0.995 && entries > 0.97, 'the title picture and its text match the desktop game closely');
     }
 
     await page.click('#overlay');
