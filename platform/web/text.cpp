@@ -85,7 +85,7 @@ void Measure(const Font* font, int size, int* ascent, int* height) {
 
 }  // namespace
 
-Font* CreateFont(const char* face, int height, int width, int weight, bool italic) {
+Font* OpenFont(const char* face, int height, int width, int weight, bool italic) {
   auto* font = new Font;
   const int cell = height < 0 ? -height : height == 0 ? 16 : height;
   const std::string file = FontFile(face, weight >= 600, italic);
@@ -105,9 +105,7 @@ Font* CreateFont(const char* face, int height, int width, int weight, bool itali
 
 const char* FontFilePath(const Font* font) { return font ? font->path.c_str() : ""; }
 
-void ReleaseFont(Font* font) {
-  if (font != DefaultFont()) delete font;
-}
+void CloseFont(Font* font) { delete font; }
 
 double FontStretch(const Font* font) { return font ? font->stretch : 1; }
 
