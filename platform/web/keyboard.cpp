@@ -1,12 +1,14 @@
-// Keyboard and mouse in the browser: the page keeps the state of every key
-// by its PC key code (page.js maps the page's key codes through one table)
-// and the mouse's motion and buttons over the canvas. When the page loses
-// the focus, acquired devices are lost until acquired again with it back.
+// Keyboard and mouse in the browser: the page's key events, by PC key code
+// (page.js maps the page's key codes through one table), make the key state
+// here; the page keeps the mouse's motion and buttons over the canvas. When
+// the page loses the focus, acquired devices are lost until acquired again
+// with it back.
 #include "platform/keyboard.h"
 
 #include <emscripten.h>
 
 #include <algorithm>
+#include <bitset>
 #include <vector>
 
 #include "platform/web/web_backend.h"
@@ -28,7 +30,13 @@ namespace {
 std::vector<InputDeviceHandle*> devices;
 bool inForeground = true;
 
-EM_JS(void, nadir_read_keys, (std::uint8_t* keys), { HEAPU8.set(Module.page.keys, keys); });
+// A key that went down since the last read counts as down at the next one,
+// however short the press. A key that went down while input was dropped
+// reads as up until it is released.
+std::bitset<256> held;
+std::bitset<256> tapped;
+std::bitset<256> hidden;
+int dropping = 0;
 // Motion since the last read (x, y) and the buttons (left, right, middle).
 EM_JS(void, nadir_read_mouse, (std::int32_t* values), {
   const m = Module.page.takeMouse();
@@ -48,12 +56,39 @@ namespace web {
 
 void NoteForeground(bool active) {
   inForeground = active;
-  if (!active)
+  if (!active) {
+    // Keys let go of in another window are never told.
+    held.reset();
+    tapped.reset();
     for (InputDeviceHandle* device : devices)
       if (device->acquired) device->lost = true;
+  }
 }
 
+void NoteKey(int code, bool down) {
+  if (code <= 0 || code > 255) return;
+  held.set(code, down);
+  if (!down) {
+    hidden.reset(code);
+  } else if (dropping > 0) {
+    hidden.set(code);
+    tapped.reset(code);
+  } else {
+    tapped.set(code);
+  }
+}
+
+bool DroppingInput() { return dropping > 0; }
+
 }  // namespace web
+
+void BeginDroppingInput() { ++dropping; }
+
+void EndDroppingInput() {
+  // What happened up to now was still during the pause.
+  if (dropping == 1) web::PumpEvents();
+  if (dropping > 0) --dropping;
+}
 
 Result CreateInputSystem(InputSystem** system) {
   if (system == nullptr) return ResultInvalidArgument;
@@ -102,7 +137,10 @@ Result UnacquireInputDevice(InputDeviceHandle* device) {
 Result ReadKeyboardState(InputDeviceHandle* keyboard, std::uint8_t keys[256]) {
   if (keys == nullptr) return ResultInvalidArgument;
   if (Result r = Readable(keyboard, InputKeyboard); r != ResultOk) return r;
-  nadir_read_keys(keys);
+  web::PumpEvents();
+  for (int code = 0; code < 256; ++code)
+    keys[code] = (held[code] || tapped[code]) && !hidden[code] ? KeyDownValue : 0;
+  tapped.reset();
   return ResultOk;
 }
 

@@ -122,6 +122,10 @@ Result SendMusicCommand(const char* command, WindowHandle notifyWindow) {
   }
 }
 
+EM_JS(void, nadir_music_level, (int percent), { Module.page.music.level(percent); });
+
+void SetMusicLevel(int percent) { nadir_music_level(percent < 0 ? 0 : percent > 100 ? 100 : percent); }
+
 void PollAudioEvents() { CheckFinished(); }
 
 }  // namespace platform

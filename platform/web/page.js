@@ -29,7 +29,9 @@
     ArrowRight: 0xCD, End: 0xCF, ArrowDown: 0xD0, PageDown: 0xD1, Insert: 0xD2, Delete: 0xD3,
     MetaLeft: 0xDB, MetaRight: 0xDC, ContextMenu: 0xDD,
   };
-  // Keys the browser keeps for itself: full screen and the developer tools.
+  // Keys the browser keeps doing its own work with as well: full screen (F11,
+  // which the game does not use) and the developer tools (F12, which is also
+  // the game's screenshot key).
   const BrowserKeys = new Set(['F11', 'F12']);
 
   const canvas = document.getElementById('screen');
@@ -38,17 +40,19 @@
   const overlay = document.getElementById('overlay');
   const box = document.getElementById('message');
 
-  const keys = new Uint8Array(256);
-  const events = [];  // [kind, param]: 1 focus (1 gained, 0 lost), 2 Escape down
+  // [kind, param]: 1 focus (1 gained, 0 lost), 2 a key down (its PC key code,
+  // plus 256 for a repeat), 3 a key up.
+  const events = [];
   const mouse = { x: 0, y: 0, buttons: [0, 0, 0] };
   let focused = document.hasFocus();
 
   // --- screen -------------------------------------------------------------
+  let fitScale = false;  // the player's setting: any size of the shape, not whole multiples
   function Fit() {
     // Whole multiples of the 640 x 480 screen while one fits; a smaller
     // window gets the largest picture that keeps the shape.
     const fit = Math.min(window.innerWidth / Width, window.innerHeight / Height);
-    const scale = fit >= 1 ? Math.floor(fit) : fit;
+    const scale = fit >= 1 && !fitScale ? Math.floor(fit) : fit;
     canvas.style.width = `${Width * scale}px`;
     canvas.style.height = `${Height * scale}px`;
   }
@@ -69,23 +73,21 @@
   function SetFocus(active) {
     if (active === focused) return;
     focused = active;
-    if (!active) keys.fill(0);  // the keys released elsewhere are never told
     events.push([1, active ? 1 : 0]);
   }
   window.addEventListener('keydown', (e) => {
     if (!box.hidden) return;
     Started();
     const code = PcKeyCodes[e.code];
-    if (code === undefined || BrowserKeys.has(e.code)) return;
-    e.preventDefault();
-    keys[code] = 128;
-    if (code === 0x01 && !e.repeat) events.push([2, 0]);
+    if (code === undefined) return;
+    if (!BrowserKeys.has(e.code)) e.preventDefault();
+    events.push([2, code + (e.repeat ? 256 : 0)]);
   });
   window.addEventListener('keyup', (e) => {
     const code = PcKeyCodes[e.code];
     if (code === undefined) return;
-    keys[code] = 0;
     if (!BrowserKeys.has(e.code)) e.preventDefault();
+    events.push([3, code]);
   });
   window.addEventListener('blur', () => SetFocus(false));
   window.addEventListener('focus', () => SetFocus(true));
@@ -126,6 +128,8 @@
   // --- sound effects ------------------------------------------------------
   const context = new AudioContext();
   const output = context.createGain();  // everything heard goes through here
+  const musicLevel = context.createGain();
+  musicLevel.connect(output);
   const analyser = context.createAnalyser();
   output.connect(analyser);
   analyser.connect(context.destination);
@@ -245,6 +249,7 @@
       if (synth) synth.resetPlayer();
     },
     ended() { return synth !== null && this.state === 'playing' && !synth.isPlayerPlaying(); },
+    level(percent) { musicLevel.gain.value = percent / 100; },
   };
 
   async function StartSynthesiser() {
@@ -253,7 +258,7 @@
     const made = new JSSynth.Synthesizer();
     made.init(context.sampleRate);
     const node = made.createAudioNode(context, 4096);
-    node.connect(output);
+    node.connect(musicLevel);
     // Reading a sound font from memory, the library says that its file
     // functions are stubs; it is no error of ours.
     JSSynth.disableLogging(JSSynth.LogLevel.Error);
@@ -389,8 +394,25 @@
     overlay.hidden = false;
   }
 
+  // A screenshot: written where the game asked, in the program's file system,
+  // and handed to the player as a download.
+  async function SavePicture(rgba, width, height, name) {
+    const c = document.createElement('canvas');
+    c.width = width;
+    c.height = height;
+    c.getContext('2d').putImageData(new ImageData(new Uint8ClampedArray(rgba), width, height), 0, 0);
+    const blob = await new Promise((resolve) => c.toBlob(resolve, 'image/png'));
+    if (!blob) return null;
+    const link = document.createElement('a');
+    link.href = URL.createObjectURL(blob);
+    link.download = name;
+    link.click();
+    setTimeout(() => URL.revokeObjectURL(link.href), 10000);
+    return new Uint8Array(await blob.arrayBuffer());
+  }
+
   const page = {
-    keys, present: Present, nextEvent: () => events.shift(), takeMouse: TakeMouse,
+    present: Present, setFitScale: (fit) => { fitScale = fit; Fit(); }, savePicture: SavePicture, nextEvent: () => events.shift(), takeMouse: TakeMouse,
     wait: Wait, waitForFrame: WaitForFrame, audio, music, text,
     showMessage: ShowMessage, messageOpen: () => !box.hidden, gameEnded: GameEnded,
   };

@@ -24,6 +24,7 @@ struct SoundSystem {
 namespace {
 
 int nextId = 1;
+int effectsLevel = 100;  // the player's effects volume, percent
 
 struct SampleBlock {
   WaveFormat format;
@@ -72,6 +73,8 @@ SoundBuffer* NewBuffer(std::shared_ptr<SampleBlock> block) {
 
 // Hundredths of a decibel (0 down to -10000) to a linear gain.
 double Gain(std::int32_t hundredthsDb) { return std::pow(10.0, hundredthsDb / 2000.0); }
+// A buffer's own volume under the player's effects volume.
+double Level(const SoundBuffer& b) { return Gain(b.volume) * effectsLevel / 100.0; }
 
 // A positive pan turns the left side down, a negative one the right side.
 double LeftGain(const SoundBuffer& b) { return Gain(-std::max(b.pan, 0)); }
@@ -190,7 +193,7 @@ Result PlaySoundBuffer(SoundBuffer* buffer, std::uint32_t flags) {
   const std::uint32_t frame = buffer->position / static_cast<std::uint32_t>(block.format.blockAlign);
   if (frame >= block.raw.size() / static_cast<std::size_t>(block.format.blockAlign)) return ResultOk;  // nothing left
   nadir_sound_play(buffer->voice, block.id, static_cast<double>(frame) / block.format.samplesPerSecond,
-                   (flags & SoundPlayLooping) ? 1 : 0, LeftGain(*buffer), RightGain(*buffer), Gain(buffer->volume));
+                   (flags & SoundPlayLooping) ? 1 : 0, LeftGain(*buffer), RightGain(*buffer), Level(*buffer));
   return ResultOk;
 }
 
@@ -211,7 +214,7 @@ Result SetSoundPan(SoundBuffer* buffer, std::int32_t pan) {
   if (buffer == nullptr) return ResultInvalidArgument;
   if (pan < -10000 || pan > 10000) return ResultInvalidArgument;
   buffer->pan = pan;
-  nadir_sound_levels(buffer->voice, LeftGain(*buffer), RightGain(*buffer), Gain(buffer->volume));
+  nadir_sound_levels(buffer->voice, LeftGain(*buffer), RightGain(*buffer), Level(*buffer));
   return ResultOk;
 }
 
@@ -219,9 +222,11 @@ Result SetSoundVolume(SoundBuffer* buffer, std::int32_t volume) {
   if (buffer == nullptr) return ResultInvalidArgument;
   if (volume < -10000 || volume > 0) return ResultInvalidArgument;
   buffer->volume = volume;
-  nadir_sound_levels(buffer->voice, LeftGain(*buffer), RightGain(*buffer), Gain(buffer->volume));
+  nadir_sound_levels(buffer->voice, LeftGain(*buffer), RightGain(*buffer), Level(*buffer));
   return ResultOk;
 }
+
+void SetEffectsLevel(int percent) { effectsLevel = std::clamp(percent, 0, 100); }
 
 Result GetSoundFormat(SoundBuffer* buffer, WaveFormat* format) {
   if (buffer == nullptr || format == nullptr) return ResultInvalidArgument;

@@ -14,6 +14,10 @@ void PumpEvents();
 
 // The keyboard and mouse are taken away when the page loses the focus.
 void NoteForeground(bool active);
+// A key went down or up (a PC key code); true while input is dropped
+// (keyboard.h).
+void NoteKey(int code, bool down);
+bool DroppingInput();
 
 // Gives the thread to the page for the time given (0: one turn of its event
 // loop), or until its next animation frame.

@@ -31,9 +31,12 @@ Window* gameWindow = nullptr;                  // the one window alive
 bool foreground = true;                        // as last told to the game
 
 // Page events, as page.js queues them: 1 the focus (param 1 gained, 0 lost),
-// 2 Escape went down. 0: none waiting.
+// 2 a key went down (param its PC key code, plus 256 for a repeat), 3 a key
+// went up (param its code). 0: none waiting.
 constexpr int PageEventFocus = 1;
-constexpr int PageEventEscape = 2;
+constexpr int PageEventKeyDown = 2;
+constexpr int PageEventKeyUp = 3;
+constexpr int PcKeyEscape = 0x01;
 
 EM_JS(int, nadir_next_event, (int* param), {
   const event = Module.page.nextEvent();
@@ -72,8 +75,17 @@ void PumpEvents() {
   int param = 0;
   for (int kind; (kind = nadir_next_event(&param)) != 0;) {
     if (gameWindow == nullptr) continue;
-    if (kind == PageEventFocus) SetForeground(param != 0);
-    else if (kind == PageEventEscape) queue.push_back(Message{gameWindow, MessageKeyDown, VirtualKeyEscape});
+    if (kind == PageEventFocus) {
+      SetForeground(param != 0);
+    } else if (kind == PageEventKeyDown) {
+      const bool dropped = DroppingInput();
+      NoteKey(param & 255, true);
+      // A held Escape repeats; one press is one message, so that holding it
+      // to leave a stage does not also close the menu behind it.
+      if (param == PcKeyEscape && !dropped) queue.push_back(Message{gameWindow, MessageKeyDown, VirtualKeyEscape});
+    } else if (kind == PageEventKeyUp) {
+      NoteKey(param & 255, false);
+    }
   }
   PollAudioEvents();  // a piece that has ended is told from this thread
   PresentPending();
@@ -99,6 +111,15 @@ WindowHandle CreateGameWindow(const char* className, const char* caption) {
 }
 
 void ShowGameWindow(WindowHandle) {}
+
+EM_JS(void, nadir_window_options, (int fit), { Module.page.setFitScale(fit != 0); });
+
+// The page shows the picture in the page; full screen waits until the
+// player asks for it, so only the scaling is taken.
+void SetWindowOptions(const WindowOptions& options) { nadir_window_options(options.fitScale ? 1 : 0); }
+
+// A page is closed without a word to the program.
+bool CloseRequested() { return false; }
 
 bool PeekMessage(Message* message) {
   web::PumpEvents();
