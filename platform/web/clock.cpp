@@ -64,6 +64,8 @@ void Pause(std::uint32_t milliseconds) {
   web::PumpEvents();
 }
 
+void Doze(std::uint32_t microseconds) { web::Wait(microseconds / 1000.0); }
+
 std::int64_t CalendarSeconds() { return static_cast<std::int64_t>(std::time(nullptr)); }
 
 }  // namespace platform

@@ -114,6 +114,9 @@ Result SetDisplayMode(VideoDevice* device, int width, int height, int bitsPerPix
 
 Result RestoreDisplayMode(VideoDevice* device) { return device ? ResultOk : ResultInvalidArgument; }
 
+// A flip waits for the page's next frame, as a flip waits for the display.
+bool FlipsNeedPacing(const VideoDevice*) { return false; }
+
 void ReleaseVideoDevice(VideoDevice* device) {
   if (device == nullptr) return;
   DetachVideoDevice(device);
