@@ -3,6 +3,9 @@
 // nadir-replay reads only when told to.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <filesystem>
+
 #include "replay_harness.h"
 
 namespace {
@@ -114,6 +117,31 @@ TEST(E2ePlayerOptions, MusicLoopsUnlessTheSettingsSayOtherwise) {
   ReplayRun missing = folder.Run("", {"--ticks", "5", "--config", folder.Path() + "/none.ini"});
   EXPECT_EQ(missing.exitCode, 2);
   EXPECT_NE(missing.errors.find("cannot read the settings file"), std::string::npos);
+}
+
+// F12 saves the screen as it stands as a PNG in the player's screenshot
+// folder, with the button sound.
+TEST(E2ePlayerOptions, F12SavesTheScreenAsAPngWithTheButtonSound) {
+  ReplayFolder folder;
+  const std::string user = folder.Path() + "/user";
+  ReplayRun run = folder.Run("5 F12\n6 -\n", {"--ticks", "8", "--user-folder", user});
+  ASSERT_EQ(run.exitCode, 0) << run.errors;
+  EXPECT_EQ(run.Tick(5)["sounds"].Strings(), Strings{"Button.snd"});
+  // Named after the local time of the seed's calendar second.
+  std::string file;
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(user + "/data/screenshots", error))
+    if (entry.path().filename().string().rfind("nadir-blaze-19", 0) == 0) file = entry.path().string();
+  ASSERT_FALSE(file.empty());
+  EXPECT_EQ(file.substr(file.size() - 4), ".png");
+  std::FILE* png = std::fopen(file.c_str(), "rb");
+  ASSERT_NE(png, nullptr);
+  unsigned char head[8] = {};
+  EXPECT_EQ(std::fread(head, 1, 8, png), 8u);
+  std::fclose(png);
+  EXPECT_EQ(head[1], 'P');
+  EXPECT_EQ(head[2], 'N');
+  EXPECT_EQ(head[3], 'G');
 }
 
 }  // namespace
