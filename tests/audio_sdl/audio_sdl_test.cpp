@@ -20,6 +20,7 @@
 #include "engine/audio/sound_device.h"
 #include "engine/audio/sound_effect.h"
 #include "platform/music.h"
+#include "platform/sound.h"
 #include "platform/sdl/audio_mixer.h"
 #include "platform/window.h"
 
@@ -171,6 +172,34 @@ TEST_F(AudioSdlTest, AWaveIsHeardForItsLengthAndPanned) {
     EXPECT_GT(heard, 8000);
     EXPECT_LT(silenced, heard / 100) << "a pan of 10000 silences the other side";
   }
+}
+
+// The player's effects volume scales every effect: half as loud at 50,
+// silent at 0.
+TEST_F(AudioSdlTest, TheEffectsVolumeScalesEveryEffect) {
+  WaveSpec spec;
+  spec.dataSize = static_cast<std::uint32_t>(spec.rate / 5);
+  std::vector<std::uint8_t> bytes = MakeWave(spec);
+  for (std::size_t i = 44; i < bytes.size(); ++i) bytes[i] = ((i - 44) / 25) % 2 ? 0xE0 : 0x20;
+  ASSERT_TRUE(WriteBytes("square.wav", bytes));
+  long peaks[3] = {};
+  const int levels[3] = {100, 50, 0};
+  for (int n = 0; n < 3; ++n) {
+    platform::SetEffectsLevel(levels[n]);
+    {
+      SoundDevice device;
+      ASSERT_EQ(device.Init(nullptr), 1);
+      SoundEffect effect;
+      ASSERT_EQ(effect.Load(&device, "square.wav", 1, 0), 1);
+      ASSERT_EQ(effect.Play(0, 0), 1);
+      WaitForOutput(300);
+    }
+    for (const Frame& f : Recorded()) peaks[n] = std::max<long>(peaks[n], std::abs(f.left));
+  }
+  platform::SetEffectsLevel(100);
+  EXPECT_GT(peaks[0], 8000);
+  EXPECT_NEAR(static_cast<double>(peaks[1]) / peaks[0], 0.5, 0.05);
+  EXPECT_LT(peaks[2], 100);
 }
 
 TEST_F(AudioSdlTest, APieceStopsWhereItWasResumesThereAndPlaysOnce) {
