@@ -46,8 +46,19 @@ void Halt(Piece& piece) {
 
 }  // namespace
 
+// A completion still waiting in the queue speaks of a piece as it was before
+// the next command: it is taken back, so that it is never taken for the end
+// of the piece playing after it.
+void WithdrawCompletions() {
+  auto& queue = headless::TheState().queue;
+  for (auto it = queue.begin(); it != queue.end();) {
+    if (it->kind == MessageMusicDone) it = queue.erase(it);
+    else ++it;
+  }
+}
+
 Result SendMusicCommand(const char* command, WindowHandle notifyWindow) {
-  PollAudioEvents();  // a piece that has ended by now is over before the command
+  WithdrawCompletions();
   headless::RecordMusicCommand(command != nullptr ? command : "");
   MusicCommand c;
   if (!ParseMusicCommand(command, &c)) return ResultMusicUnknownCommand;

@@ -17,6 +17,9 @@ SDL_Window* NativeWindow(WindowHandle window);
 // How the window shows the picture (SetWindowOptions).
 const WindowOptions& Options();
 
+// Takes back every message of that kind still waiting in the queue.
+void WithdrawMessages(std::uint32_t kind);
+
 // Takes every waiting desktop event into the message queue (none is handed
 // to the game) and shows a front surface that waits to be shown.
 void PumpEvents();

@@ -215,6 +215,13 @@ bool StartVideo() {
   return true;
 }
 
+void WithdrawMessages(std::uint32_t kind) {
+  for (auto it = queue.begin(); it != queue.end();) {
+    if (it->kind == kind) it = queue.erase(it);
+    else ++it;
+  }
+}
+
 void PumpEvents() {
   SDL_Event event;
   while (SDL_PollEvent(&event)) Translate(event);

@@ -12,7 +12,9 @@
 #include "engine/files/packed_file.h"
 #include "platform/headless/control.h"
 #include "platform/music.h"
+#include "platform/clock.h"
 #include "platform/music_command.h"
+#include "platform/window.h"
 
 namespace {
 
@@ -42,6 +44,41 @@ TEST_F(MusicTest, PlayClosesOpensAndStartsInThatOrder) {
   EXPECT_EQ(Log(), (Commands{"close all", "open song.mid type sequencer alias MUSIC",
                              "play MUSIC from 0 notify", "stop MUSIC", "play MUSIC notify",
                              "play MUSIC from 0 notify", "close all", "stop MUSIC"}));
+}
+
+// The headless sequencer plays a piece for its length on the virtual clock
+// (0.5 s here): stopped time does not count, the end is told once, and a
+// command sent before the end was looked at takes it back.
+TEST_F(MusicTest, TheHeadlessSequencerTellsWhenAPieceEndsOnTheVirtualClock) {
+  platform::RegisterWindowClass("music test", [](platform::WindowHandle, const platform::Message&) { return 0; });
+  platform::WindowHandle window = platform::CreateGameWindow("music test", "");
+  ASSERT_NE(window, nullptr);
+  auto ended = [] {
+    bool done = false;
+    platform::Message message;
+    while (platform::PeekMessage(&message)) {
+      platform::GetMessage(&message);
+      done = done || message.kind == platform::MessageMusicDone;
+    }
+    return done;
+  };
+  MusicPlayer music(window);
+  ASSERT_EQ(music.Play("song.mid", 0), 1);
+  platform::Pause(400);
+  EXPECT_FALSE(ended());
+  music.Stop();
+  platform::Pause(1000);
+  EXPECT_FALSE(ended()) << "stopped time does not count";
+  music.Resume();
+  platform::Pause(150);
+  EXPECT_TRUE(ended());
+  platform::Pause(1000);
+  EXPECT_FALSE(ended()) << "told once";
+  music.Restart();
+  platform::Pause(600);
+  platform::PollAudioEvents();  // the end is posted, not yet handled
+  music.CloseAll();
+  EXPECT_FALSE(ended()) << "the end of a piece that was closed is not told";
 }
 
 TEST_F(MusicTest, APackedPieceIsOpenedFromTheTemporaryFile) {
