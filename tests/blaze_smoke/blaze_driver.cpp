@@ -23,11 +23,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
-#include <set>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "tests/x_game_input.h"
 #include "tests/x_window_search.h"
 
 namespace {
@@ -37,51 +37,9 @@ using Clock = std::chrono::steady_clock;
 ::Display* display = nullptr;
 pid_t child = 0;
 
-// The screen as 0xRRGGBB pixels.
-struct Capture {
-  int width = 0, height = 0;
-  std::vector<unsigned long> rgb;
-
-  bool Take() {
-    Window root = DefaultRootWindow(display);
-    width = DisplayWidth(display, DefaultScreen(display));
-    height = DisplayHeight(display, DefaultScreen(display));
-    XImage* image = XGetImage(display, root, 0, 0, width, height, AllPlanes, ZPixmap);
-    if (!image) return false;
-    rgb.assign(static_cast<std::size_t>(width) * height, 0);
-    for (int y = 0; y < height; ++y) {
-      for (int x = 0; x < width; ++x) {
-        unsigned long p = XGetPixel(image, x, y);
-        rgb[y * width + x] = ((p & image->red_mask) >> Shift(image->red_mask)) << 16 |
-                             ((p & image->green_mask) >> Shift(image->green_mask)) << 8 |
-                             ((p & image->blue_mask) >> Shift(image->blue_mask));
-      }
-    }
-    XDestroyImage(image);
-    return true;
-  }
-  static int Shift(unsigned long mask) {
-    int s = 0;
-    while (mask && !((mask >> s) & 1)) ++s;
-    return s;
-  }
-  // Pixels in the box within 60 of the colour in every channel.
-  int Count(int left, int top, int right, int bottom, unsigned long colour) const {
-    int n = 0;
-    for (int y = top; y < bottom && y < height; ++y) {
-      for (int x = left; x < right && x < width; ++x) {
-        unsigned long c = rgb[y * width + x];
-        bool near = true;
-        for (int shift : {16, 8, 0}) {
-          int a = static_cast<int>((c >> shift) & 255), b = static_cast<int>((colour >> shift) & 255);
-          if (std::abs(a - b) >= 60) near = false;
-        }
-        n += near;
-      }
-    }
-    return n;
-  }
-  int Colours() const { return static_cast<int>(std::set<unsigned long>(rgb.begin(), rgb.end()).size()); }
+// The screen, read as the player sees it.
+struct Capture : ScreenCapture {
+  bool Take() { return ScreenCapture::Take(display); }
 };
 
 constexpr unsigned long Red = 0xFF0000, White = 0xFFFFFF;
@@ -123,17 +81,7 @@ void PressKey(KeySym key) {
   Window window = FindWindowNamed(display, DefaultRootWindow(display), "Nadir Blaze");
   if (!window) return;
   for (int type : {KeyPress, KeyRelease}) {
-    XEvent event{};
-    event.xkey.type = type;
-    event.xkey.display = display;
-    event.xkey.window = window;
-    event.xkey.root = DefaultRootWindow(display);
-    event.xkey.subwindow = None;
-    event.xkey.time = CurrentTime;
-    event.xkey.same_screen = True;
-    event.xkey.keycode = XKeysymToKeycode(display, key);
-    XSendEvent(display, window, True, type == KeyPress ? KeyPressMask : KeyReleaseMask, &event);
-    XFlush(display);
+    SendKeyEvent(display, window, key, type);
     std::this_thread::sleep_for(std::chrono::milliseconds(150));
   }
 }

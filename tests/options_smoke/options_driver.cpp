@@ -25,11 +25,11 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
-#include <set>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "tests/x_game_input.h"
 #include "tests/x_window_search.h"
 
 namespace {
@@ -60,36 +60,9 @@ Geometry WindowGeometry() {
   return g;
 }
 
-// The screen as 0xRRGGBB pixels.
-struct Capture {
-  int width = 0, height = 0;
-  std::vector<unsigned long> rgb;
-  bool Take() {
-    Window root = DefaultRootWindow(display);
-    width = DisplayWidth(display, DefaultScreen(display));
-    height = DisplayHeight(display, DefaultScreen(display));
-    XImage* image = XGetImage(display, root, 0, 0, width, height, AllPlanes, ZPixmap);
-    if (!image) return false;
-    rgb.assign(static_cast<std::size_t>(width) * height, 0);
-    for (int y = 0; y < height; ++y)
-      for (int x = 0; x < width; ++x) rgb[y * width + x] = XGetPixel(image, x, y) & 0xFFFFFF;
-    XDestroyImage(image);
-    return true;
-  }
-  int Count(int left, int top, int right, int bottom, unsigned long colour) const {
-    int n = 0;
-    for (int y = top; y < bottom && y < height; ++y) {
-      for (int x = left; x < right && x < width; ++x) {
-        unsigned long c = rgb[y * width + x];
-        bool near = true;
-        for (int shift : {16, 8, 0})
-          if (std::abs(static_cast<int>((c >> shift) & 255) - static_cast<int>((colour >> shift) & 255)) >= 60)
-            near = false;
-        n += near;
-      }
-    }
-    return n;
-  }
+// The screen, read as the player sees it.
+struct Capture : ScreenCapture {
+  bool Take() { return ScreenCapture::Take(display); }
 };
 
 constexpr unsigned long Red = 0xFF0000, White = 0xFFFFFF;
@@ -138,21 +111,7 @@ bool StageStarted() {
   return WaitForScreen(5, InStage);
 }
 
-void SendKey(KeySym key, int type, unsigned state = 0) {
-  Window window = GameWindow();
-  if (!window) return;
-  XEvent event{};
-  event.xkey.type = type;
-  event.xkey.display = display;
-  event.xkey.window = window;
-  event.xkey.root = DefaultRootWindow(display);
-  event.xkey.time = CurrentTime;
-  event.xkey.same_screen = True;
-  event.xkey.state = state;
-  event.xkey.keycode = XKeysymToKeycode(display, key);
-  XSendEvent(display, window, True, type == KeyPress ? KeyPressMask : KeyReleaseMask, &event);
-  XFlush(display);
-}
+void SendKey(KeySym key, int type, unsigned state = 0) { SendKeyEvent(display, GameWindow(), key, type, state); }
 
 // Held long enough for a frame to see it.
 void PressKey(KeySym key) {
@@ -179,19 +138,8 @@ void AltEnter() {
   Sleep(300);
 }
 
-// The desktop's close button: WM_DELETE_WINDOW.
-void CloseWindow() {
-  Window window = GameWindow();
-  XEvent event{};
-  event.xclient.type = ClientMessage;
-  event.xclient.window = window;
-  event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
-  event.xclient.format = 32;
-  event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
-  event.xclient.data.l[1] = CurrentTime;
-  XSendEvent(display, window, False, NoEventMask, &event);
-  XFlush(display);
-}
+// The desktop's close button.
+void CloseWindow() { SendCloseRequest(display, GameWindow()); }
 
 void Start(const std::vector<std::string>& options) {
   child = fork();

@@ -15,6 +15,7 @@
 #include <string>
 #include <thread>
 
+#include "tests/x_game_input.h"
 #include "tests/x_window_search.h"
 
 namespace {
@@ -118,17 +119,7 @@ int main(int argc, char** argv) {
   }
   // SDL may have made its window again for the renderer: look it up anew.
   window = FindWindowNamed(display, DefaultRootWindow(display), "Nadir Blaze");
-  if (window != 0) {
-    XEvent close{};
-    close.xclient.type = ClientMessage;
-    close.xclient.window = window;
-    close.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
-    close.xclient.format = 32;
-    close.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
-    close.xclient.data.l[1] = CurrentTime;
-    XSendEvent(display, window, False, NoEventMask, &close);
-    XFlush(display);
-  }
+  SendCloseRequest(display, window);
   if (!Exited(child, &status, 10)) {
     std::fprintf(stderr, "closing the window did not end the program\n");
     kill(child, SIGKILL);
