@@ -220,6 +220,10 @@ int StageScript::Fail(const char* expected, const char* token, const std::string
   error.expected = expected != nullptr ? expected : "";
   error.found = Shown(token, tokenTooLong);
   error.hint = hint.empty() ? previousHint : hint;
+  const std::size_t length = token != nullptr ? std::strlen(token) : 0;
+  if (error.hint.empty() && length > 1 && token[length - 1] == ' ' && !tokenTooLong) {
+    error.hint = "the space at its end belongs to the token: remove it";
+  }
   Close();
   return 0;
 }
@@ -422,7 +426,12 @@ void StageScript::LoadSectionPicture(Stage* target, Display* display, int sectio
 int StageScript::ReadDefinitions(Stage* target) {
   section = "the enemy definitions";
   if (!Next()) return Fail("the enemy section heading", current.get());
-  if (!Keyword("Count")) return Fail("\"Count\"", current.get());
+  const bool headingIsCount = KeywordIs(current.get(), "Count");
+  if (!Keyword("Count")) {
+    return Fail("\"Count\"", current.get(),
+                headingIsCount ? "the enemy section begins with a heading of any text, such as ENEMY, before its Count"
+                               : "");
+  }
   int defCount = 0;
   if (!Count(&defCount, "the definition count")) return Fail(CountRange().c_str(), current.get());
   target->enemyDefs.reset(new EnemyDef[defCount > 0 ? defCount : 1]);
@@ -467,6 +476,11 @@ int StageScript::ReadDefinition(int i, EnemyDef& def) {
   if (def.kind == 0) {
     unknownMovement = "the movement \"" + note.keyword + "\" at " + Place(movementLine, movementColumn) +
                       " is none of NORMAL, TRACE and GUIDED, so no movement data is read for it";
+  } else if (def.kind == MovementTrace) {
+    const int n = def.pointCount;
+    unknownMovement = "a TRACE of " + std::to_string(n) + " points reads " + std::to_string(2 * n) +
+                      " coordinates and " + std::to_string(n > 0 ? n - 1 : 0) +
+                      (n == 2 ? " speed" : " speeds") + " after its point count: is the count right?";
   }
   if (!Next()) return Fail("\"LAND\" or \"AIR\"", current.get(), unknownMovement);
   if (KeywordIs(current.get(), "LAND")) {

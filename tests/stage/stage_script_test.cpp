@@ -241,6 +241,13 @@ TEST(ScriptReader, FailuresNameTheirLikelyCause) {
       {Replaced(good, "Count, 2\nE1", "Count, 3\nE1"), 8, 8,
        "\"Count\" at line 8, column 1 was read as a picture file name"},
       {"\xEF\xBB\xBFNadir Blaze Script File\n", 1, 1, "UTF-8 byte order mark"},
+      // A keyword with a space after it is another word.
+      {Replaced(good, "2, AIR, 0\n2, TRACE", "2, AIR , 0\n2, TRACE"), 16, 42, "the space at its end belongs to the token"},
+      // Without the heading, the definitions' Count is taken for it.
+      {Replaced(good, "ENEMY\nCount, 3", "Count, 3"), 14, 8, "heading of any text, such as ENEMY, before its Count"},
+      // A point count one short leaves a coordinate where the layer belongs.
+      {Replaced(good, "2, TRACE, 2, 2, 10, 3,", "2, TRACE, 2, 2, 10, 2,"), 17, 45,
+       "a TRACE of 2 points reads 4 coordinates and 1 speed after its point count"},
       {Replaced(good, "2, TRACE", "3, TRACE"), 17, 1, ""},
   };
   TempFolder folder;
