@@ -40,6 +40,10 @@ constexpr Result ResultSoundBadFormat = static_cast<Result>(0x88780064);  // DSE
 enum SoundStatus : std::uint32_t { SoundStatusPlaying = 1, SoundStatusLost = 2 };
 enum SoundPlayFlags : std::uint32_t { SoundPlayLooping = 1 };
 
+// Starts opening the audio device on a thread of its own (it may take a
+// tenth of a second), so that it is open by the time the first sound system
+// is made, which then finishes the opening. Headless it does nothing.
+void OpenSoundAhead();
 Result CreateSoundSystem(SoundSystem** system);
 void ReleaseSoundSystem(SoundSystem* system);
 Result SetSoundCooperativeLevel(SoundSystem* system, WindowHandle window, std::uint32_t level);

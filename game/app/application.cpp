@@ -14,6 +14,7 @@
 #include "game/app/title_menu.h"
 #include "platform/paths.h"
 #include "platform/report.h"
+#include "platform/sound.h"
 
 int appActive = 1;
 std::FILE* debugLog = nullptr;
@@ -99,6 +100,8 @@ int InitApplication(const CommandLine& commandLine) {
   platform::SetWindowOptions(window);
   gameWindow = platform::CreateGameWindow(WindowName, WindowName);
   if (!gameWindow) return 0;
+  // The audio device opens while the window comes up and the pictures load.
+  platform::OpenSoundAhead();
   platform::ShowGameWindow(gameWindow);
 
   // Created empty (an old one is emptied) and held open; nothing is written.

@@ -64,6 +64,8 @@ bool Sounding(const SoundBuffer& b) {
 
 }  // namespace
 
+void OpenSoundAhead() {}
+
 Result CreateSoundSystem(SoundSystem** system) {
   if (system == nullptr) return ResultInvalidArgument;
   *system = nullptr;

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
+#include <thread>
 
 namespace platform::sdl {
 
@@ -17,6 +18,19 @@ namespace {
 
 bool mixerOpen = false;
 int users = 0;
+
+// The audio device opened ahead, while the window opens and the pictures
+// load. The thread only opens the mixer on the audio subsystem that the
+// main thread has started (SDL's subsystems are started on one thread);
+// what it found is read once it has been joined.
+std::thread opening;
+bool openedAhead = false;
+bool silentAhead = false;  // it fell back on the silent driver
+struct JoinAtExit {
+  ~JoinAtExit() {
+    if (opening.joinable()) opening.join();
+  }
+} joinAtExit;
 
 // Written by the mixer's thread after every mix, read by the game's.
 std::atomic<std::uint64_t> mixedMicroseconds{0};
@@ -52,20 +66,52 @@ bool TryOpen() {
   return true;
 }
 
+constexpr const char* NoDevice = "Nadir Blaze: no audio device (%s); playing without sound.\n";
+constexpr const char* NoSilentDriver = "Nadir Blaze: the silent audio driver failed too (%s).\n";
+
+// Opens the device, or else the silent driver; false when neither opens.
+bool OpenDevice() {
+  if (TryOpen()) return true;
+  std::fprintf(stderr, NoDevice, SDL_GetError());
+  SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+  if (TryOpen()) return true;
+  std::fprintf(stderr, NoSilentDriver, SDL_GetError());
+  return false;
+}
+
+// The opening ahead, on its thread, on a started audio subsystem.
+void OpenDeviceAhead() {
+  if (Mix_OpenAudio(MixerRate, AUDIO_S16SYS, 2, MixerChunkFrames) == 0) {
+    openedAhead = true;
+    return;
+  }
+  std::fprintf(stderr, NoDevice, SDL_GetError());
+  silentAhead = true;
+  openedAhead = SDL_AudioInit("dummy") == 0 && Mix_OpenAudio(MixerRate, AUDIO_S16SYS, 2, MixerChunkFrames) == 0;
+  if (!openedAhead) std::fprintf(stderr, NoSilentDriver, SDL_GetError());
+}
+
 }  // namespace
+
+void OpenMixerAhead() {
+  if (mixerOpen || opening.joinable()) return;
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;  // OpenMixer tries again and says why
+  opening = std::thread(OpenDeviceAhead);
+}
 
 bool OpenMixer() {
   if (mixerOpen) return true;
-  if (!TryOpen()) {
-    std::fprintf(stderr, "Nadir Blaze: no audio device (%s); playing without sound.\n",
-                 SDL_GetError());
-    SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
-    if (!TryOpen()) {
-      std::fprintf(stderr, "Nadir Blaze: the silent audio driver failed too (%s).\n",
-                   SDL_GetError());
-      return false;
-    }
+  bool opened = false;
+  if (opening.joinable()) {
+    opening.join();
+    opened = openedAhead;
+    // A later opening goes straight to the driver that worked.
+    if (silentAhead) SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+    if (!opened) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  } else {
+    opened = OpenDevice();
   }
+  if (!opened) return false;
   Mix_Init(MIX_INIT_MID);
   Mix_AllocateChannels(0);
   int frequency = 0, channels = 0;

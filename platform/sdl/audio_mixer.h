@@ -12,6 +12,9 @@ constexpr int MixerChunkFrames = 1024;
 // audio device gets a message on standard error and a silent mixer, so the
 // game still runs.
 bool OpenMixer();
+// Starts opening the audio device on a thread of its own, which may take a
+// tenth of a second; OpenMixer then waits for it and finishes the opening.
+void OpenMixerAhead();
 // Closes it when neither sounds nor music use it any more.
 void MixerUserAdded();
 void MixerUserReleased();

@@ -6,6 +6,7 @@
 // and posted to the notify window.
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <dlfcn.h>
 
 #include <cstdio>
 #include <map>
@@ -72,6 +73,18 @@ bool OpenSequencer() {
   return true;
 }
 
+// FluidSynth reads a sound font's samples with a team of OpenMP threads, a
+// thread a core, which then spin for a while before they sleep: at every
+// piece opened, the whole machine is busy for nothing, and on a loaded one
+// the game waits for its turn. One thread reads them as fast. The setting is
+// the calling thread's, so it is made on the thread that opens the piece;
+// FluidSynth built without OpenMP leaves nothing to set.
+void ReadSoundFontOnOneThread() {
+  using SetThreads = void (*)(int);
+  static const auto setThreads = reinterpret_cast<SetThreads>(dlsym(RTLD_DEFAULT, "omp_set_num_threads"));
+  if (setThreads != nullptr) setThreads(1);
+}
+
 void CloseSequencerIfIdle() {
   if (sequencerOpen && pieces.empty()) {
     sequencerOpen = false;
@@ -112,6 +125,7 @@ Result Open(const MusicCommand& c) {
   if (!OpenSequencer()) return ResultMusicNoSequencer;
   piece->seconds = MidiDurationSeconds(piece->data.data(), piece->data.size());
   SDL_RWops* source = SDL_RWFromConstMem(piece->data.data(), static_cast<int>(piece->data.size()));
+  ReadSoundFontOnOneThread();
   piece->music = source != nullptr ? Mix_LoadMUSType_RW(source, MUS_MID, 1) : nullptr;
   if (piece->music == nullptr) {
     CloseSequencerIfIdle();

@@ -106,6 +106,8 @@ std::size_t ConvertedOffset(const SampleBlock& block, std::uint32_t position) {
 
 }  // namespace
 
+void OpenSoundAhead() { sdl::OpenMixerAhead(); }
+
 Result CreateSoundSystem(SoundSystem** system) {
   if (system == nullptr) return ResultInvalidArgument;
   *system = nullptr;
