@@ -1,69 +1,114 @@
-// Packed files: expanding a 300 KB picture through the file as the loaders
-// do, and the packer's speed and ratio on the same picture.
+// Packed files on the game's own pictures (the data folder's .PIC files):
+// expanding the largest through the file as the loaders do, expanding every
+// picture in memory, and the packer's speed and the ratio it reaches on
+// them (packed size over expanded size).
 #include <benchmark/benchmark.h>
 
+#include <dirent.h>
+
+#include <algorithm>
 #include <cstdio>
+#include <string>
 #include <vector>
 
+#include "app_run.h"
 #include "engine/files/packed_file.h"
 
 namespace {
 
-// A picture-like 640 x 480 block: a tiled background with a few shaded
-// shapes and noise, so that both literals and copies appear.
-std::vector<std::uint8_t> Picture() {
-  std::vector<std::uint8_t> p(640 * 480);
-  std::uint32_t seed = 12345;
-  for (int y = 0; y < 480; ++y)
-    for (int x = 0; x < 640; ++x) {
-      seed = seed * 1103515245u + 12345u;
-      std::uint8_t v = static_cast<std::uint8_t>(16 + ((x / 8 + y / 8) & 7));
-      if ((x - 320) * (x - 320) + (y - 240) * (y - 240) < 90 * 90) v = static_cast<std::uint8_t>(40 + (x + y) / 40);
-      if ((seed >> 24) < 40) v = static_cast<std::uint8_t>(seed >> 16);
-      p[y * 640 + x] = v;
+struct Picture {
+  std::string name;
+  std::vector<std::uint8_t> packed;
+  std::vector<std::uint8_t> expanded;
+};
+
+// Every packed picture of the data folder, read and expanded once.
+const std::vector<Picture>& Pictures() {
+  static const std::vector<Picture> pictures = [] {
+    std::vector<Picture> found;
+    if (!app_bench::EnterDataFolder()) return found;
+    DIR* folder = opendir(".");
+    if (folder == nullptr) return found;
+    while (dirent* entry = readdir(folder)) {
+      const std::string name = entry->d_name;
+      if (name.size() < 4 || name.substr(name.size() - 4) != ".PIC") continue;
+      Picture picture;
+      picture.name = name;
+      if (ReadWholeFile(name.c_str(), picture.packed, 64u << 20) != FileReadOk) continue;
+      if (!ExpandPackedBytes(picture.packed.data(), picture.packed.size(), picture.expanded)) continue;
+      found.push_back(std::move(picture));
     }
-  return p;
+    closedir(folder);
+    std::sort(found.begin(), found.end(), [](const Picture& a, const Picture& b) { return a.name < b.name; });
+    return found;
+  }();
+  return pictures;
 }
 
-void BM_ExpandPackedFile(benchmark::State& state) {
-  const auto picture = Picture();
-  const auto packed = PackBytes(picture);
-  std::FILE* f = std::fopen("bench_packed.pic", "wb");
-  std::fwrite(packed.data(), 1, packed.size(), f);
-  std::fclose(f);
-  for (auto _ : state) {
-    benchmark::DoNotOptimize(ExpandPackedFile("bench_packed.pic", "bench_temp.$$$"));
+const Picture* Largest() {
+  const Picture* largest = nullptr;
+  for (const Picture& p : Pictures())
+    if (largest == nullptr || p.expanded.size() > largest->expanded.size()) largest = &p;
+  return largest;
+}
+
+std::int64_t ExpandedBytes() {
+  std::int64_t bytes = 0;
+  for (const Picture& p : Pictures()) bytes += static_cast<std::int64_t>(p.expanded.size());
+  return bytes;
+}
+
+void BM_ExpandLargestPictureThroughTheFile(benchmark::State& state) {
+  const Picture* picture = Largest();
+  if (picture == nullptr) {
+    state.SkipWithError("no pictures (set NADIR_DATA_DIR)");
+    return;
   }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * picture.size());
-  std::remove("bench_packed.pic");
-  std::remove("bench_temp.$$$");
+  const char* out = TempFilePath();
+  for (auto _ : state) benchmark::DoNotOptimize(ExpandPackedFile(picture->name.c_str(), out));
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(picture->expanded.size()));
+  state.SetLabel(picture->name);
+  std::remove(out);
 }
-BENCHMARK(BM_ExpandPackedFile)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ExpandLargestPictureThroughTheFile)->Unit(benchmark::kMicrosecond);
 
-// The expansion alone, in memory, to tell decoding from file traffic.
-void BM_ExpandPackedBytes(benchmark::State& state) {
-  const auto picture = Picture();
-  const auto packed = PackBytes(picture);
+// Every picture, in memory: decoding alone, without file traffic.
+void BM_ExpandEveryPicture(benchmark::State& state) {
+  if (Pictures().empty()) {
+    state.SkipWithError("no pictures (set NADIR_DATA_DIR)");
+    return;
+  }
   std::vector<std::uint8_t> out;
-  for (auto _ : state) {
-    benchmark::DoNotOptimize(ExpandPackedBytes(packed.data(), packed.size(), out));
-  }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * picture.size());
+  for (auto _ : state)
+    for (const Picture& p : Pictures()) benchmark::DoNotOptimize(ExpandPackedBytes(p.packed.data(), p.packed.size(), out));
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * ExpandedBytes());
+  state.counters["pictures"] = static_cast<double>(Pictures().size());
 }
-BENCHMARK(BM_ExpandPackedBytes)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ExpandEveryPicture)->Unit(benchmark::kMillisecond);
 
-void BM_PackBytes(benchmark::State& state) {
-  const auto picture = Picture();
-  std::size_t packedSize = 0;
-  for (auto _ : state) {
-    auto packed = PackBytes(picture);
-    packedSize = packed.size();
-    benchmark::DoNotOptimize(packed.data());
+void BM_PackEveryPicture(benchmark::State& state) {
+  if (Pictures().empty()) {
+    state.SkipWithError("no pictures (set NADIR_DATA_DIR)");
+    return;
   }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * picture.size());
-  state.counters["ratio"] = static_cast<double>(packedSize) / picture.size();
+  std::size_t packed = 0;
+  double smallest = 1, largest = 0;
+  for (auto _ : state) {
+    packed = 0;
+    for (const Picture& p : Pictures()) {
+      const auto bytes = PackBytes(p.expanded);
+      packed += bytes.size();
+      const double ratio = static_cast<double>(bytes.size()) / static_cast<double>(p.expanded.size());
+      smallest = std::min(smallest, ratio);
+      largest = std::max(largest, ratio);
+    }
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * ExpandedBytes());
+  state.counters["ratio"] = static_cast<double>(packed) / static_cast<double>(ExpandedBytes());
+  state.counters["ratio_min"] = smallest;
+  state.counters["ratio_max"] = largest;
 }
-BENCHMARK(BM_PackBytes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PackEveryPicture)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

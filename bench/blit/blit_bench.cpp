@@ -1,11 +1,14 @@
 // Blit speed: BlitKeyedClipped of 16, 32 and 64 pixel sprites with about
 // half their pixels transparent, and a full-screen BlitClipped, each beside
 // SDL_BlitSurface on the same 8-bit pixels (SDL's colour key with RLE
-// acceleration for the keyed case). Every iteration draws the sprite at a
-// row of positions, some of them cut by the screen's edges, the same on
-// both sides.
+// acceleration for the keyed case), the two run in turn in one program;
+// the "ratio" counter is our time over SDL's. Every pass draws the sprite
+// at a row of positions, some of them cut by the screen's edges, the same
+// on both sides.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
+
+#include <chrono>
 
 #include <cstdlib>
 #include <cstring>
@@ -90,70 +93,80 @@ SDL_Surface* SdlSurface(int width, int height, const std::vector<std::uint8_t>* 
   return s;
 }
 
-void BM_OursKeyedClipped(benchmark::State& state) {
-  const int size = static_cast<int>(state.range(0));
-  auto sprite = OurSprite(size, size, DiamondPixels(size), true);
-  Sprite* back = TheScreen().display->backBuffer.get();
-  const auto at = Positions(size);
+using BenchClock = std::chrono::steady_clock;
+
+// Runs the two sides in turn, one pass each per iteration (which goes first
+// alternates), so that the machine's load falls on both alike, and reports
+// each side's time per pass and ours over SDL's.
+template <typename Ours, typename Theirs>
+void InTurn(benchmark::State& state, Ours ours, Theirs theirs) {
+  double oursSeconds = 0, theirsSeconds = 0;
+  bool oursFirst = true;
   for (auto _ : state) {
-    for (auto [x, y] : at) sprite->BlitKeyedClipped(x, y, back);
-    benchmark::ClobberMemory();
+    for (int side = 0; side < 2; ++side) {
+      const bool runOurs = (side == 0) == oursFirst;
+      const auto start = BenchClock::now();
+      if (runOurs) ours();
+      else theirs();
+      benchmark::ClobberMemory();
+      const double spent = std::chrono::duration<double>(BenchClock::now() - start).count();
+      (runOurs ? oursSeconds : theirsSeconds) += spent;
+    }
+    oursFirst = !oursFirst;
   }
-  state.SetItemsProcessed(state.iterations() * at.size());
+  const double passes = static_cast<double>(state.iterations());
+  state.counters["ours_us"] = oursSeconds / passes * 1e6;
+  state.counters["sdl_us"] = theirsSeconds / passes * 1e6;
+  state.counters["ratio"] = theirsSeconds > 0 ? oursSeconds / theirsSeconds : 0;
 }
 
-void BM_SdlKeyedClipped(benchmark::State& state) {
+// BlitKeyedClipped beside SDL's colour-keyed blit with RLE acceleration, a
+// frame's worth of sprites of one size.
+void BM_KeyedClippedBesideSdlRle(benchmark::State& state) {
   const int size = static_cast<int>(state.range(0));
   const auto pixels = DiamondPixels(size);
-  SDL_Surface* sprite = SdlSurface(size, size, &pixels);
-  SDL_Surface* screen = SdlSurface(ScreenWidth, ScreenHeight, nullptr);
-  SDL_SetColorKey(sprite, SDL_TRUE, 0);
-  SDL_SetSurfaceRLE(sprite, 1);
-  const auto at = Positions(size);
-  for (auto _ : state) {
-    for (auto [x, y] : at) {
-      SDL_Rect to{x, y, size, size};
-      SDL_BlitSurface(sprite, nullptr, screen, &to);
-    }
-    benchmark::ClobberMemory();
-  }
-  state.SetItemsProcessed(state.iterations() * at.size());
-  SDL_FreeSurface(sprite);
-  SDL_FreeSurface(screen);
-}
-
-void BM_OursFullScreenClipped(benchmark::State& state) {
-  auto picture = OurSprite(ScreenWidth, ScreenHeight, NoisePixels(ScreenWidth, ScreenHeight), false);
+  auto sprite = OurSprite(size, size, pixels, true);
   Sprite* back = TheScreen().display->backBuffer.get();
-  int scroll = 0;
-  for (auto _ : state) {
-    picture->BlitClipped(0, scroll - 8, back);  // a scrolling background, cut at the top
-    scroll = (scroll + 1) & 7;
-    benchmark::ClobberMemory();
-  }
-  state.SetBytesProcessed(state.iterations() * ScreenWidth * ScreenHeight);
-}
-
-void BM_SdlFullScreenClipped(benchmark::State& state) {
-  const auto pixels = NoisePixels(ScreenWidth, ScreenHeight);
-  SDL_Surface* picture = SdlSurface(ScreenWidth, ScreenHeight, &pixels);
+  SDL_Surface* theirSprite = SdlSurface(size, size, &pixels);
   SDL_Surface* screen = SdlSurface(ScreenWidth, ScreenHeight, nullptr);
-  int scroll = 0;
-  for (auto _ : state) {
-    SDL_Rect to{0, scroll - 8, ScreenWidth, ScreenHeight};
-    SDL_BlitSurface(picture, nullptr, screen, &to);
-    scroll = (scroll + 1) & 7;
-    benchmark::ClobberMemory();
-  }
-  state.SetBytesProcessed(state.iterations() * ScreenWidth * ScreenHeight);
-  SDL_FreeSurface(picture);
+  SDL_SetColorKey(theirSprite, SDL_TRUE, 0);
+  SDL_SetSurfaceRLE(theirSprite, 1);
+  const auto at = Positions(size);
+  InTurn(
+      state, [&] { for (auto [x, y] : at) sprite->BlitKeyedClipped(x, y, back); },
+      [&] {
+        for (auto [x, y] : at) {
+          SDL_Rect to{x, y, size, size};
+          SDL_BlitSurface(theirSprite, nullptr, screen, &to);
+        }
+      });
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(at.size()) * 2);
+  SDL_FreeSurface(theirSprite);
   SDL_FreeSurface(screen);
 }
 
-BENCHMARK(BM_OursKeyedClipped)->Arg(16)->Arg(32)->Arg(64);
-BENCHMARK(BM_SdlKeyedClipped)->Arg(16)->Arg(32)->Arg(64);
-BENCHMARK(BM_OursFullScreenClipped);
-BENCHMARK(BM_SdlFullScreenClipped);
+// A full-screen BlitClipped (a scrolling background cut at the top) beside
+// SDL's plain blit of the same picture.
+void BM_FullScreenClippedBesideSdl(benchmark::State& state) {
+  const auto pixels = NoisePixels(ScreenWidth, ScreenHeight);
+  auto picture = OurSprite(ScreenWidth, ScreenHeight, pixels, false);
+  Sprite* back = TheScreen().display->backBuffer.get();
+  SDL_Surface* theirPicture = SdlSurface(ScreenWidth, ScreenHeight, &pixels);
+  SDL_Surface* screen = SdlSurface(ScreenWidth, ScreenHeight, nullptr);
+  int scroll = 0;
+  InTurn(
+      state, [&] { picture->BlitClipped(0, scroll - 8, back); },
+      [&] {
+        SDL_Rect to{0, scroll - 8, ScreenWidth, ScreenHeight};
+        SDL_BlitSurface(theirPicture, nullptr, screen, &to);
+        scroll = (scroll + 1) & 7;
+      });
+  SDL_FreeSurface(theirPicture);
+  SDL_FreeSurface(screen);
+}
+
+BENCHMARK(BM_KeyedClippedBesideSdlRle)->Arg(16)->Arg(32)->Arg(64);
+BENCHMARK(BM_FullScreenClippedBesideSdl);
 
 }  // namespace
 
