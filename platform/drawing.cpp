@@ -140,7 +140,7 @@ Result DrawText(DrawContext* context, int x, int y, const char* text, int length
   if (glyphs == nullptr) return ResultFail;
   if (line.empty()) return ResultOk;
   const std::uint8_t ink = MapColour(surface, context->colour);
-  const std::uint8_t paper = MapColour(surface, Rgb(255, 255, 255));
+  const std::uint8_t paper = context->transparent ? 0 : MapColour(surface, Rgb(255, 255, 255));
   // Surface coordinates in 64 bits: text at INT_MAX must not wrap round.
   for (int j = 0; j < glyphs->height; ++j) {
     const std::int64_t ty = std::int64_t{y} + j;

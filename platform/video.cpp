@@ -103,6 +103,22 @@ inline void CopyRun(std::uint8_t* out, const std::uint8_t* in, int n) {
   }
 }
 
+// Copies the n bytes that are not the key, 16 at a time.
+inline void CopyKeyed(std::uint8_t* out, const std::uint8_t* in, int n, std::uint8_t key) {
+  typedef std::uint8_t Chunk __attribute__((vector_size(16)));
+  const Chunk keys = Chunk{} + key;
+  int i = 0;
+  for (; i + 16 <= n; i += 16) {
+    Chunk a, b;
+    std::memcpy(&a, in + i, 16);
+    std::memcpy(&b, out + i, 16);
+    b = a == keys ? b : a;
+    std::memcpy(out + i, &b, 16);
+  }
+  for (; i < n; ++i)
+    if (in[i] != key) out[i] = in[i];
+}
+
 // The unscaled copy of s to d (target pixels [x0, x1) x [y0, y1)): each row
 // is one run, or under a key the row's opaque runs, so keyed pixels are
 // never even read.
@@ -131,6 +147,12 @@ void CopyStraight(Surface* target, const Box& d, const Surface* source, const Bo
   for (int y = ya; y < yb; ++y, in += inPitch, out += outPitch) {
     const std::uint32_t* run = runs + runs[y + dy];
     const std::uint32_t* end = runs + runs[y + dy + 1];
+    // A row of many short runs (a checkerboard shadow) goes faster as one
+    // pass that keeps the target's pixel wherever the source has the key.
+    if ((end - run) * 4 > cb - ca) {
+      CopyKeyed(out + (ca - dx), in + ca, cb - ca, static_cast<std::uint8_t>(key));
+      continue;
+    }
     if (whole) {
       for (; run != end; ++run) {
         const int start = static_cast<int>(*run >> 16);
