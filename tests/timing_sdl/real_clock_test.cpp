@@ -47,6 +47,8 @@ struct Paced {
   std::vector<int> results;
   long sleeps = 0;
   bool heldBack = false;  // a frame's work or wait ended late
+  int waits = 0;          // frames that waited for their slot
+  int lateWaits = 0;      // of them, those that ended well after it
 };
 
 Paced Play() {
@@ -64,20 +66,24 @@ Paced Play() {
     const bool waits = timer.budget + Since(timer.previousReading, now) < 0;
     run.results.push_back(timer.PaceFrame(FramesPerSecond));
     // A wait ends on its slot, so the credit left is a whole slot short.
-    if (waits && timer.budget + Interval > HeldBackUnits) run.heldBack = true;
+    run.waits += waits;
+    if (waits && timer.budget + Interval > HeldBackUnits) {
+      run.heldBack = true;
+      ++run.lateWaits;
+    }
   }
   run.sleeps = Sleeps() - before;
   return run;
 }
 
 TEST(FrameTimerOnTheRealClock, SleepingGivesTheResultsOfSpinning) {
-  int lateWakings = 0;  // runs in which only the sleeping timer ended a wait late
+  int lateWakings = 0;  // runs in which the sleeping timer ended most waits late
   for (int attempt = 0; attempt < Attempts; ++attempt) {
     const Paced sleeping = Play();
     FrameTimer::SetCounterSource(RealCounter);
     const Paced spinning = Play();
     FrameTimer::SetCounterSource(nullptr);
-    lateWakings += sleeping.heldBack && !spinning.heldBack;
+    lateWakings += sleeping.lateWaits * 2 > sleeping.waits;
     if (sleeping.heldBack || spinning.heldBack) continue;
 
     EXPECT_EQ(sleeping.results, spinning.results);
@@ -91,8 +97,8 @@ TEST(FrameTimerOnTheRealClock, SleepingGivesTheResultsOfSpinning) {
     EXPECT_LT(spinning.sleeps, Frames / 10);
     return;
   }
-  // A machine that upsets the spinning timer as often as the sleeping one
-  // is too busy to tell; a sleeping timer that alone wakes late is wrong.
+  // A busy machine wakes a sleeper late now and then; a sleeping timer whose
+  // waits end late most of the time is wrong.
   if (lateWakings == Attempts) FAIL() << "the sleeping timer's waits ended after their slots";
   GTEST_SKIP() << "the machine held the thread back in every run";
 }
