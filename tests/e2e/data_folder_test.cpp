@@ -110,6 +110,11 @@ TEST(E2eDataFolder, AReadOnlyFolderPlayedByAUserWhoCannotWriteItPlaysTheSame) {
   CopyData(readOnly.Path());
   for (const auto& entry : fs::directory_iterator(readOnly.Path())) chmod(entry.path().c_str(), 0444);
   chmod(readOnly.Path().c_str(), 0555);
+  // The other user may not reach into the build (a clone under /root, say):
+  // it runs a copy of the program from the test's own folder.
+  std::string program = out / "nadir-replay";
+  fs::copy_file(ReplayProgram(), program);
+  chmod(program.c_str(), 0755);
   std::string input = out / "input.txt";
   { std::FILE* f = std::fopen(input.c_str(), "w"); std::fputs(Play, f); std::fclose(f); }
   chmod(input.c_str(), 0644);
@@ -123,7 +128,7 @@ TEST(E2eDataFolder, AReadOnlyFolderPlayedByAUserWhoCannotWriteItPlaysTheSame) {
   auto run = [&](const Words& user, const std::string& name, const std::string& data) {
     Words words = user;
     for (const std::string& w : Environment(tmp.Path())) words.push_back(w);
-    words.insert(words.end(), {ReplayProgram(), "--seed", "7", "--input", input, "--ticks", "300",
+    words.insert(words.end(), {program, "--seed", "7", "--input", input, "--ticks", "300",
                                "--objects", "--trace", out / (name + ".jsonl"), "--screenshot",
                                "150:" + out / (name + "150.bmp"), "--screenshot",
                                "290:" + out / (name + "290.bmp"), data});
