@@ -147,6 +147,9 @@ void Start(const std::vector<std::string>& options) {
     setenv("XDG_CONFIG_HOME", (home + "/config").c_str(), 1);
     setenv("XDG_DATA_HOME", (home + "/data").c_str(), 1);
     setenv("XDG_STATE_HOME", (home + "/state").c_str(), 1);
+    // The game's scratch folder is made in here, so that the driver sees
+    // whether it is left behind.
+    setenv("XDG_RUNTIME_DIR", (home + "/run").c_str(), 1);
     std::vector<std::string> args = {game, "--data", data};
     args.insert(args.end(), options.begin(), options.end());
     std::vector<char*> argv;
@@ -170,6 +173,12 @@ int Ended(double seconds) {
     Sleep(20);
   }
   return -1;
+}
+
+// Nothing of the game's scratch folder is left once it has ended.
+bool NothingLeftBehind() {
+  std::error_code e;
+  return std::filesystem::is_empty(home + "/run", e);
 }
 
 int Fail(const char* what) {
@@ -240,6 +249,7 @@ int TeardownScenario() {
   kill(child, SIGTERM);
   if (Ended(5) != 0) return Fail("SIGTERM did not end the game with 0");
   if (Clock::now() - sent > std::chrono::milliseconds(1000)) return Fail("SIGTERM took more than a second");
+  if (!NothingLeftBehind()) return Fail("SIGTERM left the scratch folder behind");
 
   // The window's close in a stage.
   Start({});
@@ -251,6 +261,7 @@ int TeardownScenario() {
   CloseWindow();
   if (Ended(5) != 0) return Fail("closing the window did not end the game with 0");
   if (Clock::now() - sent > std::chrono::milliseconds(1000)) return Fail("closing took more than a second");
+  if (!NothingLeftBehind()) return Fail("closing left the scratch folder behind");
   return 0;
 }
 
@@ -272,7 +283,7 @@ int main(int argc, char** argv) {
   home = argv[4];
   std::error_code e;
   std::filesystem::remove_all(home, e);
-  std::filesystem::create_directories(home, e);
+  std::filesystem::create_directories(home + "/run", e);
   const std::string scenario = argv[1];
   const int result = scenario == "window" ? WindowScenario() : TeardownScenario();
   if (result == 0) std::printf("%s: passed\n", scenario.c_str());
