@@ -5,11 +5,11 @@
 //     menu; a Down tapped for less than a frame moves the highlight; F12
 //     saves a PNG; Alt+Enter makes it full screen with the same picture and
 //     back; Escape ends the game with 0.
-//   options_smoke_driver teardown GAME DATADIR HOME
+//   options_smoke_driver teardown GAME DATADIR HOME [MILLISECONDS]
 //     full screen: Escape in a stage, a second Escape during the teardown is
-//     dropped (the menu stays); then, in a stage again, SIGTERM and a close
-//     of the window during the teardown each end the game within a second
-//     with exit code 0.
+//     dropped (the menu stays); then SIGTERM during a teardown and a close of
+//     the window in a stage each end the game within a second (or the time
+//     given) with exit code 0, leaving no scratch folder behind.
 // HOME is an empty folder for the player's folders (settings, screenshots).
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -39,6 +39,13 @@ using Clock = std::chrono::steady_clock;
 ::Display* display = nullptr;
 pid_t child = 0;
 std::string game, data, home;
+// How long a close may take: a second; more in a sanitizer build, whose exit
+// checks the whole heap (still well under the four seconds of the pauses).
+int closeLimit = 1000;
+
+int Milliseconds(Clock::duration d) {
+  return static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(d).count());
+}
 
 void Sleep(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
@@ -248,7 +255,8 @@ int TeardownScenario() {
   auto sent = Clock::now();
   kill(child, SIGTERM);
   if (Ended(5) != 0) return Fail("SIGTERM did not end the game with 0");
-  if (Clock::now() - sent > std::chrono::milliseconds(1000)) return Fail("SIGTERM took more than a second");
+  std::printf("SIGTERM in the teardown: ended after %d ms\n", Milliseconds(Clock::now() - sent));
+  if (Clock::now() - sent > std::chrono::milliseconds(closeLimit)) return Fail("SIGTERM took too long");
   if (!NothingLeftBehind()) return Fail("SIGTERM left the scratch folder behind");
 
   // The window's close in a stage.
@@ -260,7 +268,8 @@ int TeardownScenario() {
   sent = Clock::now();
   CloseWindow();
   if (Ended(5) != 0) return Fail("closing the window did not end the game with 0");
-  if (Clock::now() - sent > std::chrono::milliseconds(1000)) return Fail("closing took more than a second");
+  std::printf("the window's close in a stage: ended after %d ms\n", Milliseconds(Clock::now() - sent));
+  if (Clock::now() - sent > std::chrono::milliseconds(closeLimit)) return Fail("closing took too long");
   if (!NothingLeftBehind()) return Fail("closing left the scratch folder behind");
   return 0;
 }
@@ -269,7 +278,7 @@ int TeardownScenario() {
 
 int main(int argc, char** argv) {
   if (argc < 5) {
-    std::fprintf(stderr, "usage: %s window|teardown GAME DATADIR HOME\n", argv[0]);
+    std::fprintf(stderr, "usage: %s window|teardown GAME DATADIR HOME [MILLISECONDS]\n", argv[0]);
     return 2;
   }
   XSetErrorHandler([](::Display*, XErrorEvent*) { return 0; });
@@ -281,6 +290,7 @@ int main(int argc, char** argv) {
   game = argv[2];
   data = argv[3];
   home = argv[4];
+  if (argc > 5) closeLimit = std::atoi(argv[5]);
   std::error_code e;
   std::filesystem::remove_all(home, e);
   std::filesystem::create_directories(home + "/run", e);
