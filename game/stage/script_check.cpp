@@ -137,11 +137,15 @@ std::string ScriptPicturePath(const std::string& scriptPath, const std::string& 
 }
 
 ScriptCheck CheckScript(const std::string& path, const std::string& dataFolder) {
+  return CheckScript(static_cast<std::FILE*>(nullptr), path, dataFolder);
+}
+
+ScriptCheck CheckScript(std::FILE* file, const std::string& path, const std::string& dataFolder) {
   ScriptCheck check;
   StageScript reader;
   reader.noteLeftovers = true;
   Stage stage;
-  if (reader.Read(path.c_str(), &stage) == 0) {
+  if ((file != nullptr ? reader.Read(file, &stage) : reader.Read(path.c_str(), &stage)) == 0) {
     check.error = Where(path, reader.error.line, reader.error.column) + reader.error.Message();
     return check;
   }

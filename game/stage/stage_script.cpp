@@ -234,6 +234,21 @@ int StageScript::Read(const char* path, Stage* target) {
   // 1. Forget the last read and open the file.
   BeginRead();
   if (!Open(path, target)) return 0;
+  return ReadOpened(target);
+}
+
+int StageScript::Read(std::FILE* openFile, Stage* target) {
+  BeginRead();
+  if (openFile == nullptr || target == nullptr) {
+    error.found = "no script given";
+    return 0;
+  }
+  file = openFile;
+  ownsFile = false;
+  return ReadOpened(target);
+}
+
+int StageScript::ReadOpened(Stage* target) {
   // 2. The header, the stage's number and name.
   if (!ReadHeader(target)) return 0;
   // 3. The four picture sections, each picture loaded as it is named.

@@ -90,6 +90,9 @@ class StageScript {
   // sets, enemyDefs, events and eventCount. 1 on success, 0 at the first
   // error (what was read before it stays in the stage; `error` tells where).
   int Read(const char* path, Stage* stage);
+  // The same from a file already open (a script in memory, say), read from
+  // where it stands; the reader does not close it.
+  int Read(std::FILE* openFile, Stage* stage);
 
   // The next token, in a new 100-byte buffer owned by the caller.
   std::unique_ptr<char[]> NextToken();
@@ -149,6 +152,8 @@ class StageScript {
   // The folder of the script being read ("" for a bare name): its pictures
   // are looked for there first.
   std::string scriptFolder;
+  // Steps 2 to 6 of Read, on the open file.
+  int ReadOpened(Stage* target);
   int ReadHeader(Stage* target);
   int ReadPictureSections(Stage* target);
   void LoadSectionPicture(Stage* target, Display* display, int section, int i, const char* name);

@@ -8,11 +8,13 @@
 #include "platform/bitmap.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const std::string name = fuzz::ScratchName(".bmp");
-  if (!fuzz::WriteScratch(name, data, size)) return 0;
+  static const fuzz::MemoryFile file("bitmap");
+  fuzz::ClearHeadlessLogs();
+  if (!file.Write(data, size)) return 0;
+  const char* name = file.Path();
   PaletteEntry palette[256];
   for (int i = 0; i < 256; ++i) palette[i] = DefaultPaletteEntry(i);
-  if (auto bitmap = platform::LoadBitmapFile(name.c_str())) {
+  if (auto bitmap = platform::LoadBitmapFile(name)) {
     const std::size_t pixels = static_cast<std::size_t>(bitmap->width) * bitmap->height;
     if (bitmap->width <= 0 || bitmap->height <= 0) std::abort();
     if (bitmap->indices.empty() ? bitmap->rgb.size() != pixels * 3 : bitmap->indices.size() != pixels)
@@ -21,10 +23,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   // Scaled to a small size picked by the input's last byte.
   const int side = size ? 1 + data[size - 1] % 40 : 1;
-  if (auto scaled = platform::LoadBitmapFile(name.c_str(), side, side + 1)) {
+  if (auto scaled = platform::LoadBitmapFile(name, side, side + 1)) {
     if (scaled->width != side || scaled->height != side + 1) std::abort();
     MapToPalette(*scaled, palette);
   }
-  ReadPaletteFile(name.c_str(), palette);
+  ReadPaletteFile(name, palette);
   return 0;
 }

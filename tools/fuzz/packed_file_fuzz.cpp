@@ -10,11 +10,13 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::vector<std::uint8_t> out;
   const bool ok = ExpandPackedBytes(data, size, out);
-  static const std::string in = fuzz::ScratchName(".pak");
-  static const std::string expanded = fuzz::ScratchName(".out");
-  if (fuzz::WriteScratch(in, data, size)) {
-    const int result = ExpandPackedFile(in.c_str(), expanded.c_str());
+  static const fuzz::MemoryFile in("packed");
+  static const fuzz::MemoryFile expanded("expanded");
+  fuzz::ClearHeadlessLogs();
+  if (in.Write(data, size)) {
+    const int result = ExpandPackedFile(in.Path(), expanded.Path());
     if ((result == 0) != ok) std::abort();
+    if (ok && expanded.Size() != out.size()) std::abort();
   }
   return 0;
 }

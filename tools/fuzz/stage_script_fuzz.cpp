@@ -1,24 +1,32 @@
-// Stage scripts: the reader into a stage, the token stream on its own, and
-// the author's checker, on any text.
+// Stage scripts: the author's checker (which reads the script into a stage
+// exactly as the game does, then looks it over) and the token stream on its
+// own, on any text, read from memory.
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 
 #include "fuzz_file.h"
 #include "game/stage/script_check.h"
-#include "game/stage/stage.h"
 #include "game/stage/stage_script.h"
 
+namespace {
+
+// A stream over the input's bytes; glibc opens one of no bytes too.
+std::FILE* OpenInMemory(const std::uint8_t* data, std::size_t size) {
+  static std::uint8_t none;
+  return fmemopen(size ? const_cast<std::uint8_t*>(data) : &none, size, "rb");
+}
+
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const std::string name = fuzz::ScratchName(".srt");
-  if (!fuzz::WriteScratch(name, data, size)) return 0;
-  {
-    Stage stage;
-    StageScript script;
-    script.Read(name.c_str(), &stage);
-    script.error.Message();
+  fuzz::ClearHeadlessLogs();
+  if (std::FILE* f = OpenInMemory(data, size)) {
+    // No folder of that name exists, so the pictures it names are missing.
+    CheckScript(f, "/nonexistent/nadir-fuzz/STAGE1.SRT");
+    std::fclose(f);
   }
-  if (std::FILE* f = std::fopen(name.c_str(), "rb")) {
+  if (std::FILE* f = OpenInMemory(data, size)) {
     StageScript tokens;
     tokens.Attach(f);
     // Every byte read ends at most one token, so the end comes in time.
@@ -30,6 +38,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     tokens.Attach(nullptr);
     std::fclose(f);
   }
-  CheckScript(name);
   return 0;
 }

@@ -10,13 +10,14 @@
 #include "platform/sound.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const std::string name = fuzz::ScratchName(".wav");
+  static const fuzz::MemoryFile file("wave");
   static SoundDevice* device = [] {
     platform::headless::Reset();
     auto* d = new SoundDevice;
     d->Init(nullptr);
     return d;
   }();
+  fuzz::ClearHeadlessLogs();
   if (size >= static_cast<std::size_t>(WaveHeaderBytes)) {
     const WaveHeader header = ParseWaveHeader(data);
     platform::WaveFormat format;
@@ -27,9 +28,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     format.averageBytesPerSecond = static_cast<int>(header.averageBytesPerSecond);
     platform::CheckSoundFormat(format);
   }
-  if (!fuzz::WriteScratch(name, data, size)) return 0;
+  if (!file.Write(data, size)) return 0;
   SoundEffect effect;
-  if (effect.Load(device, name.c_str(), 2, 0) == 1) {
+  if (effect.Load(device, file.Path(), 2, 0) == 1) {
     effect.Play(0, 0);
     effect.Play(-10000, 0);
     effect.StopAll();
