@@ -4,14 +4,27 @@
 
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "engine/audio/audio_activity.h"
+#include "engine/files/asset_problems.h"
 #include "engine/files/packed_file.h"
 #include "platform/music.h"
+#include "platform/music_command.h"
 
 namespace {
 
 constexpr int CommandSize = 260;
+
+// A piece that is no MIDI file is named, as a picture or sound would be.
+void NoteIfNotMusic(const char* fileName, const char* path) {
+  std::vector<std::uint8_t> bytes;
+  if (ReadWholeFile(path, bytes, platform::MaxMidiBytes) == FileReadTooLarge) {
+    ReportAssetProblem(fileName, "too large");
+  } else if (!platform::LooksLikeMidi(bytes.data(), bytes.size())) {
+    ReportAssetProblem(fileName, "not music");
+  }
+}
 
 int Send(const char* command, platform::WindowHandle notify) {
   NoteMusicCommand(command);
@@ -28,8 +41,10 @@ int MusicPlayer::Play(const char* fileName, int packed) {
   if (packed == 1) {
     // The sequencer finds the bare name in the scratch folder: the command
     // names no folder, so it reads the same in every run.
-    ExpandPackedFile(fileName, TempFilePath());
+    if (ExpandAsset(fileName)) NoteIfNotMusic(fileName, TempFilePath());
     opened = TempFileName;
+  } else if (CheckAssetReadable(fileName)) {
+    NoteIfNotMusic(fileName, fileName);
   }
   // A longer name would not fit the open command.
   if (std::strlen(opened) > static_cast<std::size_t>(MusicFileNameLimit)) return 0;

@@ -7,6 +7,7 @@
 
 #include "engine/audio/audio_activity.h"
 #include "engine/audio/sound_device.h"
+#include "engine/files/asset_problems.h"
 #include "engine/files/packed_file.h"
 #include "platform/report.h"
 
@@ -71,14 +72,21 @@ int SoundEffect::Load(SoundDevice* soundDevice, const char* name, int copyCount,
   buffers.clear();
   buffers.resize(static_cast<std::size_t>(copies));
 
+  bool readable = true;
   if (packed == 1) {
-    ExpandPackedFile(name, TempFilePath());
+    readable = ExpandAsset(name);
     fileName = TempFilePath();
   } else {
+    readable = CheckAssetReadable(name);
     fileName = name;
   }
+  waveProblem = nullptr;
   if (!LoadWave()) {
     buffers[0].reset();  // a failed load leaves nothing to play
+    // Without a sound device nothing loads: that was reported already.
+    if (readable && waveProblem != nullptr && device != nullptr && device->directSound) {
+      ReportAssetProblem(name, waveProblem);
+    }
     return 0;
   }
   loadedName = name;
@@ -101,6 +109,7 @@ int SoundEffect::LoadWave() {
   if (file == nullptr) return 0;
   std::uint8_t bytes[WaveHeaderBytes];
   if (std::fread(bytes, 1, WaveHeaderBytes, file) != WaveHeaderBytes) {
+    waveProblem = "too short";
     std::fclose(file);
     return 0;
   }
@@ -110,6 +119,7 @@ int SoundEffect::LoadWave() {
   long remaining = RemainingBytes(file);
   if (header.dataSize > WaveDataLimit || remaining < 0 ||
       static_cast<std::uint64_t>(header.dataSize) > static_cast<std::uint64_t>(remaining)) {
+    waveProblem = header.dataSize > WaveDataLimit ? "too large" : "too short";
     std::fclose(file);
     return 0;
   }
@@ -117,6 +127,8 @@ int SoundEffect::LoadWave() {
   CreateBuffer(header.dataSize, header.samplesPerSecond, header.bitsPerSample, header.blockAlign,
                stereo);
   if (!ReadWaveData(file, header.dataSize, WaveHeaderBytes)) {
+    // No buffer: the sound device took no sound of that format.
+    waveProblem = buffers[0] ? "cannot be read" : "not a sound";
     std::fclose(file);
     return 0;
   }

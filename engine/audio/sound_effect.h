@@ -79,4 +79,6 @@ class SoundEffect {
   std::vector<std::unique_ptr<platform::SoundBuffer, SoundBufferRelease>> buffers;
   // The name the effect was loaded by, for the audio activity log.
   std::string loadedName;
+  // Why the last LoadWave failed on a file it could open ("too short" ...).
+  const char* waveProblem = nullptr;
 };

@@ -162,11 +162,50 @@ bool ExpandPackedBytes(const std::uint8_t* packed, std::size_t size, std::vector
 }
 
 int ExpandPackedFile(const char* packedName, const char* outputName) {
+  return ExpandPackedFile(packedName, outputName, nullptr);
+}
+
+std::string FileOpenProblem(const char* name) {
+  struct stat info;
+  if (name == nullptr) return "missing";
+  if (::stat(name, &info) != 0) {
+    return errno == ENOENT ? "missing" : std::string("cannot be read: ") + std::strerror(errno);
+  }
+  if (S_ISDIR(info.st_mode)) return "cannot be read: it is a folder";
+  return "";
+}
+
+namespace {
+
+// Why the packed bytes read (or not read) from the file do not expand.
+std::string PackedProblem(const char* name, const std::vector<std::uint8_t>& packed, FileReadResult read) {
+  if (read == FileReadTooLarge) return "too large";
+  if (read != FileReadOk) {
+    std::string problem = FileOpenProblem(name);
+    return problem.empty() ? "cannot be read" : problem;
+  }
+  if (packed.empty()) return "empty";
+  if (packed.size() < 4) return "too short";
+  const std::uint32_t length = static_cast<std::uint32_t>(packed[0]) | (static_cast<std::uint32_t>(packed[1]) << 8) |
+                               (static_cast<std::uint32_t>(packed[2]) << 16) |
+                               (static_cast<std::uint32_t>(packed[3]) << 24);
+  // The packer takes nothing longer: the length field is no length.
+  if (length > MaxPackInput) return "not a packed file";
+  return "too short";
+}
+
+}  // namespace
+
+int ExpandPackedFile(const char* packedName, const char* outputName, std::string* problem) {
+  if (problem) problem->clear();
   if (!outputName) return 1;
   std::vector<std::uint8_t> packed, expanded;
-  bool ok = packedName && ReadWholeFile(packedName, packed, MaxPackedSize) == FileReadOk &&
-            ExpandPackedBytes(packed.data(), packed.size(), expanded);
-  if (!ok) expanded.clear();  // never leave an earlier asset behind
+  const FileReadResult read = packedName ? ReadWholeFile(packedName, packed, MaxPackedSize) : FileReadFailed;
+  bool ok = read == FileReadOk && ExpandPackedBytes(packed.data(), packed.size(), expanded);
+  if (!ok) {
+    expanded.clear();  // never leave an earlier asset behind
+    if (problem) *problem = PackedProblem(packedName, packed, read);
+  }
   const int written = WriteWholeFile(outputName, expanded);
   return ok ? written : 1;
 }

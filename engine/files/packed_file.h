@@ -9,6 +9,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 // The temporary file every packed asset is expanded into: its name, as the
@@ -23,6 +24,13 @@ const char* TempFilePath();
 // written. A last copy token that runs
 // past the length is still carried out whole.
 int ExpandPackedFile(const char* packedName, const char* outputName);
+// The same; when the packed file does not expand, *problem says why
+// ("missing", "cannot be read: ...", "empty", "too short", "too large", "not a
+// packed file"), else it is left empty.
+int ExpandPackedFile(const char* packedName, const char* outputName, std::string* problem);
+// Why a file cannot be opened ("missing", "cannot be read: ..."), or "" when
+// it can.
+std::string FileOpenProblem(const char* name);
 
 // Expands a packed image held in memory; false on the same faults.
 bool ExpandPackedBytes(const std::uint8_t* packed, std::size_t size, std::vector<std::uint8_t>& out);

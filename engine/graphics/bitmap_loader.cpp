@@ -93,15 +93,20 @@ platform::Result CopyBitmap(platform::Surface* surface, const platform::Bitmap* 
   return result;
 }
 
-void ReadPaletteFile(const char* fileName, PaletteEntry entries[256]) {
+int PaletteEntriesIn(const char* fileName) {
+  PaletteEntry entries[256];
+  return ReadPaletteFile(fileName, entries);
+}
+
+int ReadPaletteFile(const char* fileName, PaletteEntry entries[256]) {
   for (int i = 0; i < 256; ++i) entries[i] = DefaultPaletteEntry(i);
-  if (fileName == nullptr) return;
+  if (fileName == nullptr) return 0;
   std::FILE* file = std::fopen(fileName, "rb");
-  if (file == nullptr) return;
+  if (file == nullptr) return 0;
   std::uint8_t data[FileHeaderSize + InfoHeaderSize + ColourTableMax];
   const std::size_t got = std::fread(data, 1, sizeof data, file);
   std::fclose(file);
-  if (got < FileHeaderSize + InfoHeaderSize) return;
+  if (got < FileHeaderSize + InfoHeaderSize) return 0;
 
   const std::uint8_t* info = data + FileHeaderSize;
   const std::uint32_t size = ReadU32(info);
@@ -124,6 +129,7 @@ void ReadPaletteFile(const char* fileName, PaletteEntry entries[256]) {
     entries[i].red = quad[2];
     entries[i].flags = quad[3];
   }
+  return static_cast<int>(count);
 }
 
 PalettePtr LoadPaletteFile(platform::VideoDevice* directDraw, const char* fileName) {

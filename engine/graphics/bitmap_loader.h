@@ -65,8 +65,11 @@ platform::Result CopyBitmap(platform::Surface* surface, const platform::Bitmap* 
 std::unique_ptr<platform::Bitmap> LoadPackedPicture(const char* fileName);
 
 // Reads the 256 palette entries a picture file gives (its colour table, the
-// default palette for the rest), without creating a palette object.
-void ReadPaletteFile(const char* fileName, PaletteEntry entries[256]);
+// default palette for the rest), without creating a palette object; answers
+// how many entries the file gave.
+int ReadPaletteFile(const char* fileName, PaletteEntry entries[256]);
+// How many colour-table entries ReadPaletteFile takes from the file.
+int PaletteEntriesIn(const char* fileName);
 
 // A new palette from the picture's colour table; a missing or unsuitable
 // file gives the default palette. Null only when no palette can be made.

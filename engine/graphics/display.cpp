@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "engine/files/asset_problems.h"
 #include "engine/files/packed_file.h"
 #include "engine/graphics/error_report.h"
 #include "platform/bitmap.h"
@@ -114,20 +115,30 @@ Result Display::ClearBackBuffer(std::int32_t colour) {
 int Display::LoadBackBuffer(const char* fileName, std::int32_t packed) {
   if (fileName == nullptr || !backBuffer || !backBuffer->surface) return 0;
   const char* name = fileName;
+  bool readable = true;
   if (packed == 1) {
-    ExpandPackedFile(fileName, TempFilePath());
+    readable = ExpandAsset(fileName);
     name = TempFilePath();
+  } else {
+    readable = CheckAssetReadable(fileName);
   }
-  return ReloadBitmap(backBuffer->surface.get(), name) == ResultOk ? 1 : 0;
+  if (ReloadBitmap(backBuffer->surface.get(), name) == ResultOk) return 1;
+  if (readable) ReportAssetProblem(fileName, "not a picture");
+  return 0;
 }
 
 int Display::LoadPalette(const char* fileName, std::int32_t packed) {
   if (fileName == nullptr) return 0;
   const char* name = fileName;
+  bool readable = true;
   if (packed == 1) {
-    ExpandPackedFile(fileName, TempFilePath());
+    readable = ExpandAsset(fileName);
     name = TempFilePath();
+  } else {
+    readable = CheckAssetReadable(fileName);
   }
+  // A file without a colour table leaves the default palette.
+  if (readable && PaletteEntriesIn(name) == 0) ReportAssetProblem(fileName, "not a picture with a palette");
   PalettePtr loaded = LoadPaletteFile(directDraw.get(), name);
   if (!loaded) return 0;
   if (primary && primary->surface) platform::AttachPalette(primary->surface.get(), loaded.get());

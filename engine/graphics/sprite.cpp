@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "engine/files/asset_problems.h"
 #include "engine/files/packed_file.h"
 #include "engine/graphics/display.h"
 #include "engine/graphics/error_report.h"
@@ -95,14 +96,20 @@ int Sprite::CreateEmpty(Display* display, std::int32_t width, std::int32_t heigh
 int Sprite::CreateFromFile(Display* display, const char* fileName, std::int32_t packed) {
   if (fileName == nullptr || display == nullptr) return 0;
   const char* name = fileName;
+  bool readable = true;
   if (packed == 1) {
-    ExpandPackedFile(fileName, TempFilePath());
+    readable = ExpandAsset(fileName);
     name = TempFilePath();
+  } else {
+    readable = CheckAssetReadable(fileName);
   }
   std::int32_t pictureWidth = 0;
   std::int32_t pictureHeight = 0;
   surface = LoadBitmapSurface(display->directDraw.get(), name, &pictureWidth, &pictureHeight);
-  if (!surface) return 0;
+  if (!surface) {
+    if (readable && display->directDraw) ReportAssetProblem(fileName, "not a picture");
+    return 0;
+  }
   width = pictureWidth;
   height = pictureHeight;
   dc = nullptr;
@@ -306,7 +313,7 @@ Result Sprite::Restore() {
   platform::Restore(surface.get());
   // A packed picture is expanded again: the bitmap reader needs the plain file.
   if (packed == 1 && fileName != nullptr) {
-    ExpandPackedFile(fileName, TempFilePath());
+    ExpandAsset(fileName);
     return ReloadBitmap(surface.get(), TempFilePath());
   }
   return ReloadBitmap(surface.get(), fileName);

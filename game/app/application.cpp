@@ -10,6 +10,7 @@
 #include <string>
 
 #include "game/app/data_folder.h"
+#include "engine/files/asset_problems.h"
 #include "game/app/game.h"
 #include "game/app/title_menu.h"
 #include "platform/paths.h"
@@ -104,9 +105,12 @@ int InitApplication(const CommandLine& commandLine) {
   platform::OpenSoundAhead();
   platform::ShowGameWindow(gameWindow);
 
-  // Created empty (an old one is emptied) and held open; nothing is written.
+  // Created empty (an old one is emptied) and held open for the warnings.
   // It is never made in the data folder, which may be read-only or shared.
   if (!commandLine.logFile.empty()) debugLog = std::fopen(commandLine.logFile.c_str(), "w");
+  // Each picture, sound or piece of music that cannot be read is named once.
+  ForgetAssetProblems();
+  SetAssetProblemListener([](const std::string& line) { ReportWarning(line); });
 
   theGame = new Game(gameWindow, nullptr, commandLine.settings);
   if (!commandLine.stageFile.empty()) theGame->stageScript = commandLine.stageFile;

@@ -13,8 +13,10 @@
 // 1 while the application is in the foreground; starts at 1.
 extern int appActive;
 // "debug.log", created empty at start-up (where the command line's logFile
-// says; none when it is empty) and held open until the window is destroyed;
-// nothing is written to it.
+// says; none when it is empty) and held open until the window is destroyed.
+// It holds the warnings: a file that cannot be read or written, each picture,
+// sound or piece of music that cannot be read ("BOX.PIC: missing"), a stage
+// script that cannot be read.
 extern std::FILE* debugLog;
 
 // A problem the player should hear of that does not stop the game (a file

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <string>
 
+#include "game/app/application.h"
 #include "game/app/title_menu.h"
 #include "game/objects/player_ship.h"
 #include "game/scores/score_screen.h"
@@ -167,6 +168,7 @@ void Game::SetMode(GameMode target) {
       // A script that cannot be read would be an empty stage that never
       // ends: say why and go back to the title menu.
       if (!stage->scriptError.empty()) {
+        ReportWarning(stage->scriptError);
         platform::ShowMessageBox(window, stage->scriptError.c_str(), "Nadir Blaze");
         SetMode(ModeMenu);
       }

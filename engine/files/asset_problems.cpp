@@ -1,0 +1,49 @@
+// Asset problems: each file named once, with what the expander or the
+// loader found.
+#include "engine/files/asset_problems.h"
+
+#include <sys/stat.h>
+
+#include <set>
+
+#include "engine/files/packed_file.h"
+
+namespace {
+
+AssetProblemListener listener = nullptr;
+
+std::set<std::string>& Named() {
+  static std::set<std::string> named;
+  return named;
+}
+
+}  // namespace
+
+void SetAssetProblemListener(AssetProblemListener newListener) { listener = newListener; }
+
+void ReportAssetProblem(const char* fileName, const std::string& reason) {
+  const std::string name = fileName ? fileName : "";
+  if (!Named().insert(name).second) return;
+  if (listener) listener(name + ": " + reason);
+}
+
+void ForgetAssetProblems() { Named().clear(); }
+
+bool ExpandAsset(const char* fileName) {
+  std::string problem;
+  if (ExpandPackedFile(fileName, TempFilePath(), &problem) == 0) return true;
+  // No problem named: the temporary file could not be written, which is the
+  // scratch folder's fault, not the asset's.
+  if (!problem.empty()) ReportAssetProblem(fileName, problem);
+  return false;
+}
+
+bool CheckAssetReadable(const char* fileName) {
+  if (fileName == nullptr) return false;
+  std::string problem = FileOpenProblem(fileName);
+  struct stat info;
+  if (problem.empty() && ::stat(fileName, &info) == 0 && info.st_size == 0) problem = "empty";
+  if (problem.empty()) return true;
+  ReportAssetProblem(fileName, problem);
+  return false;
+}
