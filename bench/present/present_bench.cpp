@@ -35,15 +35,29 @@ bool SetUpScreen() {
   return true;
 }
 
+// Every frame a new picture (one pixel changes), as in a stage: a picture
+// the texture holds already is not converted again.
 void ConvertAndUpload(benchmark::State& state) {
-  for (auto _ : state) platform::sdl::UploadFront(device);
+  for (auto _ : state) {
+    front->pixels[front->pixels.size() / 2] ^= 1;
+    platform::sdl::UploadFront(device);
+  }
 }
 BENCHMARK(ConvertAndUpload)->Unit(benchmark::kMicrosecond);
 
 void WholePresent(benchmark::State& state) {
-  for (auto _ : state) platform::sdl::PresentNow(device);
+  for (auto _ : state) {
+    front->pixels[front->pixels.size() / 2] ^= 1;
+    platform::sdl::PresentNow(device);
+  }
 }
 BENCHMARK(WholePresent)->Unit(benchmark::kMicrosecond);
+
+// The same picture again, as on the title menu.
+void PresentTheSamePicture(benchmark::State& state) {
+  for (auto _ : state) platform::sdl::PresentNow(device);
+}
+BENCHMARK(PresentTheSamePicture)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -15,9 +15,9 @@ constexpr std::int32_t MicrosecondsPerUnit = 4;
 // and reads the counter for the rest: a sleep may wake a little late, and
 // the frame must still start on the reading the spin would have ended on,
 // so that on-time and late frames come out as they always have. The margin
-// starts at 2 ms and follows how late the latest sleeps woke: twice the
-// worst of them (that worst fading by a sixteenth a sleep), never under
-// 0.5 ms; one late wake-up widens it again at once.
+// starts at 2 ms and follows how late the latest sleeps woke: half as much
+// again as the worst of them (that worst fading by a sixteenth a sleep),
+// never under 0.5 ms; one late wake-up widens it again at once.
 constexpr std::int32_t MaxSpinUnits = 500;
 constexpr std::int32_t MinSpinUnits = 125;
 constexpr std::int32_t MaxDozeUnits = UnitsPerSecond;  // the loop dozes again if need be
@@ -67,7 +67,7 @@ int FrameTimer::PaceFrame(int fps) {
 
 void FrameTimer::NoteLateness(std::int32_t late) {
   worstLateness = std::max(late, worstLateness - worstLateness / 16);
-  spinUnits = std::clamp(2 * worstLateness, MinSpinUnits, MaxSpinUnits);
+  spinUnits = std::clamp(worstLateness + worstLateness / 2, MinSpinUnits, MaxSpinUnits);
 }
 
 void FrameTimer::Restart() {

@@ -32,7 +32,7 @@ class FrameTimer {
   // How much of a wait is spun rather than slept, and the worst lateness of
   // the latest sleeps it is made from (timer units).
   std::int32_t spinUnits = 500;
-  std::int32_t worstLateness = 250;
+  std::int32_t worstLateness = 334;
 
  private:
   void NoteLateness(std::int32_t late);

@@ -10,6 +10,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <vector>
 
 #include "platform/sdl/sdl_backend.h"
 
@@ -27,6 +29,12 @@ struct SdlVideo {
   // refresh take most of one each when flips come back to back.
   std::uint64_t flipTicks[8] = {};
   int flipsTimed = 0;
+  // What the texture holds: the 8-bit picture and the palette it was
+  // converted through. A title menu shows the same picture frame after frame,
+  // and it is not converted again.
+  std::vector<std::uint8_t> uploaded;
+  PaletteEntry uploadedPalette[256] = {};
+  bool uploadValid = false;
 };
 
 constexpr int FlipsToTime = 8;
@@ -36,6 +44,7 @@ VideoDevice* current = nullptr;  // the device whose front surface the window sh
 SdlVideo* Backend(VideoDevice* device) { return static_cast<SdlVideo*>(device->backend); }
 
 void DropRenderer(SdlVideo* video) {
+  video->uploadValid = false;
   if (video->texture) SDL_DestroyTexture(video->texture);
   if (video->renderer) SDL_DestroyRenderer(video->renderer);
   video->texture = nullptr;
@@ -74,6 +83,11 @@ void UploadFront(VideoDevice* device) {
   const Surface* front = device->front;
   if (video->texture == nullptr || front == nullptr) return;
   const PaletteEntry* palette = MappingPalette(device);
+  const std::size_t bytes = static_cast<std::size_t>(front->height) * front->pitch;
+  if (video->uploadValid && video->uploaded.size() == bytes && front->pixels.size() >= bytes &&
+      std::memcmp(video->uploadedPalette, palette, sizeof video->uploadedPalette) == 0 &&
+      std::memcmp(video->uploaded.data(), front->pixels.data(), bytes) == 0)
+    return;
   std::uint32_t colours[256];
   for (int i = 0; i < 256; ++i)
     colours[i] = 0xFF000000u | std::uint32_t{palette[i].red} << 16 | std::uint32_t{palette[i].green} << 8 | palette[i].blue;
@@ -86,6 +100,9 @@ void UploadFront(VideoDevice* device) {
     for (int x = 0; x < front->width; ++x) out[x] = colours[in[x]];
   }
   SDL_UnlockTexture(video->texture);
+  video->uploaded.assign(front->pixels.begin(), front->pixels.begin() + static_cast<std::ptrdiff_t>(bytes));
+  std::memcpy(video->uploadedPalette, palette, sizeof video->uploadedPalette);
+  video->uploadValid = true;
 }
 
 void PresentNow(VideoDevice* device) {
