@@ -1,4 +1,4 @@
-// The private scratch folder and the folder maker both backends share. The
+// The private scratch folder both desktop backends share. The
 // folder is removed by code that is safe inside a signal handler (plain
 // system calls on buffers made beforehand), and the same code removes it on
 // a normal exit, so the path a signal takes is the one every run tests.
@@ -173,26 +173,6 @@ std::string FindInScratchFolder(const std::string& name) {
 void RemoveScratchFolder() {
   RemoveNow();
   folder.clear();
-}
-
-bool MakeFolders(const std::string& path, std::string* reason) {
-  if (path.empty()) {
-    if (reason) *reason = std::strerror(ENOENT);
-    return false;
-  }
-  std::string::size_type at = 0;
-  while (at != std::string::npos) {
-    at = path.find('/', at + 1);
-    std::string part = path.substr(0, at);
-    if (part.empty() || IsFolder(part)) continue;
-    if (mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) {
-      if (reason) *reason = part + ": " + std::strerror(errno);
-      return false;
-    }
-  }
-  if (IsFolder(path)) return true;
-  if (reason) *reason = path + ": " + std::strerror(ENOTDIR);
-  return false;
 }
 
 }  // namespace platform

@@ -71,23 +71,4 @@ void RemoveScratchFolder() {
   folder.clear();
 }
 
-bool MakeFolders(const std::string& path, std::string* reason) {
-  if (path.empty()) {
-    if (reason) *reason = std::strerror(ENOENT);
-    return false;
-  }
-  for (std::string::size_type at = 0; at != std::string::npos;) {
-    at = path.find('/', at + 1);
-    const std::string part = path.substr(0, at);
-    if (part.empty() || IsFolder(part)) continue;
-    if (mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) {
-      if (reason) *reason = part + ": " + std::strerror(errno);
-      return false;
-    }
-  }
-  if (IsFolder(path)) return true;
-  if (reason) *reason = path + ": " + std::strerror(ENOTDIR);
-  return false;
-}
-
 }  // namespace platform
