@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/graphics/bitmap_loader.h"
@@ -547,13 +548,22 @@ void DrawMap(Canvas& canvas, Plot& plot, int definition, int left, int top) {
     }
     // Each leg's speed at its middle; a leg of speed 0 is never flown: the
     // enemy stays at the point it has reached.
+    // A patrol flies the same legs again: each place is labelled once.
+    std::vector<std::pair<double, double>> labelled;
+    auto takenNear = [&](double x, double y) {
+      for (const auto& at : labelled)
+        if (std::fabs(at.first - x) < 8 && std::fabs(at.second - y) < 8) return true;
+      labelled.emplace_back(x, y);
+      return false;
+    };
     int stopsAt = -1;
     for (int k = 0; k + 1 < n && k < def.speedCount; ++k) {
       int speed = static_cast<int>(def.speeds[k]);
       if (speed == 0 && stopsAt < 0) stopsAt = k;
       if (stopsAt >= 0) continue;
-      canvas.Text(static_cast<int>(mx((px(k) + px(k + 1)) / 2)) + 6, static_cast<int>(my((py(k) + py(k + 1)) / 2)) - 4,
-                  std::to_string(speed), PathColour, canvas.small);
+      double lx = mx((px(k) + px(k + 1)) / 2), ly = my((py(k) + py(k + 1)) / 2);
+      if (takenNear(lx, ly)) continue;
+      canvas.Text(static_cast<int>(lx) + 6, static_cast<int>(ly) - 4, std::to_string(speed), PathColour, canvas.small);
     }
     if (stopsAt >= 0) {
       canvas.Text(static_cast<int>(mx(px(stopsAt))) + 10, static_cast<int>(my(py(stopsAt))) + 6,
@@ -561,7 +571,9 @@ void DrawMap(Canvas& canvas, Plot& plot, int definition, int left, int top) {
     }
     canvas.Ring(mx(px(0)), my(py(0)), 13, Ink);
     canvas.Icon(picture, mx(px(0)), my(py(0)), iconScale);
-    for (int k = 1; k < n; ++k) {
+    // Last first, so that where a path comes back the first visit's number
+    // is the one on top.
+    for (int k = n - 1; k >= 1; --k) {
       canvas.Disc(mx(px(k)), my(py(k)), 7, PathColour);
       std::string number = std::to_string(k + 1);
       canvas.Text(static_cast<int>(mx(px(k))) - 3 * static_cast<int>(number.size()), static_cast<int>(my(py(k))) - 6,
