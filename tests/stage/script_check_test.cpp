@@ -220,6 +220,22 @@ TEST(ScriptPlot, DrawsOnePngOfTheStageOrSaysWhyNot) {
   EXPECT_GT(width, 640);
   EXPECT_GT(height, 480);
 
+  // Numbers at the ends of their range draw as well, cut to the picture.
+  std::string text = Replaced(QuietExample(), "100, 0, 100, 480, 2,", "2147483647, -2147483647, 0, 480, 2147483647,");
+  text = Replaced(text, "-250, SCROLL, 2", "-2147483647, SCROLL, -2147483647");
+  text = Replaced(text, "500, SCROLL, 1", "2147483647, SCROLL, 2147483647");
+  EXPECT_EQ(RunTool("plot '" + folder.Write("HUGE.SRT", text) + "' '" + folder.path + "/huge.png'"), 0);
+  // Many definitions: the first ones are drawn, the rest named.
+  std::string many = Replaced(QuietExample(), "ENEMY\nCount, 3\n", "ENEMY\nCount, 300\n");
+  std::string definitions;
+  for (int i = 4; i <= 300; ++i) definitions += std::to_string(i) + ", GUIDED, 1, 1, 5, 320, 0, 4, AIR, 0\n";
+  many = Replaced(many, "Count, 7\n", definitions + "Count, 7\n");
+  std::string manySaid = folder.path + "/many.txt";
+  EXPECT_EQ(RunTool("plot '" + folder.Write("MANY.SRT", many) + "' '" + folder.path + "/many.png'", manySaid), 0);
+  std::ifstream manyFile(manySaid);
+  std::getline(manyFile, line);
+  EXPECT_NE(line.find("wrote "), std::string::npos) << line;
+
   std::string broken = folder.Write("BROKEN.SRT", Replaced(QuietExample(), "2, TRACE", "4, TRACE"));
   EXPECT_EQ(RunTool("plot '" + broken + "' '" + folder.path + "/none.png'"), 1);
   EXPECT_EQ(std::fopen((folder.path + "/none.png").c_str(), "rb"), nullptr);

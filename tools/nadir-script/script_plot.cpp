@@ -53,12 +53,14 @@ constexpr double PixelsPerFrame = 0.5;
 constexpr int LaneHeight = 34;           // an enemy icon and its definition number
 constexpr int IconSide = 22;
 constexpr int MaxLanes = 8;
+constexpr long long MaxRows = 20;        // 48000 frames, 20 minutes
 constexpr int ItemLane = 18;
 constexpr int ScrollBand = 56;
 constexpr int ScrollStep = 3;          // pixels of the band for one pixel a frame of speed
 constexpr double MapScale = 0.36;        // playfield pixels to picture pixels
 constexpr int MapBorder = 40;            // playfield pixels shown around the playfield
 constexpr int MapsPerRow = 6;
+constexpr int MaxMaps = 240;             // beyond this the rest are named, not drawn
 
 // What each fire pattern does, in a few words.
 const char* const patternWords[20] = {
@@ -392,6 +394,8 @@ void DrawTimeline(Canvas& canvas, Plot& plot) {
   int speed = 1;
   long long since = plot.firstFrame;
   auto drawSpeed = [&](long long from, long long to, int value) {
+    from = std::max(from, plot.firstFrame);
+    to = std::min(to, plot.lastFrame + 1);
     for (long long f = from; f < to;) {
       int row = RowOf(plot, f);
       long long rowEnd = std::min(to, plot.firstFrame + static_cast<long long>(row + 1) * FramesPerRow);
@@ -403,6 +407,7 @@ void DrawTimeline(Canvas& canvas, Plot& plot) {
   for (int i = 0; i < stage.eventCount; ++i) {
     const ScriptEvent& e = stage.events[i];
     if (e.type != EventScroll || !plot.fires[i]) continue;
+    if (e.frame > plot.lastFrame) break;  // beyond what the timeline shows
     drawSpeed(since, e.frame, speed);
     int row = RowOf(plot, e.frame), x = XOf(plot, e.frame);
     int y0 = bandZero(row) - std::clamp(speed, -4, 16) * ScrollStep, y1 = bandZero(row) - std::clamp(e.param, -4, 16) * ScrollStep;
@@ -643,13 +648,12 @@ int PlotScript(const std::string& scriptPath, const std::string& pngPath, const 
   plot.fires = EventsThatFire(stage);
   // The span: from the lead-in (or an earlier event) to the last event that
   // fires, or to END, with a little room after it.
+  // Nothing fires before the lead-in starts; a very long stage is shown up
+  // to MaxRows rows.
   for (int i = 0; i < stage.eventCount; ++i) {
-    long long f = stage.events[i].frame;
-    if (plot.fires[i]) plot.lastFrame = std::max(plot.lastFrame, f);
-    plot.firstFrame = std::min(plot.firstFrame, f);
+    if (plot.fires[i]) plot.lastFrame = std::max<long long>(plot.lastFrame, stage.events[i].frame);
   }
-  plot.firstFrame = std::max<long long>(plot.firstFrame, -LeadInFrames - 100 * FramesPerRow);
-  plot.lastFrame = std::min(plot.lastFrame + 100, plot.firstFrame + 50LL * FramesPerRow - 1);
+  plot.lastFrame = std::min(plot.lastFrame + 100, plot.firstFrame + MaxRows * FramesPerRow - 1);
   plot.timelineRows = RowOf(plot, plot.lastFrame) + 1;
   plot.lanes = LanesNeeded(plot);
   plot.rowHeight = 28 + plot.lanes * LaneHeight + ItemLane + ScrollBand + 10;
@@ -658,7 +662,8 @@ int PlotScript(const std::string& scriptPath, const std::string& pngPath, const 
   plot.mapHeight = static_cast<int>((480 + 2 * MapBorder) * MapScale);
   plot.mapCellHeight = 22 + plot.mapHeight + 50;
   plot.mapsTop = plot.timelineTop + plot.timelineRows * plot.rowHeight + 60;
-  int mapRows = (stage.enemyDefCount + MapsPerRow - 1) / MapsPerRow;
+  const int maps = std::min(stage.enemyDefCount, MaxMaps);
+  int mapRows = (maps + MapsPerRow - 1) / MapsPerRow + (maps < stage.enemyDefCount ? 1 : 0);
   int height = plot.mapsTop + 30 + mapRows * plot.mapCellHeight + Margin;
 
   Canvas canvas(Width, height);
@@ -669,9 +674,15 @@ int PlotScript(const std::string& scriptPath, const std::string& pngPath, const 
               "the playfield (500 x 480) with a border around it; each path is the centre of the enemy's picture",
               Faint);
   int cellWidth = (Width - 2 * Margin) / MapsPerRow;
-  for (int d = 1; d <= stage.enemyDefCount; ++d) {
+  for (int d = 1; d <= maps; ++d) {
     int column = (d - 1) % MapsPerRow, row = (d - 1) / MapsPerRow;
     DrawMap(canvas, plot, d, Margin + column * cellWidth, plot.mapsTop + 30 + row * plot.mapCellHeight);
+  }
+  if (maps < stage.enemyDefCount) {
+    canvas.Text(Margin, plot.mapsTop + 30 + ((maps + MapsPerRow - 1) / MapsPerRow) * plot.mapCellHeight,
+                "definitions " + std::to_string(maps + 1) + " to " + std::to_string(stage.enemyDefCount) +
+                    " are not drawn",
+                Faint, canvas.bold);
   }
 
   std::vector<std::uint8_t> rgb(canvas.pixels.size() * 3);
