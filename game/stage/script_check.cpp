@@ -162,7 +162,8 @@ ScriptCheck CheckScript(std::FILE* file, const std::string& path, const std::str
         warn(note, "picture name \"" + note.keyword + "\" leaves the data folder: name a file of the folder itself");
       } else if (found.empty()) {
         warn(note, "picture file \"" + note.keyword + "\" does not exist beside the script" +
-                       (dataFolder.empty() ? std::string() : " or in the data folder " + dataFolder));
+                       (dataFolder.empty() ? std::string(" (name the data folder with --data DIR)")
+                                           : " or in the data folder " + dataFolder));
       } else if (!LoadPackedPicture(found.c_str())) {
         warn(note, "\"" + note.keyword + "\" is no picture file (a packed bitmap, as nadir-pack makes one): it shows nothing");
       }

@@ -3,7 +3,7 @@
 // prints "ok" and a summary (exit 0; warnings on the error stream, each as
 // FILE:LINE:COLUMN: warning: message), or the first error as
 // FILE:LINE:COLUMN: message (exit 1). Pictures are looked for beside the
-// script, then in the data folder DIR.
+// script, then in the data folder: DIR, or the one the game would find.
 //   nadir-script plot FILE OUT.png [--data DIR]
 // draws the stage as one picture: its timeline and a map of each enemy
 // definition's path.
@@ -11,6 +11,7 @@
 #include <cstring>
 #include <string>
 
+#include "game/app/data_folder.h"
 #include "game/stage/script_check.h"
 #include "script_plot.h"
 
@@ -53,6 +54,12 @@ int main(int argc, char** argv) {
     } else {
       return Usage();
     }
+  }
+  // Without --data, the data folder the game itself would find (the current
+  // folder, or the installed one); pictures beside the script come first.
+  if (data.empty()) {
+    std::string found, message;
+    if (FindDataFolder("", &found, &message)) data = found;
   }
   if (command == "check" && count == 1) return Check(positional[0], data);
   if (command == "plot" && count == 2) return PlotScript(positional[0], positional[1], data);
