@@ -79,7 +79,7 @@ double RiverCentre(double y) { return 250 + 120 * Periodic(y, 5, 0) + 36 * Perio
 // The river narrows to nothing where the base has covered it.
 double RiverHalfWidth(double y) { return (26 + 8 * Periodic(y, 31, 0.4)) * (1 - BaseOf(y)) - 3 * BaseOf(y); }
 // The sea comes in from the right along the coast.
-double Shore(double y) { return 520 - CoastOf(y) * (250 + 30 * Periodic(y, 23, 0.7) + 12 * Periodic(y, 61, 2.0)); }
+double Shore(double y) { return 520 - CoastOf(y) * (120 + 30 * Periodic(y, 23, 0.7) + 12 * Periodic(y, 61, 2.0)); }
 // The road keeps to the left all the way, bending away from the river.
 double RoadCentre(double y) {
   double centre = 80 + 26 * Periodic(y, 7, 2.2);
@@ -235,7 +235,9 @@ void MakeBackground(std::vector<NamedPicture>& out) {
         v = Shade(RampEarth, static_cast<int>(std::floor(2 + (h - 0.66) * 10 + slope + d)));
       } else {
         double s = 1.2 + h * 3.2 + slope + d + CoastOf(y) * 0.4;
-        v = Shade(CoastOf(y) > 0.5 && fine.At(x, y * 2) > 0.7 ? RampSand : RampGrass, static_cast<int>(std::floor(s)));
+        // Along the coast the grass thins into patches of dune sand.
+        bool dune = CoastOf(y) > 0.5 && mid.At(x * 1.5, y) + fine.At(x, y) * 0.3 > 0.88;
+        v = Shade(dune ? RampSand : RampGrass, static_cast<int>(std::floor(dune ? s - 1 : s)));
       }
       c.Set(x, y, v);
     }

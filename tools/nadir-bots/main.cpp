@@ -16,7 +16,8 @@
 //   careful  looks ahead: it tries every way to steer for the next half
 //            second against where each shot and enemy will be, takes the
 //            safest, lines up under the nearest enemy, fires as fast as the
-//            key can be pressed and bombs when the screen fills with shots.
+//            key can be pressed and bombs when the screen fills with shots
+//            or no way ahead is clear.
 // For each it prints, per seed, how the stage ended, the stage frame then,
 // and the most enemy shots on screen before and during the boss (the
 // largest enemy). Exit code 1 when the stage is not as fair as it should be:
@@ -202,7 +203,9 @@ struct Bot {
     if (m[1] < 0) keys.push_back(platform::KeyUp);
     if (m[1] > 0) keys.push_back(platform::KeyDown);
     if (tick % 2 == 0) keys.push_back(platform::KeyReturn);
-    if (stage.enemyShots.count >= 35 && !ship.activeBomb && ship.bombs > 0 && tick % 2 == 1) {
+    // A bomb when the screen is crowded, or when every way ahead is hit.
+    bool cornered = bestCost >= 1000.0 / horizon;
+    if ((stage.enemyShots.count >= 35 || cornered) && !ship.activeBomb && ship.bombs > 0 && tick % 2 == 1) {
       keys.push_back(platform::KeyRightShift);
     }
     return keys;
