@@ -103,20 +103,36 @@ inline void CopyRun(std::uint8_t* out, const std::uint8_t* in, int n) {
   }
 }
 
-// Copies the n bytes that are not the key, 16 at a time.
+constexpr int MaskedRowWidth = 32;
+
+// Copies the n bytes that are not the key, in 16-, 8- or 4-byte steps, the
+// last step overlapping the one before (blending a byte twice gives the
+// same byte), and one by one below 4.
 inline void CopyKeyed(std::uint8_t* out, const std::uint8_t* in, int n, std::uint8_t key) {
-  typedef std::uint8_t Chunk __attribute__((vector_size(16)));
-  const Chunk keys = Chunk{} + key;
-  int i = 0;
-  for (; i + 16 <= n; i += 16) {
-    Chunk a, b;
-    std::memcpy(&a, in + i, 16);
-    std::memcpy(&b, out + i, 16);
-    b = a == keys ? b : a;
-    std::memcpy(out + i, &b, 16);
+  auto blend = [out, in, key](auto lanes, int at) {
+    using Lanes = decltype(lanes);
+    Lanes a, b;
+    std::memcpy(&a, in + at, sizeof a);
+    std::memcpy(&b, out + at, sizeof b);
+    b = a == (Lanes{} + key) ? b : a;
+    std::memcpy(out + at, &b, sizeof b);
+  };
+  typedef std::uint8_t Lanes16 __attribute__((vector_size(16)));
+  typedef std::uint8_t Lanes8 __attribute__((vector_size(8)));
+  typedef std::uint8_t Lanes4 __attribute__((vector_size(4)));
+  if (n >= 16) {
+    for (int i = 0; i < n - 16; i += 16) blend(Lanes16{}, i);
+    blend(Lanes16{}, n - 16);
+  } else if (n >= 8) {
+    blend(Lanes8{}, 0);
+    blend(Lanes8{}, n - 8);
+  } else if (n >= 4) {
+    blend(Lanes4{}, 0);
+    blend(Lanes4{}, n - 4);
+  } else {
+    for (int i = 0; i < n; ++i)
+      if (in[i] != key) out[i] = in[i];
   }
-  for (; i < n; ++i)
-    if (in[i] != key) out[i] = in[i];
 }
 
 // The unscaled copy of s to d (target pixels [x0, x1) x [y0, y1)): each row
@@ -147,9 +163,10 @@ void CopyStraight(Surface* target, const Box& d, const Surface* source, const Bo
   for (int y = ya; y < yb; ++y, in += inPitch, out += outPitch) {
     const std::uint32_t* run = runs + runs[y + dy];
     const std::uint32_t* end = runs + runs[y + dy + 1];
-    // A row of many short runs (a checkerboard shadow) goes faster as one
-    // pass that keeps the target's pixel wherever the source has the key.
-    if ((end - run) * 4 > cb - ca) {
+    // A narrow row, or one of many short runs (a checkerboard shadow), goes
+    // faster as one pass that keeps the target's pixel wherever the source
+    // has the key.
+    if (cb - ca <= MaskedRowWidth || (end - run) * 4 > cb - ca) {
       CopyKeyed(out + (ca - dx), in + ca, cb - ca, static_cast<std::uint8_t>(key));
       continue;
     }
