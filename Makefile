@@ -11,7 +11,7 @@ GAME := $(BUILD)/game/app/main/nadir-blaze
 PACKAGES := cmake g++ make pkg-config libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev libsdl2-image-dev \
 	libfontconfig-dev libx11-dev fonts-liberation2 fonts-dejavu-core timgm6mb-soundfont \
 	libgtest-dev libbenchmark-dev xvfb xauth \
-	desktop-file-utils appstream
+	desktop-file-utils appstream clang libclang-rt-14-dev
 
 # The browser build: make web fills $(WEB_BUILD) with the page's plain files,
 # make web-test plays it in headless Chromium. Their packages are installed

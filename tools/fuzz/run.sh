@@ -61,9 +61,12 @@ run_one() {
   leaks=1
   [ "$name" = stage_play_fuzz ] && leaks=0
   # The harness runs in a shell of its own, whose `times` gives its children's
-  # processor time.
+  # processor time. Its scratch folder lies in OUT/scratch/NAME, which is
+  # empty again when it ends.
+  mkdir -p "$OUT/scratch/$name"
   # shellcheck disable=SC2016
-  (cd "$OUT/crashes/$name" && NADIR_FUZZ_DATA="$DATA" sh -c '"$@" || echo "exit $?"; times' fuzz \
+  (cd "$OUT/crashes/$name" && NADIR_FUZZ_DATA="$DATA" XDG_RUNTIME_DIR="$OUT/scratch/$name" \
+    sh -c '"$@" || echo "exit $?"; times' fuzz \
     "$OUT/$name" "$OUT/corpus/$name" "$S/$name" \
     -max_total_time="$SECONDS_EACH" $runs -rss_limit_mb=2048 -malloc_limit_mb=1024 -timeout=10 -detect_leaks=$leaks \
     -max_len="$(max_len "$name")" -entropic_scale_per_exec_time=1 -print_final_stats=1 \
@@ -91,7 +94,11 @@ for name in $NAMES; do
   findings=$(find "$OUT/crashes/$name" -type f \( -name 'crash-*' -o -name 'leak-*' -o -name 'timeout-*' \
     -o -name 'oom-*' \) | wc -l)
   per_cpu=$(awk -v n="${executions:-0}" -v t="$cpu" 'BEGIN { printf "%d", (t > 0 ? n / t : 0) }')
+  left=$(find "$OUT/scratch/$name" -mindepth 1 | wc -l)
   echo "$name executions=${executions:-0} exec_per_cpu_s=$per_cpu cov=${cov:-0} ft=${ft:-0} findings=$findings"
-  if [ "$findings" -ne 0 ] || [ -z "$executions" ] || grep -q '^exit ' "$log"; then status=1; fi
+  if [ "$left" -ne 0 ]; then echo "$name left $left files in $OUT/scratch/$name"; fi
+  if [ "$findings" -ne 0 ] || [ "$left" -ne 0 ] || [ -z "$executions" ] || grep -q '^exit ' "$log"; then
+    status=1
+  fi
 done
 exit "$status"
