@@ -167,6 +167,7 @@ void Game::SetMode(GameMode target) {
       stage = std::make_unique<Stage>(this, stageScript.c_str());
       // A script that cannot be read would be an empty stage that never
       // ends: say why and go back to the title menu.
+      if (!stage->scriptWarning.empty()) ReportWarning(stage->scriptWarning);
       if (!stage->scriptError.empty()) {
         ReportWarning(stage->scriptError);
         platform::ShowMessageBox(window, stage->scriptError.c_str(), "Nadir Blaze");

@@ -77,6 +77,9 @@ Stage::Stage(Game* owner, const char* path) : game(owner) {
     scriptError = std::string(path != nullptr ? path : "(no script)") + ":" +
                   std::to_string(reader->error.line) + ":" + std::to_string(reader->error.column) +
                   ": " + reader->error.Message();
+  } else if (reader->cutOffSeen) {
+    scriptWarning = std::string(path) + ":" + std::to_string(reader->cutOff.line) + ":" +
+                    std::to_string(reader->cutOff.column) + ": the file ends inside " + reader->cutOff.keyword;
   }
 
   CreateLists();

@@ -135,6 +135,9 @@ class Stage {
   // Empty when the script was read; else "FILE:LINE:COLUMN: message" of its
   // first error. Such a stage has no music, and its End shows no ending.
   std::string scriptError;
+  // Empty, or "FILE:LINE:COLUMN: the file ends inside ..." when the script was
+  // read but ends before all it counts (what is missing reads as 0).
+  std::string scriptWarning;
   // 1 while the stage is paused.
   int paused = 0;
   // The pause keys were pressed in this frame: the pause begins after it.
