@@ -4,6 +4,7 @@
 
 #include "engine/input/pad_mapping.h"
 #include "platform/gamepad.h"
+#include <cstring>
 
 namespace {
 
@@ -77,6 +78,8 @@ void InputDevice::Poll() {
     // read succeeds.
     if (platform::ReadKeyboardState(keyboard.get(), held) == platform::ResultInputLost) {
       platform::AcquireInputDevice(keyboard.get());
+      // What a filter put in place is not kept as if it had been read.
+      if (keyFilter != nullptr) std::memcpy(held, read, sizeof held);
     }
     if (padsOn) {
       platform::PadState pads[platform::PadSlots];
@@ -84,6 +87,8 @@ void InputDevice::Poll() {
       for (int p = 0; p < platform::PadSlots && p < SettingsPlayers; ++p)
         FoldPadIntoKeys(ReadPadControls(pads[p]), padBindings[p], held);
     }
+    std::memcpy(read, held, sizeof read);
+    if (keyFilter != nullptr) keyFilter(keyFilterContext, held);
     for (int k = 0; k < 256; ++k) {
       pressed[k] = (held[k] != 0 && previous[k] == 0) ? 1 : 0;
       previous[k] = held[k];

@@ -52,6 +52,14 @@ class InputDevice {
   std::uint8_t held[256] = {};
   std::uint8_t previous[256] = {};
   std::uint8_t pressed[256] = {};
+  // The keys as the keyboard gave them at the last poll, before keyFilter
+  // (what a recording of the game keeps).
+  std::uint8_t read[256] = {};
+  // When set, called at every poll with held just read, before the presses
+  // are worked out; it may put other keys in place (a demo plays its own).
+  using KeyFilter = void (*)(void* context, std::uint8_t keys[256]);
+  KeyFilter keyFilter = nullptr;
+  void* keyFilterContext = nullptr;
   std::unique_ptr<platform::InputSystem, InputSystemRelease> directInput;
   std::unique_ptr<platform::InputDeviceHandle, InputDeviceRelease> keyboard;
   std::unique_ptr<platform::InputDeviceHandle, InputDeviceRelease> mouse;

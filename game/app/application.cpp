@@ -11,8 +11,10 @@
 
 #include "game/app/data_folder.h"
 #include "engine/files/asset_problems.h"
+#include "game/app/demo_player.h"
 #include "game/app/game.h"
 #include "game/app/title_menu.h"
+#include "platform/clock.h"
 #include "platform/paths.h"
 #include "platform/report.h"
 #include "platform/sound.h"
@@ -76,7 +78,10 @@ int WindowProcedure(platform::WindowHandle window, const platform::Message& mess
       if (message.param == platform::VirtualKeyEscape) {
         // Escape leaves a stage, and the high-score screen (keeping the names
         // not yet typed as "???"), for the title menu.
-        if (theGame && (theGame->mode == ModeStage || theGame->mode == ModeScores)) {
+        // Escape also ends a demo, wherever it is.
+        if (theGame && theGame->demo) {
+          theGame->EndDemo();
+        } else if (theGame && (theGame->mode == ModeStage || theGame->mode == ModeScores)) {
           theGame->SetMode(ModeMenu);
         } else {
           platform::PostMessage(window, platform::MessageClose, 0);
@@ -122,6 +127,9 @@ int InitApplication(const CommandLine& commandLine) {
     ReportWarning("the high scores are not kept: " + reason);
   }
   theGame->titleMenu = std::make_unique<TitleMenu>(theGame);
+  if (!commandLine.demoFile.empty() && !theGame->StartDemo(commandLine.demoFile)) {
+    ReportWarning("cannot play the recording " + commandLine.demoFile);
+  }
   return 1;
 }
 
@@ -151,6 +159,23 @@ int RunProgram(const CommandLine& commandLine, const ProgramHooks* hooks) {
     if (gameWindow) platform::PostMessage(gameWindow, platform::MessageClose, 0);
   };
 
+  // The title menu has no pacing of its own (a screen would show its frames
+  // as fast as it can draw them): each of its ticks lasts a 40th of a second.
+  auto clock = hooks && hooks->clock ? hooks->clock : &platform::Microseconds;
+  bool menuTick = false;          // the tick began on the menu or the scores
+  std::uint64_t tickStart = 0;    // the clock at the tick's start
+  auto startTick = [&]() {
+    menuTick = theGame && (theGame->mode == ModeMenu || theGame->mode == ModeScores);
+    tickStart = clock();
+  };
+  auto finishMenuTick = [&]() {
+    if (!menuTick) return;
+    std::uint64_t spent = clock() - tickStart;
+    if (spent < MenuTickMicroseconds) {
+      platform::Pause(static_cast<std::uint32_t>((MenuTickMicroseconds - spent + 999) / 1000));
+    }
+  };
+
   for (;;) {
     platform::Message message;
     if (platform::PeekMessage(&message)) {
@@ -158,6 +183,7 @@ int RunProgram(const CommandLine& commandLine, const ProgramHooks* hooks) {
       if (!platform::GetMessage(&message) || message.kind == platform::MessageQuit) {
         return static_cast<int>(message.param);
       }
+      if (hooks && hooks->onMessage) hooks->onMessage(hooks->context, tick, message);
       platform::DispatchMessage(message);
       continue;
     }
@@ -168,18 +194,24 @@ int RunProgram(const CommandLine& commandLine, const ProgramHooks* hooks) {
       continue;
     }
     if (appActive) {
-      if (hooks && hooks->beforeTick && !tickPrepared) {
+      if (!tickPrepared) {
         tickPrepared = true;
-        hooks->beforeTick(hooks->context, tick);
-        continue;  // what it posted is handled before the frame
+        if (hooks && hooks->beforeTick) {
+          hooks->beforeTick(hooks->context, tick);
+          startTick();
+          continue;  // what it posted is handled before the frame
+        }
+        startTick();
       }
       if (theGame) theGame->RunFrame();
+      finishMenuTick();
       tickPrepared = false;
       if (hooks && hooks->afterTick && !hooks->afterTick(hooks->context, tick)) stop();
       ++tick;
     } else if (hooks && hooks->whileInactive) {
       if (hooks->whileInactive(hooks->context, &tick)) {
         tickPrepared = true;
+        startTick();
       } else {
         stop();
       }

@@ -4,6 +4,7 @@
 // binary and the replay runner both run the program through RunProgram; the
 // runner drives it tick by tick through ProgramHooks.
 #pragma once
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
@@ -38,7 +39,18 @@ struct ProgramHooks {
   // have no frame) and applies that tick's input as beforeTick would. False
   // when no message will ever come; the run then ends as above.
   bool (*whileInactive)(void* context, int* tick) = nullptr;
+  // Before a window message is handed to the window procedure, with the tick
+  // whose frame comes next (a recorder keeps the ones a player makes).
+  void (*onMessage)(void* context, int tick, const platform::Message& message) = nullptr;
+  // The microsecond clock the title menu's ticks are paced on (null: the
+  // platform's); the replay runner's does not move when it is read.
+  std::uint64_t (*clock)() = nullptr;
 };
+
+// A tick of the title menu or the high-score screen lasts at least this long,
+// as a stage frame does: the same number of them makes the same time in
+// the game and in a replay.
+constexpr std::uint64_t MenuTickMicroseconds = 25000;
 
 // Exit code of a program that cannot start: no scratch folder, no data folder.
 constexpr int ExitCannotStart = 1;

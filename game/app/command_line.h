@@ -48,7 +48,9 @@ struct CommandLine {
   bool seedGiven = false;         // --seed was given (else a recording's seed line holds)
   std::string inputFile;          // --input FILE: keys and window events
   long ticks = 12000;             // --ticks N: five minutes of play
-  std::string traceFile;          // --trace FILE; empty: standard output
+  std::string traceFile;          // --trace FILE; empty: standard output (the game: none)
+  std::string recordFile;         // --record FILE (the game): the keys and events played
+  std::string demoFile;           // --playdemo FILE (the game): a recording to play first
   bool objects = false;           // --objects: every object in the trace
   std::vector<ScreenshotRequest> screenshots;  // --screenshot TICK:FILE.bmp, any number
   // --user-folder DIR: the player's settings, scores and logs in DIR/config,

@@ -5,12 +5,15 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <string>
 
 #include "game/app/application.h"
+#include "game/app/demo_player.h"
 #include "game/app/title_menu.h"
+#include "game/objects/game_object.h"
 #include "game/objects/player_ship.h"
 #include "game/scores/score_screen.h"
 #include "game/stage/stage.h"
@@ -111,7 +114,7 @@ Game::Game(platform::WindowHandle gameWindow, void* instance, const Settings& ch
   mode = ModeMenu;
 
   seed = platform::CalendarSeconds();
-  std::srand(static_cast<unsigned>(seed));
+  SeedRandom(static_cast<unsigned>(seed));
 
   LoadImages();
   LoadSounds();
@@ -194,6 +197,11 @@ void Game::RunFrame() {
   switch (mode) {
     case ModeStage:
       if (stage && stage->RunFrame() == 0) {
+        // A demo's game ends on the title menu, its scores kept nowhere.
+        if (demo) {
+          EndDemo();
+          break;
+        }
         GameResult result;
         result.playerCount = playerCount;
         for (int i = 0; i < playerCount && i < 2 && players; ++i) result.scores[i] = players[i].score;
@@ -207,7 +215,11 @@ void Game::RunFrame() {
     case ModeMenu:
       if (titleMenu) {
         int result = titleMenu->RunFrame();
-        if (result != 1) SetMode(static_cast<GameMode>(result));
+        if (result != 1) {
+          SetMode(static_cast<GameMode>(result));
+        } else if (!demo && titleMenu->idleTicks >= AttractTicks && !StartDemo(AttractDemoFile)) {
+          titleMenu->idleTicks = 0;  // no demo to show: the menu simply stays
+        }
       }
       break;
     case ModeQuit:
@@ -215,6 +227,7 @@ void Game::RunFrame() {
   }
   // The frame polled the keys; a screen that is gone by now took it along.
   if (running != ModeQuit && input.pressed[platform::KeyF12]) TakeScreenshot();
+  if (demo && (demo->finished || demo->endRequested)) EndDemo();
 }
 
 void Game::MusicEnded() {
@@ -231,6 +244,37 @@ void Game::TakeScreenshot() {
                  file.c_str());
   }
   PlaySound(SoundButton);
+}
+
+bool Game::StartDemo(const std::string& path) {
+  if (mode != ModeMenu || !titleMenu || demo) return false;
+  auto player = std::make_unique<DemoPlayer>();
+  std::string why;
+  if (!player->Load(path, &why)) return false;
+  demo = std::move(player);
+  entryBeforeDemo = titleMenu->selected;
+  // As the recorded game began: the first entry, no key down before, the
+  // random numbers seeded as they were.
+  titleMenu->selected = 0;
+  std::memset(input.previous, 0, sizeof input.previous);
+  SeedRandom(static_cast<unsigned>(demo->script.hasSeed ? demo->script.seed : 0));
+  input.keyFilter = &DemoPlayer::Filter;
+  input.keyFilterContext = demo.get();
+  return true;
+}
+
+void Game::EndDemo() {
+  if (!demo) return;
+  input.keyFilter = nullptr;
+  input.keyFilterContext = nullptr;
+  // The keys the player holds now are not taken for new presses.
+  std::memcpy(input.previous, input.read, sizeof input.previous);
+  demo.reset();
+  if (mode == ModeStage) SetMode(ModeMenu);
+  if (mode == ModeMenu && titleMenu) {
+    titleMenu->selected = entryBeforeDemo;
+    titleMenu->idleTicks = 0;
+  }
 }
 
 void Game::Resume() {

@@ -21,9 +21,15 @@
 class Stage;
 class TitleMenu;
 class ScoreScreen;
+class DemoPlayer;
 struct GameResult;
 class StageScript;
 class PlayerShip;
+
+// After this many ticks on the title menu without a key (30 seconds), the
+// demo of the data folder plays.
+constexpr int AttractTicks = 1200;
+constexpr const char* AttractDemoFile = "DEMO1.REC";
 
 // The numbers matter: the title menu's frame result is the next mode.
 enum GameMode : std::int32_t {
@@ -53,6 +59,11 @@ class Game {
   Game& operator=(const Game&) = delete;
 
   void SetMode(GameMode target);
+  // Plays the recording at path from the title menu (its first game); false
+  // when it cannot be read, and nothing changes.
+  bool StartDemo(const std::string& path);
+  // Back to the title menu, with the entry highlighted before the demo.
+  void EndDemo();
   // From a stage that ended in Game Over or Stage Clear: its teardown, then
   // the high-score screen with the players' scores.
   void ShowScores(const GameResult& result);
@@ -121,6 +132,9 @@ class Game {
   long long seed = 0;
   // The high-score file; empty when there is nowhere to keep one.
   std::string scoresFile;
+  // The demo being played, or null.
+  std::unique_ptr<DemoPlayer> demo;
+  int entryBeforeDemo = 0;
 };
 
 // The one Game; null before it is built and after it is destroyed.

@@ -7,6 +7,7 @@
 #include "engine/graphics/display.h"
 #include "engine/graphics/sprite.h"
 #include "engine/input/input_device.h"
+#include "game/app/demo_player.h"
 #include "game/app/game.h"
 #include "game/objects/player_ship.h"
 
@@ -48,6 +49,10 @@ TitleMenu::~TitleMenu() = default;
 int TitleMenu::RunFrame() {
   InputDevice& input = game->input;
   input.Poll();
+  ++idleTicks;
+  for (int k = 0; k < 256; ++k) {
+    if (input.held[k] || input.pressed[k]) idleTicks = 0;
+  }
 
   if (input.pressed[platform::KeyUp]) {
     if (--selected < 0) selected = entryCount - 1;
@@ -59,6 +64,11 @@ int TitleMenu::RunFrame() {
   }
   // A pad's Start chooses as Return does.
   if (input.pressed[platform::KeyReturn] || input.pressed[platform::KeyPadStart]) {
+    // A recording that chose "Quit Game" ends its demo, not the game.
+    if (game->demo && selected != 0 && selected != 1) {
+      game->demo->finished = true;
+      return 1;
+    }
     game->music->CloseAll();
     PlaySound(SoundButton);
     return Choose();

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/audio/audio_activity.h"
+#include "game/app/demo_player.h"
 #include "game/app/game.h"
 #include "game/app/title_menu.h"
 #include "game/enemies/enemy.h"
@@ -173,11 +174,14 @@ std::string TraceWriter::Line(int tick, Game* game, bool objects, const std::str
   {
     JsonObject line(out);
     line.Int("tick", tick);
+    const bool demo = game && game->demo;
     if (game && game->mode == ModeStage && game->stage) {
       line.Text("mode", "stage");
+      if (demo) line.Key("demo") += "true";
       AppendStage(line, *game, *game->stage, objects);
     } else if (game && game->mode == ModeMenu && game->titleMenu) {
       line.Text("mode", "menu");
+      if (demo) line.Key("demo") += "true";
       line.Int("selected", game->titleMenu->selected);
     } else if (game && game->mode == ModeScores && game->scoreScreen) {
       const ScoreScreen& screen = *game->scoreScreen;

@@ -3,6 +3,7 @@
 #include "game/objects/game_object.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 
 #include "engine/graphics/display.h"
@@ -88,9 +89,59 @@ int PixelOf(double v) {
   return static_cast<int>(v);  // truncates toward zero
 }
 
+namespace {
+
+// The additive generator of the C library's rand(): 34 words seeded by a
+// multiplicative one, each new word the sum of the words 31 and 3 before it.
+struct AdditiveGenerator {
+  static constexpr int Degree = 31;
+  static constexpr int Separation = 3;
+  std::int32_t state[Degree] = {};
+  int front = Separation;  // the word 3 before the one made next
+  int rear = 0;            // the word 31 before it
+
+  AdditiveGenerator() { Seed(1); }
+
+  void Seed(unsigned seed) {
+    if (seed == 0) seed = 1;
+    std::int32_t word = static_cast<std::int32_t>(seed);
+    state[0] = word;
+    for (int i = 1; i < Degree; ++i) {
+      // 16807 * word % 2147483647 without overflowing 31 bits.
+      long hi = word / 127773;
+      long lo = word % 127773;
+      word = static_cast<std::int32_t>(16807 * lo - 2836 * hi);
+      if (word < 0) word += 2147483647;
+      state[i] = word;
+    }
+    front = Separation;
+    rear = 0;
+    for (int i = 0; i < Degree * 10; ++i) Next();
+  }
+
+  int Next() {
+    std::uint32_t sum = static_cast<std::uint32_t>(state[front]) + static_cast<std::uint32_t>(state[rear]);
+    state[front] = static_cast<std::int32_t>(sum);
+    front = (front + 1) % Degree;
+    rear = (rear + 1) % Degree;
+    return static_cast<int>(sum >> 1);
+  }
+};
+
+AdditiveGenerator& Generator() {
+  static AdditiveGenerator generator;
+  return generator;
+}
+
+}  // namespace
+
+void SeedRandom(unsigned seed) { Generator().Seed(seed); }
+
+int NextRandom() { return Generator().Next(); }
+
 int RandomBelow(int n) {
   if (n < 1) return 0;
-  return std::rand() % n;
+  return NextRandom() % n;
 }
 
 Sprite* BackBufferFor(const Sprite* sprite) {

@@ -124,7 +124,13 @@ int PixelOf(double v);
 int WidthOf(const Sprite* sprite);
 int HeightOf(const Sprite* sprite);
 
-// An integer from 0 to n - 1: the standard generator modulo n. n below 1
+// The game's random numbers: the very sequence the C library's rand() gives
+// after srand(seed), but drawn from a generator of the game's own, so that
+// nothing else in the program that draws from rand() (a library, on another
+// thread or in its drawing) changes what the game draws.
+void SeedRandom(unsigned seed);
+int NextRandom();  // 0 to 2^31 - 1
+// An integer from 0 to n - 1: the next random number modulo n. n below 1
 // answers 0.
 int RandomBelow(int n);
 

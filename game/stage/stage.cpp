@@ -8,6 +8,7 @@
 #include "engine/graphics/display.h"
 #include "engine/graphics/sprite.h"
 #include "engine/input/input_device.h"
+#include "game/app/demo_player.h"
 #include "game/app/game.h"
 #include "game/objects/bomb.h"
 #include "game/objects/player_ship.h"
@@ -43,6 +44,8 @@ constexpr double SpeedUp = -4.0;
 constexpr double SpeedDown = 2.0;
 constexpr double SpeedSideways = 3.0;
 constexpr int ScvFrame = 3;
+constexpr int DemoTextX = 224;
+constexpr int DemoTextY = 60;
 
 // A text with a dark shadow below and to the right, straight onto the
 // screen, in the default font.
@@ -269,6 +272,14 @@ void Stage::DrawPass() {
     game->statusImage->Blit(display->width - game->statusImage->width, 0, back);
   }
   for (int i = 0; i < ships; ++i) DrawStatus(game->players[i]);
+  if (game->demo) {
+    // A demo says so in the middle of the playfield's top.
+    back->BeginText();
+    back->SelectFont();
+    back->PrintText(DemoTextX + 2, DemoTextY + 2, platform::Rgb(0, 0, 0), "DEMO");
+    back->PrintText(DemoTextX, DemoTextY, platform::Rgb(255, 0, 0), "DEMO");
+    back->EndText();
+  }
   if (game->showFps == 1) {
     back->BeginText();
     back->SelectFont();

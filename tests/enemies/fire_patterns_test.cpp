@@ -274,9 +274,9 @@ TEST_F(FirePatterns, TheFanOpensDownwardsWithAPairAndTwoEscorts) {
 // RandomBelow(3): a seed is found for each outcome of the second draw.
 unsigned SeedWhoseSecondDrawIs(bool zero) {
   for (unsigned seed = 1;; ++seed) {
-    std::srand(seed);
-    std::rand();
-    if ((std::rand() % 3 == 0) == zero) return seed;
+    SeedRandom(seed);
+    NextRandom();
+    if ((NextRandom() % 3 == 0) == zero) return seed;
   }
 }
 
@@ -308,7 +308,7 @@ TEST_F(FirePatterns, CarriersLaunchASeekerAndOneTimeInThreeASecondEnemy) {
     stage().enemies.Clear();
     stage().enemyShots.Clear();
     NormalEnemy* carrier = AddFiringEnemy(c.pattern, 100.5, 200.75);
-    std::srand(SeedWhoseSecondDrawIs(c.secondDrawZero));
+    SeedRandom(SeedWhoseSecondDrawIs(c.secondDrawZero));
     carrier->Fire();
     EXPECT_EQ(stage().enemyShots.count, 0);
     std::vector<GameObject*> enemies = InOrder(stage().enemies);
@@ -338,7 +338,7 @@ TEST_F(FirePatterns, CarriersLaunchASeekerAndOneTimeInThreeASecondEnemy) {
 
 TEST_F(FirePatterns, ACarrierAboveTheScreenLaunchesFromJustAboveTheTop) {
   NormalEnemy* carrier = AddFiringEnemy(18, 100.0, -30.0);
-  std::srand(SeedWhoseSecondDrawIs(true));
+  SeedRandom(SeedWhoseSecondDrawIs(true));
   carrier->Fire();
   std::vector<GameObject*> enemies = InOrder(stage().enemies);
   ASSERT_EQ(enemies.size(), 3u);
@@ -368,7 +368,7 @@ TEST_F(FirePatterns, PicturesTheStageLacksAreLeftOutOfTheVolley) {
     MakeShotPictures(c.shotPictures);
     MakeEnemyPictures(c.enemyPictures);
     NormalEnemy* enemy = AddFiringEnemy(c.pattern, 100.5, 200.75);
-    std::srand(SeedWhoseSecondDrawIs(true));
+    SeedRandom(SeedWhoseSecondDrawIs(true));
     enemy->Fire();
     EXPECT_EQ(stage().enemyShots.count, c.shots);
     EXPECT_EQ(stage().enemies.count - 1, c.enemies);

@@ -34,9 +34,9 @@ class PickupsTest : public PlayerTest {
 
 TEST_F(PickupsTest, ABoxEntersAboveTheTopAtARandomPlace) {
   for (unsigned seed : {1u, 7u, 99u}) {
-    std::srand(seed);
-    int expectedX = std::rand() % 460 + 10;
-    std::srand(seed);
+    SeedRandom(seed);
+    int expectedX = NextRandom() % 460 + 10;
+    SeedRandom(seed);
     ItemBox box(3);
     EXPECT_EQ(box.x, expectedX);
     EXPECT_EQ(box.y, -BoxH);

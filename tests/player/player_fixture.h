@@ -119,7 +119,7 @@ class PlayerTest : public ::testing::Test {
     stage->game = game.get();
     GiveEnemyPictures(*stage);
 
-    std::srand(1);
+    SeedRandom(1);
   }
 
   // One enemy picture, its variants, five explosion pictures and one enemy

@@ -103,9 +103,9 @@ TEST_F(ShotsTest, AGuidedShotTargetsTheEnemyRandomBelowCountStepsFromTheFront) {
   Enemy* fromFront[3] = {added[2], added[1], added[0]};
   added[2]->state = Exploding;  // any enemy may be chosen
   for (unsigned seed : {1u, 2u, 3u, 4u, 5u, 6u}) {
-    std::srand(seed);
-    int r = std::rand() % 3;
-    std::srand(seed);
+    SeedRandom(seed);
+    int r = NextRandom() % 3;
+    SeedRandom(seed);
     GuidedShot shot(&Ship(), 100, 300);
     EXPECT_EQ(shot.target, fromFront[r]) << "seed " << seed;
   }

@@ -60,7 +60,7 @@ class StageWorld : public ::testing::Test {
     ASSERT_TRUE(game->display);
     display = game->display.get();
     game->CreatePlayers(2);
-    std::srand(1);
+    SeedRandom(1);
   }
 
   void TearDown() override {

@@ -27,12 +27,6 @@ constexpr int ExitOk = 0;
 constexpr int ExitFailure = 1;
 constexpr int ExitBadInput = 2;
 
-// The title menu has no pacing of its own: on a screen its frames take the
-// time of drawing and showing a picture. Here each menu tick lasts at least
-// a 40th of a second of the virtual clock, so that sounds end and time
-// passes as it would for a player.
-constexpr std::uint64_t MenuTickMicroseconds = 25000;
-
 struct Screenshot {
   ScreenshotRequest request;
   bool taken = false;
@@ -48,8 +42,6 @@ struct Runner {
   std::FILE* trace = nullptr;
   TraceWriter* writer = nullptr;
   bool failed = false;
-  bool menuTick = false;              // the tick began on the title menu
-  std::uint64_t tickStart = 0;        // virtual clock at the tick's start
 
   // Applies every input line up to and including tick.
   void ApplyInput(int tick) {
@@ -82,23 +74,12 @@ struct Runner {
 
   void StartTick(int tick) {
     ApplyInput(tick);
-    menuTick = theGame && theGame->mode == ModeMenu;
-    tickStart = headless::VirtualMicroseconds();
-  }
-
-  void FinishMenuTick() {
-    if (!menuTick) return;
-    std::uint64_t spent = headless::VirtualMicroseconds() - tickStart;
-    if (spent < MenuTickMicroseconds) {
-      platform::Pause(static_cast<std::uint32_t>((MenuTickMicroseconds - spent + 999) / 1000));
-    }
   }
 
   static void BeforeTick(void* context, int tick) { static_cast<Runner*>(context)->StartTick(tick); }
 
   static bool AfterTick(void* context, int tick) {
     auto* self = static_cast<Runner*>(context);
-    self->FinishMenuTick();
     self->writer->WriteTick(tick);
     self->TakeScreenshots(tick);
     return tick + 1 < self->options.ticks;
@@ -187,6 +168,8 @@ int main(int argc, char** argv) {
     hooks.beforeTick = &Runner::BeforeTick;
     hooks.afterTick = &Runner::AfterTick;
     hooks.whileInactive = &Runner::WhileInactive;
+    // The menu's ticks are paced on the virtual clock without moving it.
+    hooks.clock = &headless::VirtualMicroseconds;
     if (RunProgram(options, &hooks) == ExitCannotStart) {
       // No tick ran, so no trace line shows why.
       for (const auto& box : headless::MessageBoxLog()) {

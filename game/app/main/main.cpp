@@ -1,17 +1,65 @@
 // nadir-blaze: the game on the desktop.
 //
 //   nadir-blaze [--data DIR] [--stage FILE] [--log FILE] [--config FILE]
-//               [--window] [--fullscreen] [--help] [--version]
+//               [--window] [--fullscreen] [--trace FILE] [--objects]
+//               [--record FILE] [--playdemo FILE] [--help] [--version]
 //
 // It plays the data folder it finds (data_folder.h), reads the player's
 // settings (writing their defaults the first time) and writes debug.log in
-// the player's state folder unless told otherwise.
+// the player's state folder unless told otherwise. --record writes the
+// game's input as nadir-replay reads it, --trace the same JSON lines as
+// nadir-replay writes, --playdemo plays a recording before the title menu.
 #include <cstdio>
+#include <memory>
 #include <string>
 
 #include "game/app/application.h"
 #include "game/app/command_line.h"
+#include "game/app/game.h"
+#include "game/app/input_script.h"
+#include "game/app/recorder.h"
+#include "game/app/trace_writer.h"
 #include "platform/paths.h"
+
+namespace {
+
+// A trace file is pushed out to the disk about once a second.
+constexpr int TraceFlushTicks = 40;
+
+struct Session {
+  Recorder* recorder = nullptr;
+  TraceWriter* trace = nullptr;
+  int lastTick = -1;
+};
+
+void BeforeTick(void* context, int) {
+  auto* session = static_cast<Session*>(context);
+  // The seed is known once the Game is built, before the first tick.
+  if (session->recorder && theGame) session->recorder->Start(theGame->seed);
+}
+
+bool AfterTick(void* context, int tick) {
+  auto* session = static_cast<Session*>(context);
+  session->lastTick = tick;
+  if (session->recorder && theGame) session->recorder->NoteKeys(tick, theGame->input.read);
+  if (session->trace) {
+    session->trace->WriteTick(tick);
+    if (tick % TraceFlushTicks == 0) session->trace->Flush();
+  }
+  return true;
+}
+
+void OnMessage(void* context, int tick, const platform::Message& message) {
+  auto* session = static_cast<Session*>(context);
+  if (session->recorder) session->recorder->NoteMessage(tick, message);
+}
+
+int Fail(const std::string& why) {
+  std::fprintf(stderr, "nadir-blaze: %s\n", why.c_str());
+  return 2;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   CommandLine commandLine;
@@ -38,5 +86,42 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "nadir-blaze: no debug.log: %s\n", reason.c_str());
     }
   }
-  return RunProgram(commandLine);
+  if (!commandLine.demoFile.empty()) {
+    InputScript demo;
+    if (!ReadInputScript(commandLine.demoFile, &demo, &why)) return Fail(why);
+  }
+
+  Session session;
+  std::unique_ptr<Recorder> recorder;
+  if (!commandLine.recordFile.empty()) {
+    recorder = std::make_unique<Recorder>();
+    if (!recorder->Open(commandLine.recordFile, &why)) return Fail(why);
+    session.recorder = recorder.get();
+  }
+  std::FILE* traceFile = nullptr;
+  std::unique_ptr<TraceWriter> trace;
+  if (!commandLine.traceFile.empty()) {
+    traceFile = std::fopen(commandLine.traceFile.c_str(), "wb");
+    if (traceFile == nullptr) return Fail("cannot write " + commandLine.traceFile);
+    trace = std::make_unique<TraceWriter>(traceFile, commandLine.objects);
+    session.trace = trace.get();
+  }
+
+  ProgramHooks hooks;
+  hooks.context = &session;
+  hooks.beforeTick = &BeforeTick;
+  hooks.afterTick = &AfterTick;
+  hooks.onMessage = &OnMessage;
+  int exitCode = RunProgram(commandLine, &hooks);
+
+  if (recorder) {
+    recorder->Finish(session.lastTick);
+    if (recorder->Failed()) std::fprintf(stderr, "nadir-blaze: the recording %s is incomplete\n", commandLine.recordFile.c_str());
+  }
+  if (trace) {
+    if (!trace->Flush()) std::fprintf(stderr, "nadir-blaze: the trace %s is incomplete\n", commandLine.traceFile.c_str());
+    trace.reset();
+    std::fclose(traceFile);
+  }
+  return exitCode;
 }

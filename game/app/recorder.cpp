@@ -1,0 +1,75 @@
+// The recorder's lines.
+#include "game/app/recorder.h"
+
+#include <cerrno>
+#include <cstring>
+
+#include "platform/keyboard.h"
+
+Recorder::~Recorder() {
+  if (file_ != nullptr) std::fclose(file_);
+}
+
+bool Recorder::Open(const std::string& path, std::string* why) {
+  file_ = std::fopen(path.c_str(), "w");
+  if (file_ == nullptr) {
+    *why = "cannot write " + path + ": " + std::strerror(errno);
+    return false;
+  }
+  return true;
+}
+
+void Recorder::WriteLine(const std::string& line) {
+  if (file_ == nullptr || failed_) return;
+  if (std::fputs(line.c_str(), file_) < 0 || std::fputc('\n', file_) == EOF || std::fflush(file_) != 0) {
+    failed_ = true;
+  }
+}
+
+void Recorder::Start(long long seed) {
+  if (started_) return;
+  started_ = true;
+  WriteLine("seed " + std::to_string(seed));
+  WriteLine("# recorded by nadir-blaze --record; play it with nadir-replay --input or nadir-blaze --playdemo");
+}
+
+void Recorder::NoteKeys(int tick, const std::uint8_t keys[256]) {
+  std::string names;
+  for (int code = 0; code < 256; ++code) {
+    if (keys[code] == 0) continue;
+    // A key with no name in the input format plays no part in the game.
+    const char* name = platform::KeyName(code);
+    if (name == nullptr) continue;
+    if (!names.empty()) names += ' ';
+    names += name;
+  }
+  if (names.empty()) names = "-";
+  if (names == lastKeys_) return;
+  lastKeys_ = names;
+  lastTick_ = tick;
+  WriteLine(std::to_string(tick) + " " + names);
+}
+
+void Recorder::NoteMessage(int tick, const platform::Message& message) {
+  const char* event = nullptr;
+  switch (message.kind) {
+    case platform::MessageKeyDown:
+      if (message.param == platform::VirtualKeyEscape) event = "!ESCAPE";
+      break;
+    case platform::MessageActivateApp:
+      event = message.param != 0 ? "!ACTIVATE" : "!DEACTIVATE";
+      break;
+    case platform::MessageClose:
+      event = "!CLOSE";
+      break;
+    default:
+      break;
+  }
+  if (event == nullptr) return;
+  lastTick_ = tick;
+  WriteLine(std::to_string(tick) + " " + event);
+}
+
+void Recorder::Finish(int lastTick) {
+  if (lastTick > lastTick_ && lastTick >= 0) WriteLine(std::to_string(lastTick) + " " + lastKeys_);
+}
