@@ -37,8 +37,10 @@ void Recorder::NoteKeys(int tick, const std::uint8_t keys[256]) {
   std::string names;
   for (int code = 0; code < 256; ++code) {
     if (keys[code] == 0) continue;
+    // A pad's Back is recorded as the Escape it sends; its Start as a pad's.
+    if (code == platform::KeyPadBack) continue;
     // A key with no name in the input format plays no part in the game.
-    const char* name = platform::KeyName(code);
+    const char* name = code == platform::KeyPadStart ? "PAD1_START" : platform::KeyName(code);
     if (name == nullptr) continue;
     if (!names.empty()) names += ' ';
     names += name;

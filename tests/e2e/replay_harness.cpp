@@ -187,8 +187,16 @@ ReplayFolder::~ReplayFolder() {
 
 std::string ReplayFolder::Write(const std::string& name, const std::string& content) const {
   std::string file = path_ + "/" + name;
+  // Never through a link into the built data folder.
+  std::error_code ignored;
+  fs::remove(file, ignored);
   std::ofstream(file, std::ios::binary) << content;
   return file;
+}
+
+void ReplayFolder::Remove(const std::string& name) const {
+  std::error_code ignored;
+  fs::remove(path_ + "/" + name, ignored);
 }
 
 ReplayRun ReplayFolder::Run(const std::string& input, const std::vector<std::string>& arguments) const {

@@ -47,8 +47,10 @@ class ReplayFolder {
   explicit ReplayFolder(const std::string& stageScript = "");
   ~ReplayFolder();
   const std::string& Path() const { return path_; }
-  // A file in the folder.
+  // A file in the folder (in place of the built one of that name).
   std::string Write(const std::string& name, const std::string& content) const;
+  // Takes a built file out of the folder.
+  void Remove(const std::string& name) const;
 
   // Runs nadir-replay here with the input text and the extra arguments.
   ReplayRun Run(const std::string& input, const std::vector<std::string>& arguments = {}) const;

@@ -29,6 +29,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BadInput{"# fine\n1 RETURN\n2 NOTAKEY\n", "line 3:"},
                       BadInput{"5 -\n3 UP\n", "line 2:"},       // ticks go back
                       BadInput{"1 !EXPLODE\n", "line 1:"},
+                      BadInput{"1 RETURN\nseed 5\n", "line 2:"},  // the seed comes first
+                      BadInput{"seed five\n", "line 1:"},
                       BadInput{"\n\n7\n", "line 3:"},           // a tick and nothing
                       BadInput{"1 !CLOSE UP\n", "line 1:"},
                       BadInput{"-1 UP\n", "line 1:"}));
@@ -44,6 +46,27 @@ TEST(E2eRunner, KeyNamesCommentsAndBlankLinesAreAccepted) {
   ReplayRun run = folder.Run(input, {"--ticks", "4"});
   EXPECT_EQ(run.exitCode, 0) << run.errors;
   EXPECT_EQ(run.ticks.size(), 4u);
+}
+
+// A recorded game's seed line is the seed, unless --seed says otherwise.
+TEST(E2eRunner, ARecordingsSeedLineSeedsTheRunUnlessSeedIsGiven) {
+  // An item box comes in at a place the random numbers choose.
+  std::string script = CaseFile("clear.srt");
+  script.replace(script.find("Count, 1\n10, END, 0"), std::string::npos, "Count, 2\n-295, ITEM, 1\n10, END, 0\n");
+  ReplayFolder folder(script);
+  const std::string input = "1 RETURN\n2 -\n";
+  auto firstBox = [](const ReplayRun& run) {
+    for (const Json& line : run.ticks) {
+      if (line["objects"]["items"].Size() > 0) return line["objects"]["items"][0]["x"].number;
+    }
+    return -1.0;
+  };
+  const double seeded9 = firstBox(folder.Run(input, {"--ticks", "20", "--objects", "--seed", "9"}));
+  const double seeded4 = firstBox(folder.Run(input, {"--ticks", "20", "--objects", "--seed", "4"}));
+  ASSERT_GE(seeded9, 0);
+  ASSERT_NE(seeded9, seeded4) << "pick two seeds that place the box apart";
+  EXPECT_EQ(firstBox(folder.Run("seed 9\n" + input, {"--ticks", "20", "--objects"})), seeded9);
+  EXPECT_EQ(firstBox(folder.Run("seed 9\n" + input, {"--ticks", "20", "--objects", "--seed", "4"})), seeded4);
 }
 
 TEST(E2eRunner, StopsAfterTheTicksAsked) {
