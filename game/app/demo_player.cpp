@@ -3,7 +3,6 @@
 
 #include <cstring>
 
-#include "game/stage/stage.h"
 #include "platform/keyboard.h"
 
 bool DemoPlayer::Load(const std::string& path, std::string* why) {
@@ -14,9 +13,8 @@ bool DemoPlayer::Load(const std::string& path, std::string* why) {
 
 void DemoPlayer::Filter(void* context, std::uint8_t held[256]) {
   auto* self = static_cast<DemoPlayer*>(context);
-  const int endKeys[] = {platform::KeyReturn, keyBindings[0][BindingFire], keyBindings[1][BindingFire]};
-  for (int key : endKeys) {
-    if (held[key] && !self->playerKeys[key]) self->endRequested = true;
+  for (int key : self->endKeys) {
+    if (key > 0 && key < 256 && held[key] && !self->playerKeys[key]) self->endRequested = true;
   }
   std::memcpy(self->playerKeys, held, sizeof self->playerKeys);
 

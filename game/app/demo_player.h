@@ -25,6 +25,7 @@ class DemoPlayer {
   int lastTick = 0;                 // the tick of its last line
   std::uint8_t keys[256] = {};      // the recording's keys held now
   std::uint8_t playerKeys[256] = {};  // the player's keys at the read before
-  bool endRequested = false;        // the player pressed Return or fire
+  int endKeys[3] = {};              // Return and each player's fire key
+  bool endRequested = false;        // the player pressed one of them
   bool finished = false;            // the recording has ended
 };

@@ -251,6 +251,9 @@ bool Game::StartDemo(const std::string& path) {
   auto player = std::make_unique<DemoPlayer>();
   std::string why;
   if (!player->Load(path, &why)) return false;
+  player->endKeys[0] = platform::KeyReturn;
+  player->endKeys[1] = settings.keys[0][BindingFire];
+  player->endKeys[2] = settings.keys[1][BindingFire];
   demo = std::move(player);
   entryBeforeDemo = titleMenu->selected;
   // As the recorded game began: the first entry, no key down before, the

@@ -97,6 +97,7 @@ TEST(E2ePlayerOptions, ASettingsFileChangesKeysPadsAndFireAndWarnsOfBadLines) {
 // loop_music = false it is played once. Without --config nothing is read.
 TEST(E2ePlayerOptions, MusicLoopsUnlessTheSettingsSayOtherwise) {
   ReplayFolder folder;
+  folder.Remove("DEMO1.REC");  // no demo takes the menu's music away
   auto restarts = [](const ReplayRun& run) {
     std::vector<int> ticks;
     for (const Json& line : run.ticks)

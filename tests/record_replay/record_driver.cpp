@@ -1,8 +1,8 @@
 // A game played in the real window, recorded, then replayed headless: the
 // driver starts nadir-blaze with --record and --trace on an X display,
 // plays about a minute of scripted keys as a person would (a game with
-// moves, shots, bombs and weapon switches, Escape back to the menu, Escape
-// again to close), then runs nadir-replay on the recording and expects the
+// moves, shots, bombs and weapon switches, then Escape until it closes),
+// then runs nadir-replay on the recording and expects the
 // same trace, line by line, apart from the fields only the real clock
 // decides.
 //
@@ -106,9 +106,6 @@ void Play() {
     if (round % 4 == 1) Hold(XK_KP_8, 200);
     Sleep(120);
   }
-  Hold(XK_Escape, 100);
-  Sleep(9000);
-  Hold(XK_Escape, 100);
 }
 
 int Fail(const std::string& what) {
@@ -148,13 +145,21 @@ int main(int argc, char** argv) {
     return Fail("the game window did not come up");
   }
   Play();
+  // Escape until the game has closed: the first leaves the stage (or the
+  // high scores), one on the title menu closes the game. One pressed during
+  // the pauses of a teardown is dropped, so they come every few seconds.
   int status = 0;
-  const auto end = Clock::now() + std::chrono::seconds(30);
+  const auto end = Clock::now() + std::chrono::seconds(60);
+  auto nextEscape = Clock::now();
   while (waitpid(child, &status, WNOHANG) != child) {
     if (Clock::now() > end) {
       kill(child, SIGKILL);
       waitpid(child, nullptr, 0);
       return Fail("the game did not close");
+    }
+    if (Clock::now() >= nextEscape) {
+      Hold(XK_Escape, 100);
+      nextEscape = Clock::now() + std::chrono::seconds(3);
     }
     Sleep(50);
   }
