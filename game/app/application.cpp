@@ -9,8 +9,8 @@
 #include <cstring>
 #include <string>
 
-#include "game/app/data_folder.h"
 #include "engine/files/asset_problems.h"
+#include "game/app/data_folder.h"
 #include "game/app/demo_player.h"
 #include "game/app/game.h"
 #include "game/app/title_menu.h"
