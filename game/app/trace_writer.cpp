@@ -2,6 +2,9 @@
 #include "game/app/trace_writer.h"
 
 #include <charconv>
+#include <cstdio>
+#include <cstdlib>
+#include <version>
 #include <vector>
 
 #include "engine/audio/audio_activity.h"
@@ -21,8 +24,18 @@ namespace {
 // Shortest text that reads back as the same double.
 void AppendNumber(std::string& out, double value) {
   char buffer[64];
+#if defined(__cpp_lib_to_chars)
   auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
   out.append(buffer, result.ptr);
+#else
+  // A library without the shortest form (the browser build's): the fewest
+  // significant digits that read back the same.
+  for (int digits = 1; digits <= 17; ++digits) {
+    std::snprintf(buffer, sizeof buffer, "%.*g", digits, value);
+    if (std::strtod(buffer, nullptr) == value) break;
+  }
+  out += buffer;
+#endif
 }
 
 void AppendNumber(std::string& out, long long value) { out += std::to_string(value); }

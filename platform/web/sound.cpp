@@ -82,6 +82,9 @@ double RightGain(const SoundBuffer& b) { return Gain(std::min(b.pan, 0)); }
 
 }  // namespace
 
+// The page's audio context opens with the first sound system.
+void OpenSoundAhead() {}
+
 Result CreateSoundSystem(SoundSystem** system) {
   if (system == nullptr) return ResultInvalidArgument;
   *system = new SoundSystem;

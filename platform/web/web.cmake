@@ -18,9 +18,6 @@ nadir_sources(PLATFORM_WEB_SRC platform platform/web)
 list(REMOVE_ITEM PLATFORM_WEB_SRC ${CMAKE_SOURCE_DIR}/platform/scratch_folder.cpp)
 nadir_sources(ENGINE_SRC ${NADIR_ENGINE_FOLDERS})
 nadir_sources(GAME_SRC ${NADIR_GAME_FOLDERS})
-# The trace is written by the replay runner, never by the game in a page,
-# and emscripten's C++ library has no shortest form of a double (to_chars).
-list(REMOVE_ITEM GAME_SRC ${CMAKE_SOURCE_DIR}/game/app/trace_writer.cpp)
 add_executable(nadir-blaze ${PLATFORM_WEB_SRC} ${ENGINE_SRC} ${GAME_SRC} ${CMAKE_SOURCE_DIR}/game/app/main/main.cpp)
 target_include_directories(nadir-blaze PRIVATE ${CMAKE_SOURCE_DIR})
 target_compile_options(nadir-blaze PRIVATE ${NADIR_WARNINGS})

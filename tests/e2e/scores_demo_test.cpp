@@ -114,17 +114,20 @@ TEST(E2eDemo, PlaysAfterThirtySecondsOnTheMenuAndEndsWithItsRecording) {
   EXPECT_EQ(back["selected"].Int(), 1);
 }
 
-TEST(E2eDemo, ReturnEndsItAndIsNotTakenByTheMenu) {
+TEST(E2eDemo, ReturnEscapeOrAFireKeyEndsItAndIsNotTakenByTheMenu) {
   ReplayFolder folder;
   folder.Write("DEMO1.REC", ShortDemo);
-  ReplayRun run = folder.Run(DownThenWait + "1250 RETURN\n1260 -\n", {"--ticks", "1300"});
-  ASSERT_EQ(run.exitCode, 0) << run.errors;
-  EXPECT_TRUE(run.Tick(1249).Has("demo"));
-  const Json& back = run.Tick(1250);
-  EXPECT_EQ(back["mode"].text, "menu");
-  EXPECT_FALSE(back.Has("demo"));
-  EXPECT_EQ(back["selected"].Int(), 1);
-  EXPECT_EQ(run.Tick(1299)["mode"].text, "menu");
+  // Return, Escape, player two's fire key (player one's is Return).
+  for (const char* end : {"1250 RETURN\n1260 -\n", "1250 !ESCAPE\n", "1250 LCONTROL\n1260 -\n"}) {
+    ReplayRun run = folder.Run(DownThenWait + end, {"--ticks", "1300"});
+    ASSERT_EQ(run.exitCode, 0) << run.errors;
+    EXPECT_TRUE(run.Tick(1249).Has("demo")) << end;
+    const Json& back = run.Tick(1250);
+    EXPECT_EQ(back["mode"].text, "menu") << end;
+    EXPECT_FALSE(back.Has("demo")) << end;
+    EXPECT_EQ(back["selected"].Int(), 1) << end;
+    EXPECT_EQ(run.Tick(1299)["mode"].text, "menu") << end;
+  }
 }
 
 TEST(E2eDemo, AMissingOrBrokenDemoIsSkipped) {
