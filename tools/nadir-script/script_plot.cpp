@@ -468,7 +468,8 @@ void NormalPath(const EnemyDef& def, const Picture& picture, double* x0, double*
   int h = picture.Loaded() ? picture.height : 0;
   int w = picture.Loaded() ? picture.width : 0;
   double sx = def.points[0], sy = def.points[1] <= 0 ? -h : def.points[1];
-  double dx = def.points[2] - def.points[0], dy = def.points[3] - def.points[1];
+  double dx = static_cast<double>(def.points[2]) - def.points[0];
+  double dy = static_cast<double>(def.points[3]) - def.points[1];
   double length = std::sqrt(dx * dx + dy * dy);
   *x0 = sx + w / 2.0;
   *y0 = sy + h / 2.0;
