@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,13 @@ inline double ResidentMegabytes() {
   return kb / 1024.0;
 }
 
+// Processor time of the calling thread, in microseconds.
+inline double ThreadMicroseconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) * 1e6 + static_cast<double>(now.tv_nsec) / 1e3;
+}
+
 // Plays: at tick 1 a game of `ships` ships starts; every tick each ship asks
 // to fire and keeps full energy, so the whole stage is played with shots,
 // explosions and coins on the screen. The run ends when the stage is over
@@ -56,10 +64,13 @@ inline double ResidentMegabytes() {
 struct StagePlay {
   int ships = 2;
   int maxStageTicks = 9000;
-  std::vector<double> frameMicroseconds;  // each stage tick's work
+  // Each stage tick's work: the processor time of the thread that runs it,
+  // so that time the machine gives other programs (it is shared) is not
+  // counted as the frame's.
+  std::vector<double> frameMicroseconds;
   double peakMegabytes = 0;
   bool stageEnded = false;
-  Clock::time_point tickStart;
+  double tickStart = 0;
 
   static void Before(void* context, int tick) {
     auto* self = static_cast<StagePlay*>(context);
@@ -74,12 +85,12 @@ struct StagePlay {
         game->players[i].energy = PlayerShip::MaxEnergy;
       }
     }
-    self->tickStart = Clock::now();
+    self->tickStart = ThreadMicroseconds();
   }
 
   static bool After(void* context, int tick) {
     auto* self = static_cast<StagePlay*>(context);
-    auto spent = std::chrono::duration<double, std::micro>(Clock::now() - self->tickStart).count();
+    const double spent = ThreadMicroseconds() - self->tickStart;
     if (tick < 2) return true;
     if (!theGame || theGame->mode != ModeStage) {
       self->stageEnded = true;

@@ -1,8 +1,9 @@
 // The whole first stage on the headless backend with two ships that fire on
-// every frame and never die: each stage frame's own work (controls, events,
-// updates, collisions, drawing; the pacing wait runs on the virtual clock
-// and costs next to nothing) and the resident memory while playing. The
-// aims are a median under 1 ms and under 120 MB.
+// every frame and never die: each stage frame's own work, as its thread's
+// processor time (controls, events, updates, collisions, drawing; the
+// pacing wait runs on the virtual clock and costs next to nothing), and the
+// resident memory while playing. The aims are a median under 40 us and
+// under 120 MB.
 #include <benchmark/benchmark.h>
 
 #include "app_run.h"

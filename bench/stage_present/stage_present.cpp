@@ -5,7 +5,8 @@
 // video driver stands in; under an X server (Xvfb) the picture goes to it.
 // The frame timer reads a counter on which each frame's slot has just come,
 // so no frame waits and every frame is drawn: what is timed is the frame's
-// own work. Reports the median, 90th percentile and worst in microseconds.
+// own work (its thread's processor time). Reports the median, 90th
+// percentile and worst in microseconds.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
