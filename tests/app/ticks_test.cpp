@@ -3,6 +3,7 @@
 // second on the game's own clock, and a game recorded as it is played (keys
 // read and window events, by tick) replays to the same trace.
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <regex>
 #include <string>
@@ -145,7 +146,8 @@ TEST(Ticks, AMenuTickLastsAFortiethOfASecondOnTheGamesOwnClock) {
 }
 
 TEST(Ticks, ARecordedGameReplaysToTheSameTrace) {
-  const std::string file = "recorded.rec";
+  // The game moves into its data folder, so the recording is named in full.
+  const std::string file = (std::filesystem::current_path() / "recorded.rec").string();
   Recorder recorder;
   std::string why;
   ASSERT_TRUE(recorder.Open(file, &why)) << why;
