@@ -107,7 +107,7 @@ async function Main() {
   const url = `http://127.0.0.1:${server.address().port}/`;
   const browser = await chromium.launch({
     executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
-    args: ['--no-sandbox', '--use-gl=swiftshader', '--enable-unsafe-swiftshader'],
+    args: ['--no-sandbox'],  // the sandbox needs what a container or root often lacks
   });
   const errors = [];
   let failed = false;
