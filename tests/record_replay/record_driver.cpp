@@ -85,13 +85,13 @@ bool WaitForWindow(double seconds) {
   return false;
 }
 
-// About a minute of play: start a one-player game, fly and fire, bomb and
+// A minute of play: start a one-player game, fly and fire, bomb and
 // switch weapons, then leave the stage and close the game.
 void Play() {
   Sleep(1500);
   Hold(XK_Return, 150);
   Sleep(2500);
-  const auto end = Clock::now() + std::chrono::seconds(50);
+  const auto end = Clock::now() + std::chrono::seconds(56);
   for (int round = 0; Clock::now() < end; ++round) {
     KeySym side = round % 2 ? XK_Left : XK_Right;
     SendKey(display, side, true);
