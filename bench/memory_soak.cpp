@@ -32,8 +32,11 @@ struct Soak {
   long ticks = 0;
   int modeTicks = 0;   // ticks since the mode changed
   GameMode lastMode = ModeMenu;
-  double baseMegabytes = 0;  // at the first return to the menu
-  double peakMegabytes = 0;  // since then
+  // Measured on each return to the menu, when a stage has been torn down:
+  // within a stage the memory rises and falls with what it shows.
+  double baseMegabytes = 0;  // at the first return
+  double peakMegabytes = 0;  // the most at a later one
+  double stageMegabytes = 0;  // the most seen within a stage, for comparison
   std::mt19937 random{20240601};
 
   static void Before(void* context, int) {
@@ -80,10 +83,13 @@ struct Soak {
     const bool inMenu = theGame->mode == ModeMenu;
     // The menu did not start a game.
     if (inMenu && self->lastMode == ModeMenu && self->modeTicks > 100) return false;
-    if (self->baseMegabytes == 0) {
-      if (inMenu && self->stages == 1) self->baseMegabytes = app_bench::ResidentMegabytes();
-    } else if (self->ticks % 500 == 0 || inMenu) {
+    const bool returned = inMenu && self->lastMode != ModeMenu;  // the first menu tick after a stage
+    if (returned && self->baseMegabytes == 0) {
+      self->baseMegabytes = app_bench::ResidentMegabytes();
+    } else if (returned) {
       self->peakMegabytes = std::max(self->peakMegabytes, app_bench::ResidentMegabytes());
+    } else if (!inMenu && self->ticks % 500 == 0) {
+      self->stageMegabytes = std::max(self->stageMegabytes, app_bench::ResidentMegabytes());
     }
     if (self->trips) return !(inMenu && self->stages >= self->maxStages);
     return self->ticks < self->maxTicks;
@@ -104,6 +110,7 @@ void Report(benchmark::State& state, const Soak& soak) {
   state.counters["stages"] = soak.stages;
   state.counters["ticks"] = static_cast<double>(soak.ticks);
   state.counters["first_stage_rss_MB"] = soak.baseMegabytes;
+  state.counters["in_stage_peak_MB"] = soak.stageMegabytes;
   state.counters["growth_MB"] = growth;
   state.counters["growth_under_2MB"] = growth < 2 ? 1 : 0;
 }

@@ -15,6 +15,7 @@
 #include "game/app/game.h"
 #include "game/app/title_menu.h"
 #include "platform/clock.h"
+#include "platform/memory.h"
 #include "platform/paths.h"
 #include "platform/report.h"
 #include "platform/sound.h"
@@ -135,6 +136,8 @@ int InitApplication(const CommandLine& commandLine) {
 
 int RunProgram(const CommandLine& commandLine, const ProgramHooks* hooks) {
   appActive = 1;
+  // Each stage's pictures go back to the system when it ends.
+  platform::GiveLargeBlocksBack();
   std::string where;
   std::string reason;
   if (!platform::MakeScratchFolder(&where, &reason)) {

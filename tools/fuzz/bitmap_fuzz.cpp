@@ -9,7 +9,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static const fuzz::MemoryFile file("bitmap");
-  fuzz::ClearHeadlessLogs();
+  fuzz::StartRun();
   if (!file.Write(data, size)) return 0;
   const char* name = file.Path();
   PaletteEntry palette[256];

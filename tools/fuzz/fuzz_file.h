@@ -2,8 +2,8 @@
 // an input is handed to them as a file that lives in memory only (an
 // anonymous memory file, named through /proc/self/fd): nothing touches the
 // disk, and nothing is left behind when the harness ends, however it ends.
-// Each run also starts from empty headless logs, so that no run keeps or
-// sees what an earlier one left.
+// Each run also starts from empty headless logs and with no file named as
+// unreadable yet, so that no run keeps or sees what an earlier one left.
 #pragma once
 #include <sys/mman.h>
 #include <unistd.h>
@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/files/asset_problems.h"
 #include "platform/headless/audio_log.h"
 #include "platform/headless/control.h"
 
@@ -58,10 +59,12 @@ class MemoryFile {
   std::string path_;
 };
 
-// Empties every log the headless backend keeps.
-inline void ClearHeadlessLogs() {
+// Empties every log the headless backend keeps, and forgets which assets
+// were named as unreadable.
+inline void StartRun() {
   platform::headless::ClearLogs();
   platform::headless::ClearAudioLogs();
+  ForgetAssetProblems();
 }
 
 }  // namespace fuzz

@@ -12,7 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const bool ok = ExpandPackedBytes(data, size, out);
   static const fuzz::MemoryFile in("packed");
   static const fuzz::MemoryFile expanded("expanded");
-  fuzz::ClearHeadlessLogs();
+  fuzz::StartRun();
   if (in.Write(data, size)) {
     const int result = ExpandPackedFile(in.Path(), expanded.Path());
     if ((result == 0) != ok) std::abort();

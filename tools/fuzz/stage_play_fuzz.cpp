@@ -86,7 +86,7 @@ Game* MakeGame() {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static Game* game = MakeGame();
   static const fuzz::MemoryFile script("script");
-  fuzz::ClearHeadlessLogs();
+  fuzz::StartRun();
   platform::headless::ReleaseAllKeys();
   std::srand(1);
   game->showFps = 0;
@@ -103,12 +103,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     platform::headless::SetKeysHeld(KeysOfFrame(f));
     game->display->timer.Restart();
     step = DrawnFrame(f) ? 1 : LateStep;
-    if (stage.RunFrame() == 0) break;
+    if (stage.RunFrame() == 0) {
+      // The ending greyed and faded the palette: the next stage starts with
+      // the game's own again.
+      game->display->LoadPalette("BAE.PIC", 1);
+      break;
+    }
     platform::headless::AdvanceFrame();
   }
   step = 1;
   game->stage.reset();
   game->mode = ModeMenu;
-  fuzz::ClearHeadlessLogs();
+  fuzz::StartRun();
   return 0;
 }

@@ -20,7 +20,7 @@ std::FILE* OpenInMemory(const std::uint8_t* data, std::size_t size) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  fuzz::ClearHeadlessLogs();
+  fuzz::StartRun();
   if (std::FILE* f = OpenInMemory(data, size)) {
     // No folder of that name exists, so the pictures it names are missing.
     CheckScript(f, "/nonexistent/nadir-fuzz/STAGE1.SRT");

@@ -17,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     d->Init(nullptr);
     return d;
   }();
-  fuzz::ClearHeadlessLogs();
+  fuzz::StartRun();
   if (size >= static_cast<std::size_t>(WaveHeaderBytes)) {
     const WaveHeader header = ParseWaveHeader(data);
     platform::WaveFormat format;
