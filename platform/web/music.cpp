@@ -14,6 +14,7 @@
 
 #include "platform/music.h"
 #include "platform/music_command.h"
+#include "platform/web/web_backend.h"
 
 namespace platform {
 
@@ -95,6 +96,10 @@ Result SendMusicCommand(const char* command, WindowHandle notifyWindow) {
   MusicCommand c;
   if (!ParseMusicCommand(command, &c)) return ResultMusicUnknownCommand;
   CheckFinished();
+  // A completion still waiting speaks of the piece as it was before this
+  // command: it is taken back, so that it is never taken for the end of the
+  // piece playing after it.
+  web::WithdrawMessages(MessageMusicDone);
   if (c.verb == MusicVerbCloseAll) {
     for (auto& [alias, piece] : pieces) Free(piece.get());
     pieces.clear();

@@ -8,6 +8,9 @@
 
 namespace platform::web {
 
+// Takes every message of the kind out of the queue.
+void WithdrawMessages(unsigned kind);
+
 // Takes every waiting page event (keys, focus) into the message queue (none
 // is handed to the game), and notices a piece of music that has ended.
 void PumpEvents();

@@ -71,6 +71,13 @@ void WaitForSomething() {
 
 namespace web {
 
+void WithdrawMessages(unsigned kind) {
+  for (auto it = queue.begin(); it != queue.end();) {
+    if (it->kind == kind) it = queue.erase(it);
+    else ++it;
+  }
+}
+
 void PumpEvents() {
   int param = 0;
   for (int kind; (kind = nadir_next_event(&param)) != 0;) {
