@@ -103,10 +103,6 @@ void Display::RestorePrimary() {
   }
 }
 
-int Display::FlipsNeedPacing() const {
-  return directDraw && platform::FlipsNeedPacing(directDraw.get()) ? 1 : 0;
-}
-
 Result Display::ClearBackBuffer(std::int32_t colour) {
   if (!backBuffer) return platform::ResultFail;
   return backBuffer->Fill(colour);

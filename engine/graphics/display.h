@@ -38,9 +38,6 @@ class Display {
   // The screen as it stands (the primary surface with the palette) as a PNG
   // file; false when there is nothing to save or it cannot be written.
   bool SaveScreenshot(const char* fileName);
-  // 1 when flips are not paced by the screen's refresh (no vsync), so that a
-  // screen drawn as fast as it can be would keep a core busy; 0 otherwise.
-  int FlipsNeedPacing() const;
   platform::Result ClearBackBuffer(std::int32_t colour);
   // The picture of fileName (packed 1: a packed file) into the back buffer.
   int LoadBackBuffer(const char* fileName, std::int32_t packed);

@@ -26,7 +26,6 @@ constexpr std::uint32_t ColourRed = 0x0000FF;
 constexpr std::uint32_t ColourWhite = 0xFFFFFF;
 
 constexpr int MenuFadeDelay = 3;
-constexpr int MenuFramesPerSecond = 40;
 
 const char* const EntryTexts[] = {"1 Player Game", "2 Player Game", "Quit Game"};
 
@@ -74,14 +73,9 @@ int TitleMenu::RunFrame() {
     return Choose();
   }
 
+  // The menu keeps to the stage's rate through its ticks, which last a
+  // 40th of a second each (see RunProgram), vsync or not.
   Display* display = game->display.get();
-  // Where no vsync holds the flips back, the menu keeps to the stage's
-  // rate instead of drawing as fast as it can.
-  if (display->FlipsNeedPacing()) {
-    if (!paced) display->timer.Restart();
-    paced = 1;
-    display->timer.PaceFrame(MenuFramesPerSecond);
-  }
   Sprite* target = display->backBuffer.get();
   backdrop->Blit(0, 0, target);
   target->BeginText();

@@ -34,7 +34,6 @@ class TitleMenu {
   int selected = 0;
   const char* entries[MaxEntries] = {};
   int entryCount = 0;
-  int paced = 0;  // 1 once the frame timer paces the menu's frames
   // Frames in a row with no key down: the attract demo starts after 30 s.
   int idleTicks = 0;
 };
