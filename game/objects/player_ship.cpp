@@ -29,6 +29,9 @@ constexpr int ItemScore = 5;
 constexpr int CoinScore = 10;
 constexpr int EnergyItem = 10;
 constexpr int ExplosionPictures = 5;
+// Each explosion picture shows for two updates, so the fire and smoke burn
+// for a quarter of a second before the ship is out.
+constexpr int UpdatesPerExplosionPicture = PlayerShip::ExplosionUpdates / ExplosionPictures;
 constexpr double NormalShotSpeed = 8.0;
 constexpr int NormalShotGap = 2;  // between the two inner shots and their centre line
 
@@ -122,8 +125,8 @@ int PlayerShip::Update() {
 
   if (state == Exploding) {
     explosionFrame += 1;
-    if (explosionFrame < ExplosionPictures) {
-      sprite = Picture(explosionFrames, explosionFrame);
+    if (explosionFrame < ExplosionPictures * UpdatesPerExplosionPicture) {
+      sprite = Picture(explosionFrames, explosionFrame / UpdatesPerExplosionPicture);
       return 1;
     }
     // The fifth picture stays: an out ship still marks where it exploded.

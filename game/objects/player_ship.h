@@ -32,6 +32,8 @@ class PlayerShip : public MovingObject {
   static constexpr std::int32_t MaxNormalLevel = 3;
   static constexpr std::int32_t MaxGuidedLevel = 2;
   static constexpr std::int32_t MaxMissileLevel = 1;
+  // Updates from the hit that makes a ship explode to the one it is out on.
+  static constexpr std::int32_t ExplosionUpdates = 10;
 
   PlayerShip();
   ~PlayerShip() override;

@@ -79,7 +79,7 @@ TEST(E2eStage, ShipRammedUntilOutIsGameOver) {
   ReplayRun run = folder.Run("1 RETURN\n2 -\n", {"--ticks", "40"});
   ASSERT_EQ(run.exitCode, 0) << run.errors;
   // 5 energy a frame: energy 0 still flies, the ninth ram makes it explode,
-  // and five frames later it is out and the game is over.
+  // and ten frames later it is out and the game is over.
   for (int tick = 2; tick <= 9; ++tick) {
     const Json& ship = run.Tick(tick)["players"][0];
     EXPECT_EQ(ship["state"].Int(), 1) << "tick " << tick;
@@ -88,8 +88,9 @@ TEST(E2eStage, ShipRammedUntilOutIsGameOver) {
   }
   EXPECT_EQ(run.Tick(10)["players"][0]["state"].Int(), 2);
   EXPECT_EQ(run.Tick(10)["sounds"].Strings(), (Strings{"Ourhit.snd", "Bombexplode.snd"}));
-  EXPECT_EQ(run.Tick(14)["mode"].text, "stage");
-  const Json& over = run.Tick(15);
+  EXPECT_EQ(run.Tick(19)["mode"].text, "stage");
+  EXPECT_EQ(run.Tick(19)["players"][0]["state"].Int(), 2);
+  const Json& over = run.Tick(20);
   ASSERT_EQ(over["mode"].text, "scores");
   EXPECT_EQ(over["sounds"].Strings(), Strings{"Lose.snd"});
   EXPECT_EQ(over["music"].Strings(), Strings{"close all"});

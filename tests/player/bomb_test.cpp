@@ -105,12 +105,12 @@ TEST_F(BombTest, DetonationDamagesEveryEnemyAndClearsEveryEnemyShot) {
 TEST_F(BombTest, ABombGoesOnWhenItsShipIsOut) {
   PlayerShip& ship = LaunchingShip();
   ship.TakeHit(41);
-  for (int update = 1; update <= 5; ++update) ship.Update();
+  for (int update = 1; update <= PlayerShip::ExplosionUpdates; ++update) ship.Update();
   ASSERT_EQ(ship.state, Out);
   ASSERT_TRUE(ship.activeBomb);
-  EXPECT_EQ(ship.activeBomb->timer, 5);
+  EXPECT_EQ(ship.activeBomb->timer, PlayerShip::ExplosionUpdates);
   Enemy* enemy = AddEnemy(10, 10, 20);
-  for (int update = 6; update <= 26; ++update) EXPECT_EQ(ship.Update(), 0);
+  for (int update = PlayerShip::ExplosionUpdates + 1; update <= 26; ++update) EXPECT_EQ(ship.Update(), 0);
   ASSERT_TRUE(ship.activeBomb);
   EXPECT_EQ(enemy->hitPoints, 10);
   ship.Update();

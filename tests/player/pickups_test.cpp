@@ -132,7 +132,7 @@ TEST_F(PickupsTest, ExplodingAndOutShipsUseUpBoxesForNothing) {
   TwoShipsAt(100, 100);
   Ship(0).TakeHit(41);  // player one exploding
   Ship(1).TakeHit(41);
-  for (int i = 0; i < 5; ++i) Ship(1).Update();  // player two out, where it exploded
+  for (int i = 0; i < PlayerShip::ExplosionUpdates; ++i) Ship(1).Update();  // player two out, where it exploded
   ASSERT_EQ(Ship(1).state, Out);
   Ship(0).x = 300;
   for (int i = 0; i < 2; ++i) {
@@ -166,7 +166,7 @@ TEST_F(PickupsTest, CoinsScoreTenForTheFirstShipEvenWhileItExplodes) {
   EXPECT_EQ(Ship(0).score, 20);
 
   // An out ship still uses up a coin that drifts over it, for nothing.
-  for (int i = 0; i < 5; ++i) Ship(0).Update();
+  for (int i = 0; i < PlayerShip::ExplosionUpdates; ++i) Ship(0).Update();
   ASSERT_EQ(Ship(0).state, Out);
   Ship(1).x = 300;
   addCoin(105, 105);

@@ -157,14 +157,14 @@ TEST_F(ShipTest, FortyEnergySurvivesFortyDamageAndExplodesAtTheNext) {
   EXPECT_EQ(ship.energy, -1);
   EXPECT_EQ(SoundsPlayed("Ourhit.snd"), 2);
 
-  // Pictures 1 to 4 in the next four updates, out at the fifth; the ship
-  // neither moves nor fires meanwhile.
-  for (int frame = 1; frame <= 4; ++frame) {
+  // Each of the five pictures shows for two updates, out at the tenth; the
+  // ship neither moves nor fires meanwhile.
+  for (int frame = 1; frame <= 9; ++frame) {
     ship.vx = 3.0;
     ship.fireRequest = 1;
     EXPECT_EQ(ship.Update(), 1);
     EXPECT_EQ(ship.state, Exploding);
-    EXPECT_EQ(ship.sprite, &(*game->playerBlastImages)[frame]);
+    EXPECT_EQ(ship.sprite, &(*game->playerBlastImages)[frame / 2]) << "update " << frame;
   }
   EXPECT_EQ(ship.x, 313.0);
   EXPECT_EQ(stage->playerShots.count, 1);
