@@ -1,7 +1,8 @@
 // Sound buffers on SDL2_mixer. Every buffer (an original and each of its
 // duplicates) plays on a mixer channel of its own; duplicates share one
-// sample block, which is converted to the mixer's format once, when the
-// buffer is unlocked after writing.
+// sample block, which is converted to the mixer's format once, after the
+// buffer is unlocked: on a thread of its own, so that the game loads its
+// next sound meanwhile, and waited for when the block is first played.
 #include <SDL.h>
 #include <SDL_mixer.h>
 
@@ -9,6 +10,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <future>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,6 +30,9 @@ struct SampleBlock {
   WaveFormat format;
   std::vector<std::uint8_t> raw;        // as written through the lock
   std::vector<std::uint8_t> converted;  // in the mixer's format
+  // The conversion under way since the last unlock; its result becomes
+  // converted when the block is next played (Converted).
+  std::future<std::vector<std::uint8_t>> converting;
   std::vector<SoundBuffer*> users;      // the buffers sharing it
 };
 
@@ -89,6 +94,12 @@ void ApplyPan(const SoundBuffer& b) {
   auto left = static_cast<Uint8>(std::lround(255.0 * Gain(-std::max(b.pan, 0))));
   auto right = static_cast<Uint8>(std::lround(255.0 * Gain(std::min(b.pan, 0))));
   Mix_SetPanning(b.channel, left, right);
+}
+
+// The block's samples in the mixer's format, once their conversion is done.
+const std::vector<std::uint8_t>& Converted(SampleBlock& block) {
+  if (block.converting.valid()) block.converted = block.converting.get();
+  return block.converted;
 }
 
 // The byte in the converted block where a play from raw byte position starts.
@@ -204,13 +215,18 @@ Result UnlockSoundBuffer(SoundBuffer* buffer) {
   std::size_t length = frames * static_cast<std::size_t>(block.format.blockAlign);
   std::vector<std::uint8_t> work(std::max<std::size_t>(length * static_cast<std::size_t>(cvt.len_mult), 1));
   if (length > 0) std::memcpy(work.data(), block.raw.data(), length);
-  cvt.buf = work.data();
-  cvt.len = static_cast<int>(length);
-  if (cvt.needed && length > 0 && SDL_ConvertAudio(&cvt) != 0) return ResultSoundBadFormat;
-  std::size_t converted = cvt.needed ? static_cast<std::size_t>(cvt.len_cvt) : length;
   // The old samples may still be sounding on any buffer of the block.
   for (SoundBuffer* user : block.users) Mix_HaltChannel(user->channel);
-  block.converted.assign(work.begin(), work.begin() + static_cast<std::ptrdiff_t>(converted));
+  // The conversion has all it needs: its own copy of the samples, and the
+  // converter, whose tables SDL_BuildAudioCVT has made. With a buffer to
+  // work in, SDL_ConvertAudio cannot fail.
+  block.converting = std::async(std::launch::async, [cvt, length, work = std::move(work)]() mutable {
+    cvt.buf = work.data();
+    cvt.len = static_cast<int>(length);
+    if (cvt.needed && length > 0) SDL_ConvertAudio(&cvt);
+    work.resize(cvt.needed && length > 0 ? static_cast<std::size_t>(cvt.len_cvt) : length);
+    return std::move(work);
+  });
   return ResultOk;
 }
 
@@ -230,11 +246,12 @@ Result PlaySoundBuffer(SoundBuffer* buffer, std::uint32_t flags) {
   if (buffer->locked) return ResultSoundInvalidCall;
   if (Mix_Playing(buffer->channel)) return ResultOk;  // a sounding buffer goes on as it is
   SampleBlock& block = *buffer->block;
+  const std::vector<std::uint8_t>& samples = Converted(block);
   std::size_t offset = ConvertedOffset(block, buffer->position);
-  if (offset >= block.converted.size()) return ResultOk;  // nothing left to hear
+  if (offset >= samples.size()) return ResultOk;  // nothing left to hear
   buffer->chunk.allocated = 0;
-  buffer->chunk.abuf = block.converted.data() + offset;
-  buffer->chunk.alen = static_cast<Uint32>(block.converted.size() - offset);
+  buffer->chunk.abuf = const_cast<std::uint8_t*>(samples.data()) + offset;
+  buffer->chunk.alen = static_cast<Uint32>(samples.size() - offset);
   buffer->chunk.volume = MIX_MAX_VOLUME;
   Mix_Volume(buffer->channel, ChannelVolume(buffer->volume));
   int loops = (flags & SoundPlayLooping) ? -1 : 0;
