@@ -1,6 +1,7 @@
-// The game as a player starts it, up to its first drawn title-menu frame
-// (the settled picture, after the loading texts): then it prints the
-// monotonic clock (nanoseconds) and ends at once, without the teardown.
+// The game as a player starts it, up to its first title-menu frame on the
+// screen (the settled picture, after the loading texts; the moment it is
+// shown, not the end of its tick): then it prints the monotonic clock
+// (nanoseconds) and ends at once, without the teardown.
 #include <unistd.h>
 
 #include <cstdio>
@@ -14,13 +15,12 @@ int main(int, char**) {
     return 1;
   }
   ProgramHooks hooks;
-  hooks.afterTick = [](void*, int) {
+  hooks.afterFrame = [](void*, int) {
     timespec now{};
     clock_gettime(CLOCK_MONOTONIC, &now);
     std::printf("%lld\n", static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec);
     std::fflush(stdout);
     _exit(0);
-    return false;
   };
   RunProgram(CommandLine{}, &hooks);
   return 1;

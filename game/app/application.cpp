@@ -207,6 +207,7 @@ int RunProgram(const CommandLine& commandLine, const ProgramHooks* hooks) {
         startTick();
       }
       if (theGame) theGame->RunFrame();
+      if (hooks && hooks->afterFrame) hooks->afterFrame(hooks->context, tick);
       finishMenuTick();
       tickPrepared = false;
       if (hooks && hooks->afterTick && !hooks->afterTick(hooks->context, tick)) stop();

@@ -34,6 +34,9 @@ struct ProgramHooks {
   // After the frame of `tick`; false ends the run (the window is closed in
   // order, so the Game is torn down as on a normal close).
   bool (*afterTick)(void* context, int tick) = nullptr;
+  // As soon as the frame of `tick` is drawn and shown, before the rest of
+  // its tick (the menu's ticks wait out their 40th of a second after it).
+  void (*afterFrame)(void* context, int tick) = nullptr;
   // In place of blocking while the application is inactive: moves `tick` on
   // to the next tick whose input brings a window message (the ticks between
   // have no frame) and applies that tick's input as beforeTick would. False
