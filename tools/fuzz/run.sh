@@ -10,6 +10,7 @@
 #   NAME executions=N exec_per_cpu_s=N cov=N ft=N findings=N
 # and fails when a harness found anything or did not run.
 set -eu
+export LC_ALL=C  # the logs hold the inputs' bytes
 ROOT=$(cd "$(dirname "$0")/../.." && pwd)
 SECONDS_EACH=${1:-180}
 OUT=${2:-/tmp/fuzz}
@@ -85,7 +86,7 @@ status=0
 for name in $NAMES; do
   log=$OUT/$name.log
   executions=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -n 1)
-  last=$(grep -E '^#[0-9]+' "$log" | tail -n 1)
+  last=$(grep -a -E '^#[0-9]+' "$log" | tail -n 1)
   cov=$(echo "$last" | sed -n 's/.* cov: \([0-9]*\).*/\1/p')
   ft=$(echo "$last" | sed -n 's/.* ft: \([0-9]*\).*/\1/p')
   # The children's line of `times` is the last line of the log.
