@@ -24,7 +24,10 @@ void SetAssetProblemListener(AssetProblemListener newListener) { listener = newL
 void ReportAssetProblem(const char* fileName, const std::string& reason) {
   const std::string name = fileName ? fileName : "";
   if (!Named().insert(name).second) return;
-  if (listener) listener(name + ": " + reason);
+  // A reason quoting what it found stays a line one can read.
+  constexpr std::size_t MaxReason = 160;
+  const std::string said = reason.size() > MaxReason ? reason.substr(0, MaxReason - 3) + "..." : reason;
+  if (listener) listener(name + ": " + said);
 }
 
 void ForgetAssetProblems() { Named().clear(); }

@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <string>
 
+#include "engine/files/asset_problems.h"
+#include "engine/files/packed_file.h"
 #include "game/app/application.h"
 #include "game/app/demo_player.h"
 #include "game/app/title_menu.h"
@@ -250,7 +252,17 @@ bool Game::StartDemo(const std::string& path) {
   if (mode != ModeMenu || !titleMenu || demo) return false;
   auto player = std::make_unique<DemoPlayer>();
   std::string why;
-  if (!player->Load(path, &why)) return false;
+  const bool loaded = player->Load(path, &why);
+  // Named once, as a picture or sound that cannot be read would be; an empty
+  // recording plays as before, showing nothing.
+  if (!loaded || player->script.lines.empty()) {
+    std::string problem = FileOpenProblem(path.c_str());
+    if (problem.empty()) {
+      problem = loaded ? "empty" : why.rfind(path + ": ", 0) == 0 ? why.substr(path.size() + 2) : why;
+    }
+    ReportAssetProblem(path.c_str(), problem);
+  }
+  if (!loaded) return false;
   player->endKeys[0] = platform::KeyReturn;
   player->endKeys[1] = settings.keys[0][BindingFire];
   player->endKeys[2] = settings.keys[1][BindingFire];

@@ -4,9 +4,10 @@
 # a time, with a nadir-replay built with AddressSanitizer and
 # UndefinedBehaviorSanitizer, on a read-only copy of the data folder (played
 # as another user when run as root). Each run chooses a game, plays into the
-# stage's timetable and goes back to the title menu. It passes when no run
+# stage's timetable, goes back to the title menu and waits there for the
+# demo. It passes when no run
 # fails or leaves a sanitizer report or a scratch file, and each run's
-# debug.log names the broken file.
+# debug.log names the broken file (a recording cut to half may still read).
 #   tools/fuzz/corrupt_assets.sh [ASAN_BUILD] [DATA]
 # ASAN_BUILD defaults to build-asan (as .ci/run builds it), DATA to
 # build/data; JOBS runs that many cases at once (default 3).
@@ -37,16 +38,21 @@ run_case() {
     UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:log_path=$case_dir/out/report" \
     LSAN_OPTIONS="suppressions=$WORK/lsan.supp:print_suppressions=0" \
     XDG_RUNTIME_DIR="$case_dir/scratch" HOME="$case_dir/out" \
-    $as_other "$WORK/nadir-replay" --seed 1 --input "$WORK/input.txt" --ticks 440 \
+    $as_other "$WORK/nadir-replay" --seed 1 --input "$WORK/input.txt" --ticks 1700 \
       --log "$case_dir/out/debug.log" --trace /dev/null --user-folder "$case_dir/out/user" \
       "$case_dir/data" >"$case_dir/out/stdout" 2>"$case_dir/out/stderr") || status=$?
   why=""
   [ "$status" -eq 0 ] || why="exit code $status"
   ls "$case_dir"/out/report* >/dev/null 2>&1 && why="$why sanitizer report"
   [ -z "$(find "$case_dir/scratch" -mindepth 1 | head -n 1)" ] || why="$why files left in the scratch folder"
-  grep -q "^$file:" "$case_dir/out/debug.log" 2>/dev/null || why="$why no line for $file in debug.log"
+  # The first half of a recording is a shorter recording the game plays as it
+  # is, unless the cut falls inside a line: it needs no line in debug.log.
+  case "$file.$how" in
+    *.REC.half) ;;
+    *) grep -a -q "^$file:" "$case_dir/out/debug.log" 2>/dev/null || why="$why no line for $file in debug.log" ;;
+  esac
   if [ -z "$why" ]; then
-    echo "ok $file $how: $(grep "^$file:" "$case_dir/out/debug.log" | head -n 1)"
+    echo "ok $file $how: $(grep -a "^$file:" "$case_dir/out/debug.log" | head -n 1 | cut -c1-120)"
     chmod -R u+w "$case_dir" && rm -rf "$case_dir"
   else
     echo "FAIL $file $how:$why (kept in $case_dir)"
@@ -84,6 +90,7 @@ cat >"$WORK/input.txt" <<'EOF'
 201 -
 420 !ESCAPE
 430 -
+# then the title menu stays idle until its demo starts (DEMO1.REC)
 EOF
 chmod -R a+rX "$WORK"
 as_other=""
@@ -106,4 +113,4 @@ results=$(echo "$cases" | xargs -P "$JOBS" -L 1 sh "$0" --case)
 echo "$results"
 failed=$(echo "$results" | grep -c '^FAIL' || true)
 echo "corrupt assets: $total cases, $((total - failed)) passed, $failed failed"
-[ "$failed" -eq 0 ]
+[ "$failed" -eq 0 ] || { trap - EXIT; exit 1; }  # the failed cases stay in $WORK
