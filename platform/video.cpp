@@ -107,32 +107,61 @@ constexpr int MaskedRowWidth = 32;
 
 // Copies the n bytes that are not the key, in 16-, 8- or 4-byte steps, the
 // last step overlapping the one before (blending a byte twice gives the
-// same byte), and one by one below 4.
+// same byte), and one by one below 4. Every step reads the target before
+// any overlapping step writes it: a read that half covers a write just made
+// cannot be forwarded from the store and waits for it, which cost more than
+// the whole copy.
+template <class Lanes>
+inline Lanes Blend(const std::uint8_t* in, const std::uint8_t* out, std::uint8_t key) {
+  Lanes a, b;
+  std::memcpy(&a, in, sizeof a);
+  std::memcpy(&b, out, sizeof b);
+  return a == (Lanes{} + key) ? b : a;
+}
+
+template <class Lanes>
+inline void Put(std::uint8_t* out, const Lanes& lanes) {
+  std::memcpy(out, &lanes, sizeof lanes);
+}
+
+template <class Lanes>
+inline void BlendPair(std::uint8_t* out, const std::uint8_t* in, int n, std::uint8_t key) {
+  const Lanes head = Blend<Lanes>(in, out, key);
+  const Lanes tail = Blend<Lanes>(in + n - sizeof(Lanes), out + n - sizeof(Lanes), key);
+  Put(out, head);
+  Put(out + n - sizeof(Lanes), tail);
+}
+
 inline void CopyKeyed(std::uint8_t* out, const std::uint8_t* in, int n, std::uint8_t key) {
-  auto blend = [out, in, key](auto lanes, int at) {
-    using Lanes = decltype(lanes);
-    Lanes a, b;
-    std::memcpy(&a, in + at, sizeof a);
-    std::memcpy(&b, out + at, sizeof b);
-    b = a == (Lanes{} + key) ? b : a;
-    std::memcpy(out + at, &b, sizeof b);
-  };
   typedef std::uint8_t Lanes16 __attribute__((vector_size(16)));
   typedef std::uint8_t Lanes8 __attribute__((vector_size(8)));
   typedef std::uint8_t Lanes4 __attribute__((vector_size(4)));
   if (n >= 16) {
-    for (int i = 0; i < n - 16; i += 16) blend(Lanes16{}, i);
-    blend(Lanes16{}, n - 16);
+    const Lanes16 tail = Blend<Lanes16>(in + n - 16, out + n - 16, key);
+    for (int i = 0; i < n - 16; i += 16) Put(out + i, Blend<Lanes16>(in + i, out + i, key));
+    Put(out + n - 16, tail);
   } else if (n >= 8) {
-    blend(Lanes8{}, 0);
-    blend(Lanes8{}, n - 8);
+    BlendPair<Lanes8>(out, in, n, key);
   } else if (n >= 4) {
-    blend(Lanes4{}, 0);
-    blend(Lanes4{}, n - 4);
+    BlendPair<Lanes4>(out, in, n, key);
   } else {
     for (int i = 0; i < n; ++i)
       if (in[i] != key) out[i] = in[i];
   }
+}
+
+// Copies the n bytes (1 to 16) of a narrow row that are not the key in one
+// step of 8 or 16 bytes: the lanes past n keep the target's own bytes. It
+// reads and writes up to 16 bytes from each start, so the caller makes sure
+// both surfaces hold them. One store a row of the same width and place lets
+// the next sprite drawn over it (a stream of shots) read it straight back.
+template <class Lanes>
+inline void BlendNarrow(std::uint8_t* out, const std::uint8_t* in, const Lanes& inside, std::uint8_t key) {
+  Lanes a, b;
+  std::memcpy(&a, in, sizeof a);
+  std::memcpy(&b, out, sizeof b);
+  b = (a != (Lanes{} + key)) & inside ? a : b;
+  std::memcpy(out, &b, sizeof b);
 }
 
 // The unscaled copy of s to d (target pixels [x0, x1) x [y0, y1)): each row
@@ -146,7 +175,9 @@ void CopyStraight(Surface* target, const Box& d, const Surface* source, const Bo
   const std::int64_t wya = std::max<std::int64_t>(y0, shiftY), wyb = std::min<std::int64_t>(y1, shiftY + source->height);
   if (wxa >= wxb || wya >= wyb) return;
   // Now inside both surfaces, so everything fits an int.
-  const int xa = static_cast<int>(wxa), xb = static_cast<int>(wxb), ya = static_cast<int>(wya), yb = static_cast<int>(wyb);
+  const int xa = static_cast<int>(wxa), xb = static_cast<int>(wxb);
+  int ya = static_cast<int>(wya);
+  const int yb = static_cast<int>(wyb);
   const int ca = static_cast<int>(wxa - shiftX), cb = static_cast<int>(wxb - shiftX);  // source columns drawn
   const int dx = ca - xa, dy = static_cast<int>(wya - shiftY) - ya;                     // source = target + (dx, dy)
   const size_t inPitch = source->pitch, outPitch = target->pitch;
@@ -159,6 +190,31 @@ void CopyStraight(Surface* target, const Box& d, const Surface* source, const Bo
   if (source->keyRunsKey != key) MakeKeyRuns(source, key);
   const std::uint32_t* runs = source->keyRuns.data();
   const bool whole = ca == 0 && cb == source->width;
+  const int n = cb - ca;
+  if (n <= 16) {
+    // Whole steps fit every row but those at the very end of a surface
+    // (a small picture's last row): those go through the run-length copy.
+    typedef std::uint8_t Lanes16 __attribute__((vector_size(16)));
+    typedef std::uint8_t Lanes8 __attribute__((vector_size(8)));
+    const size_t step = n <= 8 ? 8 : 16;
+    const std::uint8_t* inEnd = source->pixels.data() + source->pixels.size();
+    const std::uint8_t* outEnd = target->pixels.data() + target->pixels.size();
+    int yStep = yb;
+    while (yStep > ya && (in + (yStep - 1 - ya) * inPitch + ca + step > inEnd ||
+                          out + (yStep - 1 - ya) * outPitch + (ca - dx) + step > outEnd))
+      --yStep;
+    const std::uint8_t k = static_cast<std::uint8_t>(key);
+    if (step == 8) {
+      const Lanes8 inside = Lanes8{0, 1, 2, 3, 4, 5, 6, 7} < static_cast<std::uint8_t>(n);
+      for (; ya < yStep; ++ya, in += inPitch, out += outPitch) BlendNarrow(out + (ca - dx), in + ca, inside, k);
+    } else {
+      const Lanes16 inside =
+          Lanes16{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15} < static_cast<std::uint8_t>(n);
+      for (; ya < yStep; ++ya, in += inPitch, out += outPitch) BlendNarrow(out + (ca - dx), in + ca, inside, k);
+    }
+    for (; ya < yb; ++ya, in += inPitch, out += outPitch) CopyKeyed(out + (ca - dx), in + ca, n, k);
+    return;
+  }
   // The pixel of source column c goes to out[c - dx].
   for (int y = ya; y < yb; ++y, in += inPitch, out += outPitch) {
     const std::uint32_t* run = runs + runs[y + dy];
