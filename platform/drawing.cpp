@@ -141,17 +141,34 @@ Result DrawText(DrawContext* context, int x, int y, const char* text, int length
   if (line.empty()) return ResultOk;
   const std::uint8_t ink = MapColour(surface, context->colour);
   const std::uint8_t paper = context->transparent ? 0 : MapColour(surface, Rgb(255, 255, 255));
-  // Surface coordinates in 64 bits: text at INT_MAX must not wrap round.
-  for (int j = 0; j < glyphs->height; ++j) {
-    const std::int64_t ty = std::int64_t{y} + j;
-    if (ty < 0 || ty >= surface->height) continue;
-    const std::uint8_t* row = glyphs->ink.data() + static_cast<size_t>(j) * glyphs->width;
-    std::uint8_t* out = surface->pixels.data() + static_cast<size_t>(ty) * surface->pitch;
-    for (int i = 0; i < glyphs->width; ++i) {
-      const std::int64_t tx = std::int64_t{x} + i;
-      if (tx < 0 || tx >= surface->width) continue;
-      if (row[i] != 0) out[tx] = ink;
-      else if (!context->transparent) out[tx] = paper;
+  // The columns and rows inside the surface, worked in 64 bits: text at
+  // INT_MAX must not wrap round.
+  const std::int64_t left = std::max<std::int64_t>(0, -std::int64_t{x});
+  const std::int64_t right = std::min<std::int64_t>(glyphs->width, std::int64_t{surface->width} - x);
+  const std::int64_t top = std::max<std::int64_t>(0, -std::int64_t{y});
+  const std::int64_t bottom = std::min<std::int64_t>(glyphs->height, std::int64_t{surface->height} - y);
+  const bool transparent = context->transparent;
+  const std::int64_t n = right - left;
+  for (std::int64_t j = top; n > 0 && j < bottom; ++j) {
+    const std::uint8_t* row = glyphs->ink.data() + static_cast<size_t>(j * glyphs->width + left);
+    std::uint8_t* out = surface->pixels.data() + static_cast<size_t>((y + j) * surface->pitch + x + left);
+    std::int64_t i = 0;
+    // Sixteen pixels at a time, then one by one.
+    typedef std::uint8_t Lanes __attribute__((vector_size(16)));
+    for (; i + 16 <= n; i += 16) {
+      Lanes mask, under;
+      std::memcpy(&mask, row + i, 16);
+      if (transparent) {
+        std::memcpy(&under, out + i, 16);
+      } else {
+        under = Lanes{} + paper;
+      }
+      const Lanes drawn = mask != 0 ? Lanes{} + ink : under;
+      std::memcpy(out + i, &drawn, 16);
+    }
+    for (; i < n; ++i) {
+      if (row[i] != 0) out[i] = ink;
+      else if (!transparent) out[i] = paper;
     }
   }
   NoteChange(surface);

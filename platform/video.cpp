@@ -156,80 +156,93 @@ inline void CopyKeyed(std::uint8_t* out, const std::uint8_t* in, int n, std::uin
 // both surfaces hold them. One store a row of the same width and place lets
 // the next sprite drawn over it (a stream of shots) read it straight back.
 template <class Lanes>
-inline void BlendNarrow(std::uint8_t* out, const std::uint8_t* in, const Lanes& inside, std::uint8_t key) {
+inline void BlendNarrow(std::uint8_t* out, const std::uint8_t* in, const Lanes& outside, std::uint8_t key) {
   Lanes a, b;
   std::memcpy(&a, in, sizeof a);
   std::memcpy(&b, out, sizeof b);
-  b = (a != (Lanes{} + key)) & inside ? a : b;
+  b = (a == (Lanes{} + key)) | outside ? b : a;
   std::memcpy(out, &b, sizeof b);
 }
 
-// The unscaled copy of s to d (target pixels [x0, x1) x [y0, y1)): each row
-// is one run, or under a key the row's opaque runs, so keyed pixels are
-// never even read.
-void CopyStraight(Surface* target, const Box& d, const Surface* source, const Box& s, int x0, int x1, int y0,
-                  int y1, int key) {
-  // Target columns and rows whose source pixel is inside the source.
-  const std::int64_t shiftX = d.left - s.left, shiftY = d.top - s.top;  // target = source + shift
-  const std::int64_t wxa = std::max<std::int64_t>(x0, shiftX), wxb = std::min<std::int64_t>(x1, shiftX + source->width);
-  const std::int64_t wya = std::max<std::int64_t>(y0, shiftY), wyb = std::min<std::int64_t>(y1, shiftY + source->height);
-  if (wxa >= wxb || wya >= wyb) return;
-  // Now inside both surfaces, so everything fits an int.
-  const int xa = static_cast<int>(wxa), xb = static_cast<int>(wxb);
-  int ya = static_cast<int>(wya);
-  const int yb = static_cast<int>(wyb);
-  const int ca = static_cast<int>(wxa - shiftX), cb = static_cast<int>(wxb - shiftX);  // source columns drawn
-  const int dx = ca - xa, dy = static_cast<int>(wya - shiftY) - ya;                     // source = target + (dx, dy)
+// The part of an unscaled copy that lies inside both surfaces: w x h pixels
+// from source (sx, sy) to target (tx, ty).
+struct CopyWindow {
+  int sx = 0, sy = 0, tx = 0, ty = 0, w = 0, h = 0;
+};
+
+// Cuts source rectangle s, put with its top left corner at target point
+// (x, y), to both surfaces; false when nothing is left. The sides come in
+// as 32-bit values, so their sums cannot overflow 64 bits.
+bool CutStraight(const Surface* target, std::int64_t x, std::int64_t y, const Surface* source, const Box& s,
+                 CopyWindow* window) {
+  std::int64_t left = s.left, top = s.top, right = s.right, bottom = s.bottom;
+  if (left < 0) x -= left, left = 0;
+  if (top < 0) y -= top, top = 0;
+  if (x < 0) left -= x, x = 0;
+  if (y < 0) top -= y, y = 0;
+  right = std::min({right, std::int64_t{source->width}, left + target->width - x});
+  bottom = std::min({bottom, std::int64_t{source->height}, top + target->height - y});
+  if (left >= right || top >= bottom) return false;
+  *window = CopyWindow{static_cast<int>(left), static_cast<int>(top), static_cast<int>(x),
+                   static_cast<int>(y), static_cast<int>(right - left), static_cast<int>(bottom - top)};
+  return true;
+}
+
+// The unscaled copy of a window between two surfaces: each row is one run,
+// or under a key the row's opaque runs, so keyed pixels are never even read.
+void CopyStraight(Surface* target, const Surface* source, const CopyWindow& window, int key) {
   const size_t inPitch = source->pitch, outPitch = target->pitch;
-  const std::uint8_t* in = source->pixels.data() + (ya + dy) * inPitch;
-  std::uint8_t* out = target->pixels.data() + ya * outPitch;
+  const int n = window.w;
+  const std::uint8_t* in = source->pixels.data() + window.sy * inPitch + window.sx;
+  std::uint8_t* out = target->pixels.data() + window.ty * outPitch + window.tx;
   if (key < 0) {
-    for (int y = ya; y < yb; ++y, in += inPitch, out += outPitch) std::memcpy(out + xa, in + ca, xb - xa);
+    for (int y = 0; y < window.h; ++y, in += inPitch, out += outPitch) std::memcpy(out, in, n);
     return;
   }
-  if (source->keyRunsKey != key) MakeKeyRuns(source, key);
-  const std::uint32_t* runs = source->keyRuns.data();
-  const bool whole = ca == 0 && cb == source->width;
-  const int n = cb - ca;
+  const std::uint8_t k = static_cast<std::uint8_t>(key);
+  int y = 0;
   if (n <= 16) {
     // Whole steps fit every row but those at the very end of a surface
-    // (a small picture's last row): those go through the run-length copy.
+    // (a small picture's last row): those go through the byte-wise copy.
     typedef std::uint8_t Lanes16 __attribute__((vector_size(16)));
     typedef std::uint8_t Lanes8 __attribute__((vector_size(8)));
     const size_t step = n <= 8 ? 8 : 16;
     const std::uint8_t* inEnd = source->pixels.data() + source->pixels.size();
     const std::uint8_t* outEnd = target->pixels.data() + target->pixels.size();
-    int yStep = yb;
-    while (yStep > ya && (in + (yStep - 1 - ya) * inPitch + ca + step > inEnd ||
-                          out + (yStep - 1 - ya) * outPitch + (ca - dx) + step > outEnd))
-      --yStep;
-    const std::uint8_t k = static_cast<std::uint8_t>(key);
+    int rows = window.h;
+    while (rows > 0 && (in + (rows - 1) * inPitch + step > inEnd || out + (rows - 1) * outPitch + step > outEnd))
+      --rows;
     if (step == 8) {
-      const Lanes8 inside = Lanes8{0, 1, 2, 3, 4, 5, 6, 7} < static_cast<std::uint8_t>(n);
-      for (; ya < yStep; ++ya, in += inPitch, out += outPitch) BlendNarrow(out + (ca - dx), in + ca, inside, k);
+      const Lanes8 outside = Lanes8{0, 1, 2, 3, 4, 5, 6, 7} >= static_cast<std::uint8_t>(n);
+      for (; y < rows; ++y, in += inPitch, out += outPitch) BlendNarrow(out, in, outside, k);
     } else {
-      const Lanes16 inside =
-          Lanes16{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15} < static_cast<std::uint8_t>(n);
-      for (; ya < yStep; ++ya, in += inPitch, out += outPitch) BlendNarrow(out + (ca - dx), in + ca, inside, k);
+      const Lanes16 outside =
+          Lanes16{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15} >= static_cast<std::uint8_t>(n);
+      for (; y < rows; ++y, in += inPitch, out += outPitch) BlendNarrow(out, in, outside, k);
     }
-    for (; ya < yb; ++ya, in += inPitch, out += outPitch) CopyKeyed(out + (ca - dx), in + ca, n, k);
+    for (; y < window.h; ++y, in += inPitch, out += outPitch) CopyKeyed(out, in, n, k);
     return;
   }
-  // The pixel of source column c goes to out[c - dx].
-  for (int y = ya; y < yb; ++y, in += inPitch, out += outPitch) {
-    const std::uint32_t* run = runs + runs[y + dy];
-    const std::uint32_t* end = runs + runs[y + dy + 1];
+  if (source->keyRunsKey != key) MakeKeyRuns(source, key);
+  const std::uint32_t* runs = source->keyRuns.data();
+  const int ca = window.sx, cb = window.sx + n;  // source columns drawn
+  const bool whole = ca == 0 && cb == source->width;
+  // in and out now point at the row's first column; the pixel of source
+  // column c goes to out[c - ca].
+  for (; y < window.h; ++y, in += inPitch, out += outPitch) {
+    const std::uint32_t* run = runs + runs[window.sy + y];
+    const std::uint32_t* end = runs + runs[window.sy + y + 1];
     // A narrow row, or one of many short runs (a checkerboard shadow), goes
     // faster as one pass that keeps the target's pixel wherever the source
     // has the key.
-    if (cb - ca <= MaskedRowWidth || (end - run) * 4 > cb - ca) {
-      CopyKeyed(out + (ca - dx), in + ca, cb - ca, static_cast<std::uint8_t>(key));
+    if (n <= MaskedRowWidth || (end - run) * 4 > n) {
+      CopyKeyed(out, in, n, k);
       continue;
     }
     if (whole) {
       for (; run != end; ++run) {
         const int start = static_cast<int>(*run >> 16);
-        CopyRun(out + (start - dx), in + start, static_cast<int>(*run & 0xFFFF));
+        CopyRun(out + start, in + start, static_cast<int>(*run & 0xFFFF));
       }
       continue;
     }
@@ -238,9 +251,19 @@ void CopyStraight(Surface* target, const Box& d, const Surface* source, const Bo
       if (stop <= ca) continue;
       if (start >= cb) break;
       const int a = std::max(start, ca), b = std::min(stop, cb);
-      CopyRun(out + (a - dx), in + a, b - a);
+      CopyRun(out + (a - ca), in + (a - ca), b - a);
     }
   }
+}
+
+// Unscaled, unmirrored copies between two surfaces, every sprite blit, go
+// through CopyStraight (run starts and lengths are 16 bits).
+bool IsStraight(const Surface* target, const Surface* source, std::uint32_t flags) {
+  return !(flags & (CopyMirrorLeftRight | CopyMirrorUpDown)) && source != target && source->width <= 0xFFFF;
+}
+
+int KeyOf(const Surface* source, std::uint32_t flags) {
+  return (flags & CopySourceColourKey) ? source->colourKey : -1;
 }
 
 // Copies source rectangle s onto target rectangle d, stretched with nearest
@@ -258,10 +281,9 @@ void CopyPixels(Surface* target, const Box& d, const Surface* source, const Box&
   const int y0 = static_cast<int>(std::max<std::int64_t>(d.top, 0));
   const int y1 = static_cast<int>(std::min<std::int64_t>(d.bottom, target->height));
 
-  // Unscaled, unmirrored copies between two surfaces: every sprite blit.
-  if (sw == dw && sh == dh && !(flags & (CopyMirrorLeftRight | CopyMirrorUpDown)) && source != target &&
-      source->width <= 0xFFFF) {  // run starts and lengths are 16 bits
-    CopyStraight(target, d, source, s, x0, x1, y0, y1, (flags & CopySourceColourKey) ? source->colourKey : -1);
+  if (sw == dw && sh == dh && IsStraight(target, source, flags)) {
+    CopyWindow window;
+    if (CutStraight(target, d.left, d.top, source, s, &window)) CopyStraight(target, source, window, KeyOf(source, flags));
     return;
   }
 
@@ -419,8 +441,13 @@ Result CopyToPoint(Surface* target, int x, int y, Surface* source, const Rect* s
   if (Result r = Usable(source); r != ResultOk) return r;
   const Box s = sourceRect ? BoxOf(*sourceRect) : WholeOf(source);
   if (s.right <= s.left || s.bottom <= s.top) return ResultOk;
-  const Box d{x, y, x + (s.right - s.left), y + (s.bottom - s.top)};
-  CopyPixels(target, d, source, s, flags);
+  if (IsStraight(target, source, flags)) {
+    DropKeyRuns(target);
+    CopyWindow window;
+    if (CutStraight(target, x, y, source, s, &window)) CopyStraight(target, source, window, KeyOf(source, flags));
+  } else {
+    CopyPixels(target, Box{x, y, x + (s.right - s.left), y + (s.bottom - s.top)}, source, s, flags);
+  }
   NoteChange(target);
   return ResultOk;
 }
