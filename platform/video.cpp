@@ -155,6 +155,47 @@ inline void CopyKeyed(std::uint8_t* out, const std::uint8_t* in, int n, std::uin
 // reads and writes up to 16 bytes from each start, so the caller makes sure
 // both surfaces hold them. One store a row of the same width and place lets
 // the next sprite drawn over it (a stream of shots) read it straight back.
+typedef std::uint8_t Lanes16 __attribute__((vector_size(16)));
+typedef std::uint8_t Lanes8 __attribute__((vector_size(8)));
+
+// For a narrow row of n bytes, the lanes of a step that lie past it: for n
+// up to 8 twice over (a step covers two rows), else once.
+// And for a step that ends with the row, the lanes before it.
+struct NarrowMasks {
+  std::uint8_t outside[17][16];
+  std::uint8_t before[17][16];
+  constexpr NarrowMasks() : outside{}, before{} {
+    for (int n = 0; n <= 16; ++n) {
+      const int step = n <= 8 ? 8 : 16;
+      for (int i = 0; i < 16; ++i) {
+        outside[n][i] = (n <= 8 ? i % 8 : i) >= n ? 0xFF : 0;
+        before[n][i] = i < step - n ? 0xFF : 0;
+      }
+    }
+  }
+};
+constexpr NarrowMasks NarrowMaskTable;
+constexpr const std::uint8_t (&NarrowOutside)[17][16] = NarrowMaskTable.outside;
+constexpr const std::uint8_t (&NarrowBefore)[17][16] = NarrowMaskTable.before;
+
+// BlendNarrow on two rows of up to 8 bytes at once.
+inline void BlendNarrowRows(std::uint8_t* out, size_t outPitch, const std::uint8_t* in, size_t inPitch,
+                            const std::uint8_t __attribute__((vector_size(16))) & outside, std::uint8_t key) {
+  typedef std::uint64_t Words __attribute__((vector_size(16)));
+  typedef std::uint8_t Lanes __attribute__((vector_size(16)));
+  std::uint64_t a0, a1, b0, b1;
+  std::memcpy(&a0, in, 8);
+  std::memcpy(&a1, in + inPitch, 8);
+  std::memcpy(&b0, out, 8);
+  std::memcpy(&b1, out + outPitch, 8);
+  const Lanes a = reinterpret_cast<Lanes>(Words{a0, a1});
+  const Lanes b = reinterpret_cast<Lanes>(Words{b0, b1});
+  const Words drawn = reinterpret_cast<Words>((a == (Lanes{} + key)) | outside ? b : a);
+  const std::uint64_t d0 = drawn[0], d1 = drawn[1];
+  std::memcpy(out, &d0, 8);
+  std::memcpy(out + outPitch, &d1, 8);
+}
+
 template <class Lanes>
 inline void BlendNarrow(std::uint8_t* out, const std::uint8_t* in, const Lanes& outside, std::uint8_t key) {
   Lanes a, b;
@@ -173,7 +214,7 @@ struct CopyWindow {
 // Cuts source rectangle s, put with its top left corner at target point
 // (x, y), to both surfaces; false when nothing is left. The sides come in
 // as 32-bit values, so their sums cannot overflow 64 bits.
-bool CutStraight(const Surface* target, std::int64_t x, std::int64_t y, const Surface* source, const Box& s,
+[[gnu::always_inline]] inline bool CutStraight(const Surface* target, std::int64_t x, std::int64_t y, const Surface* source, const Box& s,
                  CopyWindow* window) {
   std::int64_t left = s.left, top = s.top, right = s.right, bottom = s.bottom;
   if (left < 0) x -= left, left = 0;
@@ -190,7 +231,66 @@ bool CutStraight(const Surface* target, std::int64_t x, std::int64_t y, const Su
 
 // The unscaled copy of a window between two surfaces: each row is one run,
 // or under a key the row's opaque runs, so keyed pixels are never even read.
-void CopyStraight(Surface* target, const Surface* source, const CopyWindow& window, int key) {
+// The keyed copy of a window at most 16 pixels wide: a shot, a coin, a
+// narrow shadow.
+[[gnu::always_inline]] inline void CopyNarrowKeyed(Surface* target, const Surface* source, const CopyWindow& window,
+                                                   std::uint8_t k) {
+  const size_t inPitch = source->pitch, outPitch = target->pitch;
+  const int n = window.w;
+  const std::uint8_t* in = source->pixels.data() + window.sy * inPitch + window.sx;
+  std::uint8_t* out = target->pixels.data() + window.ty * outPitch + window.tx;
+  int y = 0;
+  // Whole steps fit every row but those at the very end of a surface
+  // (a small picture's last row): those go through the byte-wise copy.
+  const size_t step = n <= 8 ? 8 : 16;
+  const std::uint8_t* inEnd = source->pixels.data() + source->pixels.size();
+  const std::uint8_t* outEnd = target->pixels.data() + target->pixels.size();
+  int rows = window.h;
+  // Whether a whole step from row r stays inside both surfaces.
+  auto fits = [&](int r) {
+    return static_cast<size_t>(inEnd - in) >= r * inPitch + step && static_cast<size_t>(outEnd - out) >= r * outPitch + step;
+  };
+  if (!fits(rows - 1)) {
+    --rows;  // most often only the last row of a small picture
+    while (rows > 0 && !fits(rows - 1)) --rows;
+  }
+  Lanes16 outside;
+  std::memcpy(&outside, NarrowOutside[n], 16);
+  if (step == 8) {
+    for (; y + 1 < rows; y += 2, in += 2 * inPitch, out += 2 * outPitch)
+      BlendNarrowRows(out, outPitch, in, inPitch, outside, k);
+    if (y < rows) {
+      Lanes8 half;
+      std::memcpy(&half, NarrowOutside[n], 8);
+      BlendNarrow(out, in, half, k);
+      ++y, in += inPitch, out += outPitch;
+    }
+  } else {
+    for (; y < rows; ++y, in += inPitch, out += outPitch) BlendNarrow(out, in, outside, k);
+  }
+  // The rows left end where their surface ends: a step that ends with the
+  // row, reaching back before it, still fits where the surfaces hold it.
+  const std::uint8_t* inStart = source->pixels.data();
+  const std::uint8_t* outStart = target->pixels.data();
+  for (; y < window.h; ++y, in += inPitch, out += outPitch) {
+    const int back = static_cast<int>(step) - n;
+    if (in - inStart >= back && out - outStart >= back) {
+      if (step == 8) {
+        Lanes8 before;
+        std::memcpy(&before, NarrowBefore[n], 8);
+        BlendNarrow(out - back, in - back, before, k);
+      } else {
+        Lanes16 before;
+        std::memcpy(&before, NarrowBefore[n], 16);
+        BlendNarrow(out - back, in - back, before, k);
+      }
+    } else {
+      CopyKeyed(out, in, n, k);
+    }
+  }
+}
+
+[[gnu::noinline]] void CopyStraight(Surface* target, const Surface* source, const CopyWindow& window, int key) {
   const size_t inPitch = source->pitch, outPitch = target->pitch;
   const int n = window.w;
   const std::uint8_t* in = source->pixels.data() + window.sy * inPitch + window.sx;
@@ -201,28 +301,6 @@ void CopyStraight(Surface* target, const Surface* source, const CopyWindow& wind
   }
   const std::uint8_t k = static_cast<std::uint8_t>(key);
   int y = 0;
-  if (n <= 16) {
-    // Whole steps fit every row but those at the very end of a surface
-    // (a small picture's last row): those go through the byte-wise copy.
-    typedef std::uint8_t Lanes16 __attribute__((vector_size(16)));
-    typedef std::uint8_t Lanes8 __attribute__((vector_size(8)));
-    const size_t step = n <= 8 ? 8 : 16;
-    const std::uint8_t* inEnd = source->pixels.data() + source->pixels.size();
-    const std::uint8_t* outEnd = target->pixels.data() + target->pixels.size();
-    int rows = window.h;
-    while (rows > 0 && (in + (rows - 1) * inPitch + step > inEnd || out + (rows - 1) * outPitch + step > outEnd))
-      --rows;
-    if (step == 8) {
-      const Lanes8 outside = Lanes8{0, 1, 2, 3, 4, 5, 6, 7} >= static_cast<std::uint8_t>(n);
-      for (; y < rows; ++y, in += inPitch, out += outPitch) BlendNarrow(out, in, outside, k);
-    } else {
-      const Lanes16 outside =
-          Lanes16{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15} >= static_cast<std::uint8_t>(n);
-      for (; y < rows; ++y, in += inPitch, out += outPitch) BlendNarrow(out, in, outside, k);
-    }
-    for (; y < window.h; ++y, in += inPitch, out += outPitch) CopyKeyed(out, in, n, k);
-    return;
-  }
   if (source->keyRunsKey != key) MakeKeyRuns(source, key);
   const std::uint32_t* runs = source->keyRuns.data();
   const int ca = window.sx, cb = window.sx + n;  // source columns drawn
@@ -435,20 +513,57 @@ Result SetColourKey(Surface* surface, int key) {
 
 // --- copies and fills --------------------------------------------------
 
+namespace {
+
+// What CopyToPoint and CopyToPointWithin share, once the checks are done:
+// source rectangle s (not empty) to point (x, y) of the target.
+[[gnu::always_inline]] inline void CopyBoxToPoint(Surface* target, std::int64_t x, std::int64_t y, Surface* source, const Box& s,
+                    std::uint32_t flags) {
+  if (IsStraight(target, source, flags)) {
+    DropKeyRuns(target);
+    CopyWindow window;
+    if (CutStraight(target, x, y, source, s, &window)) {
+      const int key = KeyOf(source, flags);
+      if (key >= 0 && window.w <= 16) {
+        CopyNarrowKeyed(target, source, window, static_cast<std::uint8_t>(key));
+      } else {
+        CopyStraight(target, source, window, key);
+      }
+    }
+  } else {
+    CopyPixels(target, Box{x, y, x + (s.right - s.left), y + (s.bottom - s.top)}, source, s, flags);
+  }
+  NoteChange(target);
+}
+
+}  // namespace
+
 Result CopyToPoint(Surface* target, int x, int y, Surface* source, const Rect* sourceRect,
                    std::uint32_t flags) {
   if (Result r = Usable(target); r != ResultOk) return r;
   if (Result r = Usable(source); r != ResultOk) return r;
   const Box s = sourceRect ? BoxOf(*sourceRect) : WholeOf(source);
   if (s.right <= s.left || s.bottom <= s.top) return ResultOk;
-  if (IsStraight(target, source, flags)) {
-    DropKeyRuns(target);
-    CopyWindow window;
-    if (CutStraight(target, x, y, source, s, &window)) CopyStraight(target, source, window, KeyOf(source, flags));
-  } else {
-    CopyPixels(target, Box{x, y, x + (s.right - s.left), y + (s.bottom - s.top)}, source, s, flags);
-  }
-  NoteChange(target);
+  CopyBoxToPoint(target, x, y, source, s, flags);
+  return ResultOk;
+}
+
+Result CopyToPointWithin(Surface* target, int x, int y, Surface* source, const Rect& sourceRect, const Rect& clip,
+                         std::uint32_t flags) {
+  if (target == nullptr || source == nullptr) return ResultInvalidArgument;
+  // The rectangle moves with the point where the point lies before the
+  // clip's left or top side, and loses what reaches past its right or
+  // bottom side; worked in 64 bits so that far-off points cannot overflow.
+  std::int64_t px = x, py = y;
+  Box s = BoxOf(sourceRect);
+  if (px < clip.left) s.left += clip.left - px, px = clip.left;
+  if (px + (s.right - s.left) > clip.right) s.right = s.left + clip.right - px;
+  if (py < clip.top) s.top += clip.top - py, py = clip.top;
+  if (py + (s.bottom - s.top) > clip.bottom) s.bottom = s.top + clip.bottom - py;
+  if (s.right <= s.left || s.bottom <= s.top) return ResultOk;
+  if (Result r = Usable(target); r != ResultOk) return r;
+  if (Result r = Usable(source); r != ResultOk) return r;
+  CopyBoxToPoint(target, px, py, source, s, flags);
   return ResultOk;
 }
 

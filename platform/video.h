@@ -89,6 +89,10 @@ enum CopyFlags : std::uint32_t {
 // answers ResultOk; parts outside either surface are cut.
 Result CopyToPoint(Surface* target, int x, int y, Surface* source, const Rect* sourceRect,
                    std::uint32_t flags);
+// CopyToPoint cut first to clip, a rectangle of the target: when nothing of
+// the source rectangle is left inside it, it answers ResultOk at once.
+Result CopyToPointWithin(Surface* target, int x, int y, Surface* source, const Rect& sourceRect, const Rect& clip,
+                         std::uint32_t flags);
 // Copies source (null: whole) onto target's rectangle (null: whole),
 // stretched with nearest sampling, mirrored by the flags.
 Result CopyToRect(Surface* target, const Rect* targetRect, Surface* source, const Rect* sourceRect,

@@ -141,10 +141,8 @@ Result Sprite::CopyAt(std::int32_t x, std::int32_t y, Sprite* target, bool clipp
     return AfterBlit(platform::CopyToPoint(target->surface.get(), x, y, surface.get(), nullptr,
                                            flags));
   }
-  Rect r = sourceRect;
-  ClipToRect(x, y, r, display ? display->clipRect : SurfaceBounds(target->surface.get()));
-  if (Empty(r)) return ResultOk;
-  return AfterBlit(platform::CopyToPoint(target->surface.get(), x, y, surface.get(), &r, flags));
+  const Rect clip = display ? display->clipRect : SurfaceBounds(target->surface.get());
+  return AfterBlit(platform::CopyToPointWithin(target->surface.get(), x, y, surface.get(), sourceRect, clip, flags));
 }
 
 Result Sprite::Blit(std::int32_t x, std::int32_t y, Sprite* target) {

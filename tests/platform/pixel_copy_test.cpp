@@ -262,13 +262,14 @@ TEST(KeyedRows, EveryWidthCopiesItsOpaquePixelsOnly) {
   VideoDevice* device = nullptr;
   ASSERT_EQ(CreateVideoDevice(&device), ResultOk);
   constexpr int TargetWidth = 80;
+  constexpr int Rows = 5;  // an odd number: rows go two at a time where they can
   for (int width = 1; width <= 70; ++width) {
     for (int pattern = 0; pattern < 3; ++pattern) {
       Surface* source = nullptr;
       Surface* target = nullptr;
-      ASSERT_EQ(CreateOffscreenSurface(device, width, 2, &source), ResultOk);
-      ASSERT_EQ(CreateOffscreenSurface(device, TargetWidth, 2, &target), ResultOk);
-      for (int y = 0; y < 2; ++y)
+      ASSERT_EQ(CreateOffscreenSurface(device, width, Rows, &source), ResultOk);
+      ASSERT_EQ(CreateOffscreenSurface(device, TargetWidth, Rows, &target), ResultOk);
+      for (int y = 0; y < Rows; ++y)
         for (int x = 0; x < width; ++x) {
           const bool keyed = pattern == 0 ? (x * 7 + y) % 5 == 0 : pattern == 1 ? (x + y) % 2 == 0 : x % 9 > 2;
           source->pixels[y * source->pitch + x] = keyed ? 0 : static_cast<std::uint8_t>(1 + (x * 13 + y * 5) % 200);
@@ -277,7 +278,7 @@ TEST(KeyedRows, EveryWidthCopiesItsOpaquePixelsOnly) {
       for (int at : {0, -3, TargetWidth - width + 2, TargetWidth / 2 - width / 2}) {
         std::fill(target->pixels.begin(), target->pixels.end(), 0xEE);
         ASSERT_EQ(CopyToPoint(target, at, 0, source, nullptr, CopySourceColourKey), ResultOk);
-        for (int y = 0; y < 2; ++y)
+        for (int y = 0; y < Rows; ++y)
           for (int x = 0; x < TargetWidth; ++x) {
             const int sx = x - at;
             const std::uint8_t in = sx >= 0 && sx < width ? source->pixels[y * source->pitch + sx] : 0;
