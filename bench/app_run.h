@@ -57,6 +57,19 @@ inline double ThreadMicroseconds() {
   return static_cast<double>(now.tv_sec) * 1e6 + static_cast<double>(now.tv_nsec) / 1e3;
 }
 
+// What reading ThreadMicroseconds itself adds to an interval between two
+// readings (a system call: about a microsecond here), as the median of
+// back-to-back pairs, so that a tick's figure is the tick's work alone.
+inline double ThreadClockOverhead() {
+  std::vector<double> pairs;
+  for (int i = 0; i < 2001; ++i) {
+    const double first = ThreadMicroseconds();
+    pairs.push_back(ThreadMicroseconds() - first);
+  }
+  std::nth_element(pairs.begin(), pairs.begin() + pairs.size() / 2, pairs.end());
+  return pairs[pairs.size() / 2];
+}
+
 // Plays: at tick 1 a game of `ships` ships starts; every tick each ship asks
 // to fire and keeps full energy, so the whole stage is played with shots,
 // explosions and coins on the screen. The run ends when the stage is over
@@ -68,6 +81,7 @@ struct StagePlay {
   // so that time the machine gives other programs (it is shared) is not
   // counted as the frame's.
   std::vector<double> frameMicroseconds;
+  double clockOverhead = 0;  // taken off each tick's figure (ThreadClockOverhead)
   double peakMegabytes = 0;
   bool stageEnded = false;
   double tickStart = 0;
@@ -90,7 +104,7 @@ struct StagePlay {
 
   static bool After(void* context, int tick) {
     auto* self = static_cast<StagePlay*>(context);
-    const double spent = ThreadMicroseconds() - self->tickStart;
+    const double spent = std::max(0.0, ThreadMicroseconds() - self->tickStart - self->clockOverhead);
     if (tick < 2) return true;
     if (!theGame || theGame->mode != ModeStage) {
       self->stageEnded = true;
@@ -104,6 +118,7 @@ struct StagePlay {
   }
 
   void Run() {
+    clockOverhead = ThreadClockOverhead();
     ProgramHooks hooks;
     hooks.context = this;
     hooks.beforeTick = &Before;

@@ -1,8 +1,9 @@
 // The whole first stage on the headless backend with two ships that fire on
 // every frame and never die: each stage frame's own work, as its thread's
-// processor time (controls, events, updates, collisions, drawing; the
-// pacing wait runs on the virtual clock and costs next to nothing), and the
-// resident memory while playing. The aims are a median under 40 us and
+// processor time (controls, events, updates, collisions, drawing, and the
+// pacing wait's readings of the virtual clock, a microsecond or two; what
+// reading the thread's clock itself costs is taken off), and the resident
+// memory while playing. The aims are a median under 40 us and
 // under 120 MB.
 #include <benchmark/benchmark.h>
 
@@ -26,6 +27,7 @@ void BM_WholeFirstStage(benchmark::State& state) {
   state.counters["frames"] = static_cast<double>(play.frameMicroseconds.size());
   state.counters["stage_cleared"] = play.stageEnded ? 1 : 0;
   state.counters["median_us"] = play.Percentile(0.5);
+  state.counters["clock_overhead_us"] = play.clockOverhead;
   state.counters["p90_us"] = play.Percentile(0.9);
   state.counters["max_us"] = play.Percentile(1.0);
   state.counters["peak_rss_MB"] = play.peakMegabytes;
