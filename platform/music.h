@@ -11,6 +11,9 @@
 // command, an alias not open, or a file that cannot be read answers a
 // non-zero code (ResultMusic... below).
 #pragma once
+#include <cstdint>
+#include <vector>
+
 #include "platform/results.h"
 #include "platform/window.h"
 
@@ -23,6 +26,14 @@ constexpr Result ResultMusicCannotOpen = 275;      // the file cannot be read or
 constexpr Result ResultMusicDuplicateAlias = 289;  // a piece is already open under that alias
 
 Result SendMusicCommand(const char* command, WindowHandle notifyWindow);
+
+// A piece the sequencer may read ahead, on the thread that opens the audio
+// device (OpenSoundAhead, which must come after), while the window comes
+// up. An open command for a file holding exactly these bytes then takes
+// what that reading gave, as if it had read the file itself just then; any
+// other open reads its file as ever. Headless and in the browser it does
+// nothing.
+void ReadMusicAhead(std::vector<std::uint8_t> piece);
 
 // The player's music volume, 0 to 100 percent (100 at start).
 void SetMusicLevel(int percent);

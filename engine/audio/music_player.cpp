@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "engine/audio/audio_activity.h"
@@ -34,6 +35,18 @@ int Send(const char* command, platform::WindowHandle notify) {
 }  // namespace
 
 MusicPlayer::MusicPlayer(platform::WindowHandle notifyWindow) : window(notifyWindow) {}
+
+void MusicPlayer::ReadAhead(const char* fileName, int packed) {
+  if (fileName == nullptr) return;
+  std::vector<std::uint8_t> bytes;
+  if (ReadWholeFile(fileName, bytes, packed == 1 ? MaxPackedSize : platform::MaxMidiBytes) != FileReadOk) return;
+  if (packed == 1) {
+    std::vector<std::uint8_t> expanded;
+    if (!ExpandPackedBytes(bytes.data(), bytes.size(), expanded)) return;
+    bytes.swap(expanded);
+  }
+  platform::ReadMusicAhead(std::move(bytes));
+}
 
 int MusicPlayer::Play(const char* fileName, int packed) {
   if (fileName == nullptr) return 0;

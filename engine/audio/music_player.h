@@ -13,6 +13,11 @@ class MusicPlayer {
  public:
   explicit MusicPlayer(platform::WindowHandle window);
 
+  // Hands the piece (expanded when packed) to the sequencer to read ahead,
+  // while the window comes up: the first Play of it then finds it read. A
+  // file that cannot be read is left to that Play to report.
+  static void ReadAhead(const char* fileName, int packed);
+
   // "close all", "open <file> type sequencer alias MUSIC", "play MUSIC from
   // 0 notify": 1 when all three succeeded, else 0 (also for a null name or a
   // name too long for the command).

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string>
 
+#include "engine/audio/music_player.h"
 #include "engine/files/asset_problems.h"
 #include "game/app/data_folder.h"
 #include "game/app/demo_player.h"
@@ -105,10 +106,12 @@ int InitApplication(const CommandLine& commandLine) {
   window.windowScale = settings.windowScale;
   window.vsync = settings.vsync;
   platform::SetWindowOptions(window);
+  // The audio device opens while the window comes up and the pictures load,
+  // and the sequencer reads the title music there meanwhile.
+  MusicPlayer::ReadAhead(TitleMenuMusic, 1);
+  platform::OpenSoundAhead();
   gameWindow = platform::CreateGameWindow(WindowName, WindowName);
   if (!gameWindow) return 0;
-  // The audio device opens while the window comes up and the pictures load.
-  platform::OpenSoundAhead();
   platform::ShowGameWindow(gameWindow);
 
   // Created empty (an old one is emptied) and held open for the warnings.

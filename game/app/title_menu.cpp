@@ -40,7 +40,7 @@ TitleMenu::TitleMenu(Game* owner) : game(owner) {
   selected = 0;
   entryCount = 0;
   for (const char* text : EntryTexts) entries[entryCount++] = text;
-  game->music->Play("MENU.MUS", Packed);
+  game->music->Play(TitleMenuMusic, Packed);
 }
 
 TitleMenu::~TitleMenu() = default;

@@ -9,6 +9,9 @@
 class Game;
 class Sprite;
 
+// The menu's music (packed), which the application has read ahead.
+constexpr const char* TitleMenuMusic = "MENU.MUS";
+
 class TitleMenu {
  public:
   static constexpr int MaxEntries = 24;

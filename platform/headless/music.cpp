@@ -110,6 +110,8 @@ Result SendMusicCommand(const char* command, WindowHandle notifyWindow) {
   }
 }
 
+void ReadMusicAhead(std::vector<std::uint8_t>) {}
+
 void SetMusicLevel(int) {}
 
 void PollAudioEvents() {

@@ -83,21 +83,27 @@ bool OpenDevice() {
 void OpenDeviceAhead() {
   if (Mix_OpenAudio(MixerRate, AUDIO_S16SYS, 2, MixerChunkFrames) == 0) {
     openedAhead = true;
-    return;
+  } else {
+    std::fprintf(stderr, NoDevice, SDL_GetError());
+    silentAhead = true;
+    openedAhead = SDL_AudioInit("dummy") == 0 && Mix_OpenAudio(MixerRate, AUDIO_S16SYS, 2, MixerChunkFrames) == 0;
+    if (!openedAhead) std::fprintf(stderr, NoSilentDriver, SDL_GetError());
   }
-  std::fprintf(stderr, NoDevice, SDL_GetError());
-  silentAhead = true;
-  openedAhead = SDL_AudioInit("dummy") == 0 && Mix_OpenAudio(MixerRate, AUDIO_S16SYS, 2, MixerChunkFrames) == 0;
-  if (!openedAhead) std::fprintf(stderr, NoSilentDriver, SDL_GetError());
+  if (openedAhead) ReadMusicAheadNow();
 }
 
 }  // namespace
 
 void OpenMixerAhead() {
   if (mixerOpen || opening.joinable()) return;
+  // This may be SDL's first start, before the window's: the backend sees to
+  // the signals itself (StartVideo).
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;  // OpenMixer tries again and says why
   opening = std::thread(OpenDeviceAhead);
 }
+
+bool MixerOpeningStarted() { return mixerOpen || opening.joinable(); }
 
 bool OpenMixer() {
   if (mixerOpen) return true;
@@ -136,6 +142,7 @@ void MixerUserAdded() { ++users; }
 void MixerUserReleased() {
   if (users > 0) --users;
   if (users == 0 && mixerOpen) {
+    DropMusicReadAhead();
     Mix_SetPostMix(nullptr, nullptr);
     Mix_CloseAudio();
     Mix_Quit();

@@ -13,8 +13,16 @@ constexpr int MixerChunkFrames = 1024;
 // game still runs.
 bool OpenMixer();
 // Starts opening the audio device on a thread of its own, which may take a
-// tenth of a second; OpenMixer then waits for it and finishes the opening.
+// tenth of a second, and has the sequencer read its piece ahead there once
+// the device is open; OpenMixer then waits for both and finishes the opening.
 void OpenMixerAhead();
+// True once the opening ahead has started (or the mixer is open).
+bool MixerOpeningStarted();
+// The sequencer's part of that (music.cpp): on the opening thread, once the
+// device is open, it reads the piece given to ReadMusicAhead; before the
+// mixer closes it lets go of that reading if no open took it.
+void ReadMusicAheadNow();
+void DropMusicReadAhead();
 // Closes it when neither sounds nor music use it any more.
 void MixerUserAdded();
 void MixerUserReleased();

@@ -85,6 +85,38 @@ void ReadSoundFontOnOneThread() {
   if (setThreads != nullptr) setThreads(1);
 }
 
+// The piece read ahead (ReadMusicAhead): its bytes are given on the main
+// thread before the opening thread starts, that thread reads them into
+// `music`, and the main thread looks at the result only once OpenMixer has
+// joined that thread.
+struct ReadAhead {
+  std::vector<unsigned char> data;
+  Mix_Music* music = nullptr;
+};
+ReadAhead readAhead;
+
+// The reading of the piece as Open does it; null when it cannot be read.
+Mix_Music* LoadPiece(const std::vector<unsigned char>& data) {
+  SDL_RWops* source = SDL_RWFromConstMem(data.data(), static_cast<int>(data.size()));
+  ReadSoundFontOnOneThread();
+  return source != nullptr ? Mix_LoadMUSType_RW(source, MUS_MID, 1) : nullptr;
+}
+
+// The reading ahead when it is of exactly these bytes, else null; whatever
+// was read ahead is let go either way, since only the first piece opened
+// can be the one the application meant.
+Mix_Music* TakeReadAhead(const std::vector<unsigned char>& data) {
+  Mix_Music* music = readAhead.music;
+  readAhead.music = nullptr;
+  if (music != nullptr && readAhead.data != data) {
+    Mix_FreeMusic(music);
+    music = nullptr;
+  }
+  readAhead.data.clear();
+  readAhead.data.shrink_to_fit();
+  return music;
+}
+
 void CloseSequencerIfIdle() {
   if (sequencerOpen && pieces.empty()) {
     sequencerOpen = false;
@@ -124,9 +156,8 @@ Result Open(const MusicCommand& c) {
   }
   if (!OpenSequencer()) return ResultMusicNoSequencer;
   piece->seconds = MidiDurationSeconds(piece->data.data(), piece->data.size());
-  SDL_RWops* source = SDL_RWFromConstMem(piece->data.data(), static_cast<int>(piece->data.size()));
-  ReadSoundFontOnOneThread();
-  piece->music = source != nullptr ? Mix_LoadMUSType_RW(source, MUS_MID, 1) : nullptr;
+  piece->music = TakeReadAhead(piece->data);
+  if (piece->music == nullptr) piece->music = LoadPiece(piece->data);
   if (piece->music == nullptr) {
     CloseSequencerIfIdle();
     return ResultMusicCannotOpen;
@@ -171,6 +202,31 @@ Result Play(Piece* piece, const MusicCommand& c, WindowHandle notifyWindow) {
 }
 
 }  // namespace
+
+void ReadMusicAhead(std::vector<std::uint8_t> piece) {
+  if (readAhead.music != nullptr || sdl::MixerOpeningStarted()) return;  // too late to hand over
+  readAhead.data.assign(piece.begin(), piece.end());
+}
+
+namespace sdl {
+
+void ReadMusicAheadNow() {
+  // As OpenSequencer and Open would have it: the sound font there, the MIDI
+  // decoder started, the piece a MIDI file of a size the sequencer takes.
+  if (readAhead.data.empty() || readAhead.data.size() > MaxMidiBytes ||
+      !LooksLikeMidi(readAhead.data.data(), readAhead.data.size()) || !SoundFontPresent())
+    return;
+  Mix_Init(MIX_INIT_MID);
+  Mix_SetSoundFonts(SoundFontPath);
+  readAhead.music = LoadPiece(readAhead.data);
+}
+
+void DropMusicReadAhead() {
+  if (readAhead.music != nullptr) Mix_FreeMusic(readAhead.music);
+  readAhead = ReadAhead();
+}
+
+}  // namespace sdl
 
 Result SendMusicCommand(const char* command, WindowHandle notifyWindow) {
   MusicCommand c;

@@ -129,6 +129,8 @@ Result SendMusicCommand(const char* command, WindowHandle notifyWindow) {
 
 EM_JS(void, nadir_music_level, (int percent), { Module.page.music.level(percent); });
 
+void ReadMusicAhead(std::vector<std::uint8_t>) {}
+
 void SetMusicLevel(int percent) { nadir_music_level(percent < 0 ? 0 : percent > 100 ? 100 : percent); }
 
 void PollAudioEvents() { CheckFinished(); }

@@ -287,6 +287,44 @@ TEST_F(AudioSdlTest, APieceLongerThanAnyClockIsNotCutShort) {
   EXPECT_EQ(platform::SendMusicCommand("close all", nullptr), 0);
 }
 
+// A piece read ahead while the device opens stands in for the file only
+// where the file holds exactly its bytes: a file that differs is heard as
+// it is, and a bad one is refused as ever.
+TEST_F(AudioSdlTest, APieceReadAheadStandsInOnlyForTheSameBytes) {
+  const std::vector<std::uint8_t> shortNote = MakeMidi(96, 19), longNote = MakeMidi(192, 19);
+  ASSERT_TRUE(WriteBytes("short.mid", shortNote));
+  ASSERT_TRUE(WriteBytes("long.mid", longNote));
+  ASSERT_TRUE(WriteBytes("not.mid", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16}));
+  struct Case {
+    const char* file;
+    int heardAtLeast, heardAtMost;  // 10 ms windows; 0 and 0: refused
+  } cases[] = {{"short.mid", 50, 78}, {"long.mid", 100, 140}, {"not.mid", 0, 0}};
+  for (const Case& c : cases) {
+    output_ = folder_.File((std::string(c.file) + ".raw").c_str());
+    setenv("SDL_DISKAUDIOFILE", output_.c_str(), 1);
+    platform::ReadMusicAhead(shortNote);
+    platform::OpenSoundAhead();
+    {
+      MusicPlayer music(nullptr);
+      ASSERT_EQ(music.Play(c.file, 0), c.heardAtMost > 0 ? 1 : 0) << c.file;
+      if (c.heardAtMost > 0) WaitForOutput(1800);
+      ASSERT_EQ(music.CloseAll(), 1);
+    }
+    if (c.heardAtMost == 0) {
+      // A refused piece leaves the device opened ahead to the sound effects,
+      // as the game's would be: their system closes it here.
+      platform::SoundSystem* sounds = nullptr;
+      ASSERT_EQ(platform::CreateSoundSystem(&sounds), platform::ResultOk);
+      platform::ReleaseSoundSystem(sounds);
+      continue;
+    }
+    std::vector<int> stretches = LoudStretches(Loudness(Recorded()));
+    ASSERT_EQ(stretches.size(), 1u) << c.file;
+    EXPECT_GE(stretches[0], c.heardAtLeast) << c.file;
+    EXPECT_LE(stretches[0], c.heardAtMost) << c.file;
+  }
+}
+
 TEST_F(AudioSdlTest, TheSequencerRefusesUnknownCommandsAndBadFiles) {
   ASSERT_TRUE(WriteBytes("not.mid", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16}));
   EXPECT_NE(platform::SendMusicCommand("open not.mid type sequencer alias MUSIC", nullptr), 0);
