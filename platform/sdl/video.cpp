@@ -4,8 +4,9 @@
 // the largest whole multiple that fits the window (or the largest size of
 // its shape), letterboxed in black, presented with vsync unless the player
 // turned it off. Drawing straight onto the front surface and palette
-// writes are shown too, at most once a display refresh. How long the first
-// flips take to present tells whether vsync paces them.
+// writes are shown too, at most once a display refresh, but a text finished
+// there is shown at once. How long the first flips take to present tells
+// whether vsync paces them.
 #include "platform/video.h"
 
 #include <algorithm>
@@ -60,14 +61,13 @@ void Present(VideoDevice* device, PresentKind kind) {
     const std::uint64_t start = SDL_GetPerformanceCounter();
     sdl::PresentNow(device);
     video->flipTicks[video->flipsTimed++] = SDL_GetPerformanceCounter() - start;
-  } else if (kind == PresentFlip || since >= video->refreshTicks) {
-    if (kind != PresentDrawn || video->pending) sdl::PresentNow(device);
   } else if (kind == PresentDrawn) {
     // Text on the front surface is done and the game may now be busy for
-    // long (loading): show it once this refresh is over.
-    if (!video->pending) return;
-    const std::uint64_t left = video->refreshTicks - since;
-    SDL_Delay(static_cast<Uint32>((left * 1000 + SDL_GetPerformanceFrequency() - 1) / SDL_GetPerformanceFrequency()));
+    // long (loading): show it now, within the refresh or not. Such texts
+    // come one at a time (loading, pause, ending), never a flood to pace,
+    // and waiting out the refresh would only hold the loading back.
+    if (video->pending) sdl::PresentNow(device);
+  } else if (kind == PresentFlip || since >= video->refreshTicks) {
     sdl::PresentNow(device);
   } else {
     video->pending = true;
