@@ -17,16 +17,12 @@ namespace {
 std::uint32_t Read32(const std::uint8_t* p) { return p[0] | p[1] << 8 | p[2] << 16 | std::uint32_t(p[3]) << 24; }
 std::uint16_t Read16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | p[1] << 8); }
 
-// Looks at the headers: a bitmap of sane size whose pixel rows are all in
-// the file. Compressed pixel data is left to the decoder to check.
-bool HeadersSound(const char* fileName) {
-  std::FILE* file = std::fopen(fileName, "rb");
-  if (file == nullptr) return false;
-  std::uint8_t head[54] = {};
-  const size_t got = std::fread(head, 1, sizeof head, file);
-  std::fseek(file, 0, SEEK_END);
-  const long size = std::ftell(file);
-  std::fclose(file);
+constexpr std::size_t HeadBytes = 54;
+
+// Looks at the headers (the first `got` bytes of a file of `size` bytes): a
+// bitmap of sane size whose pixel rows are all in the file. Compressed pixel
+// data is left to the decoder to check.
+bool HeadersSound(const std::uint8_t* head, std::size_t got, std::int64_t size) {
   if (got < 26 || head[0] != 'B' || head[1] != 'M') return false;
   const std::uint32_t offBits = Read32(head + 10);
   const std::uint32_t infoSize = Read32(head + 14);
@@ -38,7 +34,7 @@ bool HeadersSound(const char* fileName) {
     height = static_cast<std::int16_t>(Read16(head + 20));
     bits = Read16(head + 24);
   } else {
-    if (infoSize < 40 || got < 54) return false;
+    if (infoSize < 40 || got < HeadBytes) return false;
     width = static_cast<std::int32_t>(Read32(head + 18));
     height = static_cast<std::int32_t>(Read32(head + 22));
     bits = Read16(head + 28);
@@ -51,6 +47,17 @@ bool HeadersSound(const char* fileName) {
     if (static_cast<std::int64_t>(offBits) + rowBytes * height > size) return false;
   }
   return true;
+}
+
+bool FileHeadersSound(const char* fileName) {
+  std::FILE* file = std::fopen(fileName, "rb");
+  if (file == nullptr) return false;
+  std::uint8_t head[HeadBytes] = {};
+  const size_t got = std::fread(head, 1, sizeof head, file);
+  std::fseek(file, 0, SEEK_END);
+  const long size = std::ftell(file);
+  std::fclose(file);
+  return HeadersSound(head, got, size);
 }
 
 // Nearest-sample scaling of one-byte-a-pixel or three-byte-a-pixel rows.
@@ -68,14 +75,8 @@ std::vector<std::uint8_t> Scaled(const std::vector<std::uint8_t>& from, int widt
   return to;
 }
 
-}  // namespace
-
-std::unique_ptr<Bitmap> LoadBitmapFile(const char* fileName, int width, int height) {
-  if (fileName == nullptr || !HeadersSound(fileName)) return nullptr;
-  if (width < 0 || height < 0 || width > MaxBitmapSide || height > MaxBitmapSide) return nullptr;
-  auto bitmap = std::make_unique<Bitmap>();
-  if (!DecodeBitmapFile(fileName, bitmap.get()) || bitmap->width <= 0 || bitmap->height <= 0) return nullptr;
-
+// The decoded picture scaled to the size asked for (0 keeps its own).
+std::unique_ptr<Bitmap> ScaledTo(std::unique_ptr<Bitmap> bitmap, int width, int height) {
   const int newWidth = width ? width : bitmap->width;
   const int newHeight = height ? height : bitmap->height;
   if (newWidth != bitmap->width || newHeight != bitmap->height) {
@@ -87,6 +88,24 @@ std::unique_ptr<Bitmap> LoadBitmapFile(const char* fileName, int width, int heig
     bitmap->height = newHeight;
   }
   return bitmap;
+}
+
+}  // namespace
+
+std::unique_ptr<Bitmap> LoadBitmapFile(const char* fileName, int width, int height) {
+  if (fileName == nullptr || !FileHeadersSound(fileName)) return nullptr;
+  if (width < 0 || height < 0 || width > MaxBitmapSide || height > MaxBitmapSide) return nullptr;
+  auto bitmap = std::make_unique<Bitmap>();
+  if (!DecodeBitmapFile(fileName, bitmap.get()) || bitmap->width <= 0 || bitmap->height <= 0) return nullptr;
+  return ScaledTo(std::move(bitmap), width, height);
+}
+
+std::unique_ptr<Bitmap> LoadBitmapBytes(const std::uint8_t* data, std::size_t size, int width, int height) {
+  if (data == nullptr || !HeadersSound(data, std::min(size, HeadBytes), static_cast<std::int64_t>(size))) return nullptr;
+  if (width < 0 || height < 0 || width > MaxBitmapSide || height > MaxBitmapSide) return nullptr;
+  auto bitmap = std::make_unique<Bitmap>();
+  if (!DecodeBitmapBytes(data, size, bitmap.get()) || bitmap->width <= 0 || bitmap->height <= 0) return nullptr;
+  return ScaledTo(std::move(bitmap), width, height);
 }
 
 std::vector<std::uint8_t> MapToPalette(const Bitmap& bitmap, const PaletteEntry palette[256]) {

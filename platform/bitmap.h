@@ -4,6 +4,7 @@
 // at the same index keeps that index; any other colour becomes the nearest
 // display entry (ties to the lowest index). Shared by both backends.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -29,6 +30,9 @@ constexpr int MaxBitmapSide = 8192;
 // Reads a bitmap file; null when it is missing, truncated, too large or not
 // a bitmap. width and height, when not 0, scale the picture to that size.
 std::unique_ptr<Bitmap> LoadBitmapFile(const char* fileName, int width = 0, int height = 0);
+// The same for a bitmap file's bytes held in memory: the same checks, the
+// same decoding, the same picture.
+std::unique_ptr<Bitmap> LoadBitmapBytes(const std::uint8_t* data, std::size_t size, int width = 0, int height = 0);
 
 // An 8-bit bitmap file (bottom-up rows, 256-entry colour table) of the
 // pixels given rows top first, pitch bytes apart.

@@ -10,5 +10,7 @@ namespace platform {
 // Fills width, height and either indices with the colour table (8 bits a
 // pixel or less) or rgb; false when the file cannot be decoded.
 bool DecodeBitmapFile(const char* fileName, Bitmap* bitmap);
+// The same for the file's bytes in memory.
+bool DecodeBitmapBytes(const std::uint8_t* data, std::size_t size, Bitmap* bitmap);
 
 }  // namespace platform

@@ -1,7 +1,9 @@
-// Bitmap decoding on the desktop through SDL_LoadBMP, which needs no display.
+// Bitmap decoding on the desktop through SDL_LoadBMP, which needs no display,
+// from a file or from its bytes in memory.
 #include <SDL.h>
 
 #include <algorithm>
+#include <climits>
 
 #include "platform/bitmap_decoder.h"
 
@@ -18,10 +20,8 @@ int IndexAt(const SDL_Surface* surface, int x, int y) {
   }
 }
 
-}  // namespace
-
-bool DecodeBitmapFile(const char* fileName, Bitmap* bitmap) {
-  SDL_Surface* loaded = SDL_LoadBMP(fileName);
+// What SDL read, into the bitmap; the surface is freed.
+bool FromSurface(SDL_Surface* loaded, Bitmap* bitmap) {
   if (loaded == nullptr) return false;
   bitmap->width = loaded->w;
   bitmap->height = loaded->h;
@@ -48,6 +48,16 @@ bool DecodeBitmapFile(const char* fileName, Bitmap* bitmap) {
   }
   SDL_FreeSurface(loaded);
   return ok;
+}
+
+}  // namespace
+
+bool DecodeBitmapFile(const char* fileName, Bitmap* bitmap) { return FromSurface(SDL_LoadBMP(fileName), bitmap); }
+
+bool DecodeBitmapBytes(const std::uint8_t* data, std::size_t size, Bitmap* bitmap) {
+  if (size > static_cast<std::size_t>(INT_MAX)) return false;
+  SDL_RWops* source = SDL_RWFromConstMem(data, static_cast<int>(size));
+  return source != nullptr && FromSurface(SDL_LoadBMP_RW(source, 1), bitmap);
 }
 
 }  // namespace platform

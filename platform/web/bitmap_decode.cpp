@@ -1,5 +1,5 @@
 // Bitmap decoding in the browser: the whole file is read and handed to the
-// reader of bmp_reader.h.
+// reader of bmp_reader.h, as bytes already in memory are.
 #include <cstdio>
 #include <vector>
 
@@ -16,6 +16,10 @@ bool DecodeBitmapFile(const char* fileName, Bitmap* bitmap) {
   for (std::size_t got; (got = std::fread(chunk, 1, sizeof chunk, file)) > 0;) bytes.insert(bytes.end(), chunk, chunk + got);
   std::fclose(file);
   return web::ReadBmp(bytes.data(), bytes.size(), bitmap);
+}
+
+bool DecodeBitmapBytes(const std::uint8_t* data, std::size_t size, Bitmap* bitmap) {
+  return web::ReadBmp(data, size, bitmap);
 }
 
 }  // namespace platform

@@ -82,6 +82,47 @@ TEST(BitmapDecoding, RefusesBadFiles) {
   EXPECT_NE(platform::LoadBitmapFile(fixture::WriteFile("good.bmp", good).c_str()), nullptr);
 }
 
+// A file's bytes held in memory give the very picture the file gives, and
+// are refused where the file is.
+TEST(BitmapDecoding, BytesInMemoryReadAsTheirFile) {
+  std::vector<std::uint8_t> truncated = fixture::MakeBmp(4, 4, 8, Ramp(256), std::vector<std::uint32_t>(16, 5));
+  truncated.resize(truncated.size() - 3);
+  std::vector<std::uint8_t> huge = fixture::MakeBmp(1, 1, 8, Ramp(2), {0});
+  huge[18] = 0x01, huge[19] = 0x20, huge[20] = 0, huge[21] = 0;  // 8193 wide
+  const struct {
+    const char* name;
+    std::vector<std::uint8_t> bytes;
+    int width, height;  // asked for; 0 keeps the picture's
+  } cases[] = {
+      {"1 bit", fixture::MakeBmp(3, 2, 1, {{0, 0, 0, 0}, {255, 255, 255, 0}}, {1, 0, 1, 0, 1, 1}), 0, 0},
+      {"4 bits", fixture::MakeBmp(3, 2, 4, Ramp(16), {15, 0, 7, 3, 9, 12}), 0, 0},
+      {"8 bits scaled", fixture::MakeBmp(2, 1, 8, Ramp(4), {1, 2}), 4, 2},
+      {"24 bits", fixture::MakeBmp(3, 2, 24, {}, {0xFF0000, 0x00FF00, 0x0000FF, 0x123456, 0, 0xFFFFFF}), 0, 0},
+      {"truncated", truncated, 0, 0},
+      {"huge", huge, 0, 0},
+      {"not a bitmap", {'G', 'I', 'F', '8', '9', 'a', 0, 0, 0, 0, 0, 0, 0, 0}, 0, 0},
+      {"empty", {}, 0, 0},
+  };
+  auto entries = [](const platform::Bitmap& b) {
+    std::vector<std::uint32_t> out;
+    for (const PaletteEntry& e : b.colourTable) out.push_back(e.red << 24 | e.green << 16 | e.blue << 8 | e.flags);
+    return out;
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = fixture::WriteFile("memory.bmp", c.bytes);
+    auto fromFile = platform::LoadBitmapFile(path.c_str(), c.width, c.height);
+    auto fromBytes = platform::LoadBitmapBytes(c.bytes.data(), c.bytes.size(), c.width, c.height);
+    ASSERT_EQ(fromFile == nullptr, fromBytes == nullptr);
+    if (fromFile == nullptr) continue;
+    EXPECT_EQ(fromBytes->width, fromFile->width);
+    EXPECT_EQ(fromBytes->height, fromFile->height);
+    EXPECT_EQ(fromBytes->indices, fromFile->indices);
+    EXPECT_EQ(fromBytes->rgb, fromFile->rgb);
+    EXPECT_EQ(entries(*fromBytes), entries(*fromFile));
+  }
+}
+
 TEST(ColourMapping, PictureInTheDisplayPaletteKeepsItsIndices) {
   // The palette repeats a colour at 3 and 9 and again at 200: a nearest
   // search would send all three to 3.

@@ -1,0 +1,21 @@
+// Work ahead in the browser, which has no threads for it: put off until it
+// is waited for.
+#include "platform/work_ahead.h"
+
+#include <utility>
+
+namespace platform {
+
+struct WorkAhead {
+  std::function<void()> work;
+};
+
+WorkAhead* StartWorkAhead(std::function<void()> work) { return new WorkAhead{std::move(work)}; }
+
+void FinishWorkAhead(WorkAhead* work) {
+  if (work == nullptr) return;
+  if (work->work) work->work();
+  delete work;
+}
+
+}  // namespace platform
