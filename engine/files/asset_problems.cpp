@@ -6,6 +6,7 @@
 
 #include <set>
 
+#include "engine/files/assets_ahead.h"
 #include "engine/files/packed_file.h"
 
 namespace {
@@ -33,6 +34,10 @@ void ReportAssetProblem(const char* fileName, const std::string& reason) {
 void ForgetAssetProblems() { Named().clear(); }
 
 bool ExpandAsset(const char* fileName) {
+  // Expanded while the window came up: only the writing is left.
+  if (const std::vector<std::uint8_t>* ahead = ExpansionReadAhead(fileName);
+      ahead != nullptr && WriteWholeFile(TempFilePath(), *ahead) == 0)
+    return true;
   std::string problem;
   if (ExpandPackedFile(fileName, TempFilePath(), &problem) == 0) return true;
   // No problem named: the temporary file could not be written, which is the

@@ -22,8 +22,9 @@ std::uint32_t ReadU32(const std::uint8_t* p) {
 }
 std::uint16_t ReadU16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
 
-// Makes an off-screen surface the bitmap's size and copies the bitmap on.
-SurfacePtr SurfaceFromBitmap(platform::VideoDevice* directDraw, const platform::Bitmap& bitmap) {
+}  // namespace
+
+SurfacePtr BitmapSurface(platform::VideoDevice* directDraw, const platform::Bitmap& bitmap) {
   platform::Surface* made = nullptr;
   if (platform::CreateOffscreenSurface(directDraw, bitmap.width, bitmap.height, &made) !=
       platform::ResultOk) {
@@ -33,8 +34,6 @@ SurfacePtr SurfaceFromBitmap(platform::VideoDevice* directDraw, const platform::
   CopyBitmap(surface.get(), &bitmap, 0, 0, 0, 0);
   return surface;
 }
-
-}  // namespace
 
 PaletteEntry DefaultPaletteEntry(int index) {
   PaletteEntry entry;
@@ -50,7 +49,7 @@ SurfacePtr LoadBitmapSurface(platform::VideoDevice* directDraw, const char* file
   if (directDraw == nullptr || fileName == nullptr) return nullptr;
   auto bitmap = platform::LoadBitmapFile(fileName);
   if (!bitmap) return nullptr;
-  SurfacePtr surface = SurfaceFromBitmap(directDraw, *bitmap);
+  SurfacePtr surface = BitmapSurface(directDraw, *bitmap);
   if (surface) {
     if (width) *width = bitmap->width;
     if (height) *height = bitmap->height;
@@ -63,7 +62,7 @@ SurfacePtr LoadBitmapSurfaceSized(platform::VideoDevice* directDraw, const char*
   if (directDraw == nullptr || fileName == nullptr || width < 0 || height < 0) return nullptr;
   auto bitmap = platform::LoadBitmapFile(fileName, width, height);
   if (!bitmap) return nullptr;
-  return SurfaceFromBitmap(directDraw, *bitmap);
+  return BitmapSurface(directDraw, *bitmap);
 }
 
 platform::Result ReloadBitmap(platform::Surface* surface, const char* fileName) {

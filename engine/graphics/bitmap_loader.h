@@ -43,6 +43,9 @@ PaletteEntry DefaultPaletteEntry(int index);
 SurfacePtr LoadBitmapSurface(platform::VideoDevice* directDraw, const char* fileName,
                              std::int32_t* width, std::int32_t* height);
 
+// A new off-screen surface holding a picture already decoded, or null.
+SurfacePtr BitmapSurface(platform::VideoDevice* directDraw, const platform::Bitmap& bitmap);
+
 // A new off-screen surface of the given size with the picture scaled onto
 // it (0 keeps the picture's own width or height), or null.
 SurfacePtr LoadBitmapSurfaceSized(platform::VideoDevice* directDraw, const char* fileName,

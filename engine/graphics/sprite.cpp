@@ -6,8 +6,10 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #include "engine/files/asset_problems.h"
+#include "engine/files/assets_ahead.h"
 #include "engine/files/packed_file.h"
 #include "engine/graphics/display.h"
 #include "engine/graphics/error_report.h"
@@ -95,21 +97,32 @@ int Sprite::CreateEmpty(Display* display, std::int32_t width, std::int32_t heigh
 
 int Sprite::CreateFromFile(Display* display, const char* fileName, std::int32_t packed) {
   if (fileName == nullptr || display == nullptr) return 0;
-  const char* name = fileName;
-  bool readable = true;
-  if (packed == 1) {
-    readable = ExpandAsset(fileName);
-    name = TempFilePath();
-  } else {
-    readable = CheckAssetReadable(fileName);
-  }
   std::int32_t pictureWidth = 0;
   std::int32_t pictureHeight = 0;
-  surface = LoadBitmapSurface(display->directDraw.get(), name, &pictureWidth, &pictureHeight);
-  if (!surface) {
-    if (readable && display->directDraw) ReportAssetProblem(fileName, "not a picture");
-    return 0;
+  // Decoded while the window came up, or else read now.
+  SurfacePtr loaded;
+  if (const platform::Bitmap* ahead = packed == 1 && display->directDraw ? PictureReadAhead(fileName) : nullptr) {
+    loaded = BitmapSurface(display->directDraw.get(), *ahead);
+    pictureWidth = ahead->width;
+    pictureHeight = ahead->height;
   }
+  if (!loaded) {
+    const char* name = fileName;
+    bool readable = true;
+    if (packed == 1) {
+      readable = ExpandAsset(fileName);
+      name = TempFilePath();
+    } else {
+      readable = CheckAssetReadable(fileName);
+    }
+    loaded = LoadBitmapSurface(display->directDraw.get(), name, &pictureWidth, &pictureHeight);
+    if (!loaded) {
+      surface.reset();
+      if (readable && display->directDraw) ReportAssetProblem(fileName, "not a picture");
+      return 0;
+    }
+  }
+  surface = std::move(loaded);
   width = pictureWidth;
   height = pictureHeight;
   dc = nullptr;

@@ -11,6 +11,7 @@
 
 #include "engine/audio/music_player.h"
 #include "engine/files/asset_problems.h"
+#include "engine/files/assets_ahead.h"
 #include "game/app/data_folder.h"
 #include "game/app/demo_player.h"
 #include "game/app/game.h"
@@ -106,12 +107,16 @@ int InitApplication(const CommandLine& commandLine) {
   window.windowScale = settings.windowScale;
   window.vsync = settings.vsync;
   platform::SetWindowOptions(window);
-  // The audio device opens while the window comes up and the pictures load,
-  // and the sequencer reads the title music there meanwhile.
+  // While the window comes up, the pictures and sounds are read, the audio
+  // device opens and the sequencer reads the title music there.
+  ReadStartupAssetsAhead();
   MusicPlayer::ReadAhead(TitleMenuMusic, 1);
   platform::OpenSoundAhead();
   gameWindow = platform::CreateGameWindow(WindowName, WindowName);
-  if (!gameWindow) return 0;
+  if (!gameWindow) {
+    ForgetAssetsReadAhead();
+    return 0;
+  }
   platform::ShowGameWindow(gameWindow);
 
   // Created empty (an old one is emptied) and held open for the warnings.
@@ -131,6 +136,7 @@ int InitApplication(const CommandLine& commandLine) {
     ReportWarning("the high scores are not kept: " + reason);
   }
   theGame->titleMenu = std::make_unique<TitleMenu>(theGame);
+  ForgetAssetsReadAhead();
   if (!commandLine.demoFile.empty() && !theGame->StartDemo(commandLine.demoFile)) {
     ReportWarning("cannot play the recording " + commandLine.demoFile);
   }

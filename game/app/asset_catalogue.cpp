@@ -1,14 +1,20 @@
 // The asset catalogue: the pictures and sound effects every stage uses,
-// loaded once while the Game is built (each half behind its loading text)
-// and released when it is destroyed. Shadows and hit-flash silhouettes are
+// read ahead while the window comes up, loaded once while the Game is built
+// (each half behind its loading text) and released when it is destroyed. Shadows and hit-flash silhouettes are
 // made here from their pictures, so that drawing them in play is an
 // ordinary keyed blit.
+#include <iterator>
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/audio/sound_effect.h"
+#include "engine/files/assets_ahead.h"
 #include "engine/graphics/display.h"
 #include "engine/graphics/sprite.h"
 #include "game/app/game.h"
+#include "game/app/title_menu.h"
 
 namespace {
 
@@ -33,6 +39,20 @@ const char* const BulletFiles[] = {"BULLET01.PIC", "BULLET02.PIC", "BULLET03.PIC
 const char* const BankFiles[SoundBankCount] = {"Button.snd", "Error.snd", "Bombexplode.snd",
                                                "Win.snd",    "Lose.snd",  "Battle.snd",
                                                "Scv.snd"};
+constexpr const char* BombFile = "BOMB.PIC";
+constexpr const char* CoinFile = "COIN.PIC";
+constexpr const char* BoxFile = "BOX.PIC";
+constexpr const char* StatusFile = "STATUS.PIC";
+
+// The sounds that are not in the bank, two copies each, and where each goes.
+const struct {
+  std::unique_ptr<SoundEffect> Game::*field;
+  const char* fileName;
+} SingleSounds[] = {
+    {&Game::normalShotSound, "Ournormalshoot.snd"}, {&Game::guidedShotSound, "Ourguidedshoot.snd"},
+    {&Game::enemyExplodeSound, "Enemyexplode.snd"}, {&Game::itemSound, "Item.snd"},
+    {&Game::playerHitSound, "Ourhit.snd"},
+};
 
 // The loading text goes straight onto the front surface so that it shows at
 // once, a dark copy down and to the right under the white one.
@@ -77,6 +97,18 @@ void MakeVariant(Display* display, Sprite& picture, Sprite& variant, const char*
   DrawVariant(picture, variant, kind);
 }
 
+void ReadStartupAssetsAhead() {
+  std::vector<std::string> pictures = {PaletteFile, BombFile, CoinFile, BoxFile, StatusFile, TitleMenuPicture};
+  auto add = [&pictures](const auto& files) { pictures.insert(pictures.end(), std::begin(files), std::end(files)); };
+  add(PlayerFiles);
+  add(BlastFiles);
+  add(ItemFiles);
+  add(BulletFiles);
+  std::vector<std::string> sounds(std::begin(BankFiles), std::end(BankFiles));
+  for (const auto& single : SingleSounds) sounds.push_back(single.fileName);
+  ReadAssetsAhead(std::move(pictures), std::move(sounds));
+}
+
 void Game::LoadImages() {
   Display* screen = display.get();
   ShowLoadingText(screen, "LOADING IMAGES...");
@@ -99,14 +131,14 @@ void Game::LoadImages() {
   for (int i = 0; i < 5; ++i) LoadPicture(screen, (*playerBlastImages)[i], BlastFiles[i]);
 
   bombImage = std::make_unique<Sprite>();
-  LoadPicture(screen, *bombImage, "BOMB.PIC");
+  LoadPicture(screen, *bombImage, BombFile);
   bombShadow = std::make_unique<Sprite>();
-  MakeVariant(screen, *bombImage, *bombShadow, "BOMB.PIC", VariantShadow);
+  MakeVariant(screen, *bombImage, *bombShadow, BombFile, VariantShadow);
 
   coinImage = std::make_unique<Sprite>();
-  LoadPicture(screen, *coinImage, "COIN.PIC");
+  LoadPicture(screen, *coinImage, CoinFile);
   coinShadow = std::make_unique<Sprite>();
-  MakeVariant(screen, *coinImage, *coinShadow, "COIN.PIC", VariantShadow);
+  MakeVariant(screen, *coinImage, *coinShadow, CoinFile, VariantShadow);
 
   // A second, separate set of sprites from the same five files.
   for (int i = 0; i < 5; ++i) LoadPicture(screen, (*bombBlastImages)[i], BlastFiles[i]);
@@ -117,9 +149,9 @@ void Game::LoadImages() {
   }
 
   boxImage = std::make_unique<Sprite>();
-  LoadPicture(screen, *boxImage, "BOX.PIC");
+  LoadPicture(screen, *boxImage, BoxFile);
   boxShadow = std::make_unique<Sprite>();
-  MakeVariant(screen, *boxImage, *boxShadow, "BOX.PIC", VariantShadow);
+  MakeVariant(screen, *boxImage, *boxShadow, BoxFile, VariantShadow);
 
   for (int i = 0; i < 6; ++i) {
     LoadPicture(screen, (*bulletImages)[i], BulletFiles[i]);
@@ -127,7 +159,7 @@ void Game::LoadImages() {
   }
 
   statusImage = std::make_unique<Sprite>();
-  LoadPicture(screen, *statusImage, "STATUS.PIC");
+  LoadPicture(screen, *statusImage, StatusFile);
 
   ClearFront(screen);
 }
@@ -139,17 +171,9 @@ void Game::LoadSounds() {
   soundBank = std::make_unique<SoundEffect[]>(SoundBankCount);
   for (int i = 0; i < SoundBankCount; ++i) soundBank[i].Load(device, BankFiles[i], 1, Packed);
 
-  const struct {
-    std::unique_ptr<SoundEffect>* field;
-    const char* fileName;
-  } singles[] = {
-      {&normalShotSound, "Ournormalshoot.snd"}, {&guidedShotSound, "Ourguidedshoot.snd"},
-      {&enemyExplodeSound, "Enemyexplode.snd"}, {&itemSound, "Item.snd"},
-      {&playerHitSound, "Ourhit.snd"},
-  };
-  for (const auto& single : singles) {
-    *single.field = std::make_unique<SoundEffect>();
-    (*single.field)->Load(device, single.fileName, 2, Packed);
+  for (const auto& single : SingleSounds) {
+    this->*single.field = std::make_unique<SoundEffect>();
+    (this->*single.field)->Load(device, single.fileName, 2, Packed);
   }
 
   ClearFront(display.get());

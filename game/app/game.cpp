@@ -94,7 +94,7 @@ Game::Game(platform::WindowHandle gameWindow, void* instance, const Settings& ch
     : window(gameWindow), settings(chosen) {
   // input is constructed with the Game, its key tables cleared.
   display = std::make_unique<Display>(window, ScreenWidth, ScreenHeight, BitsPerPixel);
-  display->LoadPalette("BAE.PIC", 1);
+  display->LoadPalette(PaletteFile, 1);
   display->primary->Fill(0);
   display->backBuffer->Fill(0);
 

@@ -151,6 +151,14 @@ void MakeVariant(Display* display, Sprite& picture, Sprite& variant, const char*
 // reload fills the variant with the picture itself).
 void DrawVariant(Sprite& picture, Sprite& variant, VariantKind kind);
 
+// The picture whose colour table is the game's palette.
+constexpr const char* PaletteFile = "BAE.PIC";
+
+// Starts reading ahead (engine/files/assets_ahead.h) what the Game loads
+// while it is built, and the title menu's picture, so that it is ready by
+// the time the window is up.
+void ReadStartupAssetsAhead();
+
 // The calendar date of a time in seconds, as YYYY-MM-DD in local time.
 std::string CalendarDate(long long seconds);
 

@@ -33,7 +33,7 @@ const char* const EntryTexts[] = {"1 Player Game", "2 Player Game", "Quit Game"}
 
 TitleMenu::TitleMenu(Game* owner) : game(owner) {
   Display* display = game->display.get();
-  backdrop = std::make_unique<Sprite>(display, "STARWAR.PIC", Packed);
+  backdrop = std::make_unique<Sprite>(display, TitleMenuPicture, Packed);
   // The font of every later text on the back buffer: the status panel and
   // the frame-rate text use it too.
   display->backBuffer->MakeFont("Arial Bold Italic", 10, 20, 400);

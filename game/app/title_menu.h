@@ -9,7 +9,9 @@
 class Game;
 class Sprite;
 
-// The menu's music (packed), which the application has read ahead.
+// The menu's picture and music (both packed), which the application reads
+// ahead.
+constexpr const char* TitleMenuPicture = "STARWAR.PIC";
 constexpr const char* TitleMenuMusic = "MENU.MUS";
 
 class TitleMenu {
@@ -33,7 +35,7 @@ class TitleMenu {
   void End();
 
   Game* game = nullptr;
-  std::unique_ptr<Sprite> backdrop;  // "STARWAR.PIC", drawn without colour key
+  std::unique_ptr<Sprite> backdrop;  // TitleMenuPicture, drawn without colour key
   int selected = 0;
   const char* entries[MaxEntries] = {};
   int entryCount = 0;

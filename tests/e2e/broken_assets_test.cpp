@@ -38,6 +38,7 @@ TEST(E2eBrokenAssets, EachFileIsNamedOnceWithItsReasonAndTheGamePlaysOn) {
   const std::string words = "no picture in here";
   const std::vector<std::uint8_t> packed = PackBytes(reinterpret_cast<const std::uint8_t*>(words.data()), words.size());
   Replace(folder, "ENEMY01.PIC", std::string(packed.begin(), packed.end()));
+  Replace(folder, "COIN.PIC", std::string(packed.begin(), packed.end()));  // read ahead at start-up
   Replace(folder, "Win.snd", "");
 
   ReplayFolder elsewhere;
@@ -48,6 +49,7 @@ TEST(E2eBrokenAssets, EachFileIsNamedOnceWithItsReasonAndTheGamePlaysOn) {
   EXPECT_EQ(run.Tick(30)["mode"].text, "stage");
   EXPECT_EQ(ReadText(log),
             "BIGBLOW1.PIC: missing\n"
+            "COIN.PIC: not a picture\n"
             "BOX.PIC: missing\n"
             "Win.snd: empty\n"
             "Item.snd: too short\n"
