@@ -12,6 +12,11 @@
 
 namespace platform {
 
+// Starts what fonts need (on the desktop fontconfig's configuration and
+// lists, some milliseconds) on a thread of its own; the first font opened
+// waits for it. The SDL window starts it as it comes up.
+void StartTextAhead();
+
 // A font for the face and sizes as CreateFont asks for them (never null: a
 // face that cannot be found falls back to a sans font), and its closing.
 // CreateFont opens each face and size once and closes it when the program ends.

@@ -1,12 +1,14 @@
 // Text on the desktop: SDL2_ttf renders solid (that is without
 // anti-aliasing) in font files found by fontconfig. Both desktop backends
-// draw text here, so headless pictures match what the player sees.
+// draw text here, so headless pictures match what the player sees. The SDL
+// window has fontconfig read its lists while it comes up.
 #include <SDL_ttf.h>
 #include <fontconfig/fontconfig.h>
 
 #include <algorithm>
 #include <sstream>
 #include <string>
+#include <thread>
 
 #include "platform/text_renderer.h"
 
@@ -35,26 +37,52 @@ struct Font {
 
 namespace {
 
-// fontconfig loses a little memory while it reads its configuration, once
-// a program. The leak checker looks away from that alone, so that a pattern
-// of ours left undestroyed is still reported.
+// fontconfig's configuration and font lists, and the renderer: started once,
+// ahead on a thread of its own (StartTextAhead) or by the first font opened.
+// What the start found is read once that thread has been joined, at the
+// latest when the program ends.
+bool textStarted = false;
+bool fontconfigLoaded = false;
+bool rendererStarted = false;
+struct StartingText {
+  std::thread thread;
+  ~StartingText() {
+    if (thread.joinable()) thread.join();
+  }
+} startingText;
+
+void StartText() {
+  // fontconfig loses a little memory while it reads its configuration, once
+  // a program. The leak checker looks away from that alone (on this thread),
+  // so that a pattern of ours left undestroyed is still reported.
+#ifdef NADIR_LEAK_CHECKS
+  __lsan_disable();
+#endif
+  fontconfigLoaded = FcInit() == FcTrue;
+#ifdef NADIR_LEAK_CHECKS
+  __lsan_enable();
+#endif
+  rendererStarted = TTF_WasInit() > 0 || TTF_Init() == 0;
+}
+
+void WaitForText() {
+  if (textStarted) return;
+  if (startingText.thread.joinable()) {
+    startingText.thread.join();
+  } else {
+    StartText();
+  }
+  textStarted = true;
+}
+
 bool FontconfigReady() {
-  static const bool ready = [] {
-#ifdef NADIR_LEAK_CHECKS
-    __lsan_disable();
-#endif
-    const bool loaded = FcInit() == FcTrue;
-#ifdef NADIR_LEAK_CHECKS
-    __lsan_enable();
-#endif
-    return loaded;
-  }();
-  return ready;
+  WaitForText();
+  return fontconfigLoaded;
 }
 
 bool TextReady() {
-  static const bool ready = TTF_WasInit() > 0 || TTF_Init() == 0;
-  return ready;
+  WaitForText();
+  return rendererStarted;
 }
 
 // Finds the font file for a face like "Arial Bold Italic": the style words
@@ -100,6 +128,10 @@ TTF_Font* OpenSized(const std::string& path, int index, int height) {
 }
 
 }  // namespace
+
+void StartTextAhead() {
+  if (!textStarted && !startingText.thread.joinable()) startingText.thread = std::thread(StartText);
+}
 
 Font* OpenFont(const char* face, int height, int width, int weight, bool italic) {
   auto* font = new Font;

@@ -19,6 +19,7 @@
 
 #include "platform/music.h"
 #include "platform/sdl/sdl_backend.h"
+#include "platform/text_renderer.h"
 
 namespace platform {
 
@@ -250,6 +251,7 @@ WindowHandle CreateGameWindow(const char* className, const char* caption) {
   // The desktop knows the window by its class name (the environment may say otherwise).
   SDL_SetHintWithPriority(SDL_HINT_APP_NAME, className, SDL_HINT_DEFAULT);
   setenv("SDL_VIDEO_X11_WMCLASS", className, 0);
+  StartTextAhead();  // the loading texts come right after the window
   if (!sdl::StartVideo()) return nullptr;
   // Full screen: the whole screen from its top-left corner, also as a plain
   // window: a desktop without a window manager never makes a window full screen.
