@@ -213,19 +213,22 @@ Result UnlockSoundBuffer(SoundBuffer* buffer) {
   }
   std::size_t frames = block.raw.size() / static_cast<std::size_t>(block.format.blockAlign);
   std::size_t length = frames * static_cast<std::size_t>(block.format.blockAlign);
-  std::vector<std::uint8_t> work(std::max<std::size_t>(length * static_cast<std::size_t>(cvt.len_mult), 1));
-  if (length > 0) std::memcpy(work.data(), block.raw.data(), length);
+  std::vector<std::uint8_t> samples(block.raw.begin(), block.raw.begin() + static_cast<std::ptrdiff_t>(length));
   // The old samples may still be sounding on any buffer of the block.
   for (SoundBuffer* user : block.users) Mix_HaltChannel(user->channel);
   // The conversion has all it needs: its own copy of the samples, and the
   // converter, whose tables SDL_BuildAudioCVT has made. With a buffer to
-  // work in, SDL_ConvertAudio cannot fail.
-  block.converting = std::async(std::launch::async, [cvt, length, work = std::move(work)]() mutable {
+  // work in (made there too: it is several times the samples' size),
+  // SDL_ConvertAudio cannot fail.
+  block.converting = std::async(std::launch::async, [cvt, length, samples = std::move(samples)]() mutable {
+    if (!cvt.needed || length == 0) return std::move(samples);
+    std::vector<std::uint8_t> work(length * static_cast<std::size_t>(cvt.len_mult));
+    std::memcpy(work.data(), samples.data(), length);
     cvt.buf = work.data();
     cvt.len = static_cast<int>(length);
-    if (cvt.needed && length > 0) SDL_ConvertAudio(&cvt);
-    work.resize(cvt.needed && length > 0 ? static_cast<std::size_t>(cvt.len_cvt) : length);
-    return std::move(work);
+    SDL_ConvertAudio(&cvt);
+    work.resize(static_cast<std::size_t>(cvt.len_cvt));
+    return work;
   });
   return ResultOk;
 }
