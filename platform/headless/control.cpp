@@ -9,6 +9,7 @@
 #include "platform/bitmap.h"
 #include "platform/headless/audio_log.h"
 #include "platform/headless/headless_state.h"
+#include "platform/input_device.h"
 
 namespace platform::headless {
 namespace {
@@ -28,13 +29,11 @@ void Apply(WindowEvent event) {
       state.queue.push_back(Message{window, MessageKeyDown, VirtualKeyEscape});
       break;
     case WindowEventDeactivate:
-      state.appActive = false;
-      for (InputDeviceHandle* device : state.inputDevices)
-        if (device->acquired) device->lost = true;
+      NoteInputForeground(false);
       state.queue.push_back(Message{window, MessageActivateApp, 0});
       break;
     case WindowEventActivate:
-      state.appActive = true;
+      NoteInputForeground(true);
       state.queue.push_back(Message{window, MessageActivateApp, 1});
       break;
     case WindowEventClose:
@@ -85,10 +84,9 @@ void Reset() {
   std::memset(state.keys, 0, sizeof state.keys);
   state.keyScript.clear();
   state.eventScript.clear();
-  state.appActive = true;
+  ResetInputDevices();
   for (PadState& pad : state.pads) pad = PadState{};
   state.closeRequested = false;
-  for (InputDeviceHandle* device : state.inputDevices) device->lost = false;
   state.classes.clear();
   state.queue.clear();
   state.presents = 0;

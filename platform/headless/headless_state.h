@@ -25,16 +25,6 @@ struct Window {
   bool destroyed = false;
 };
 
-struct InputDeviceHandle {
-  InputDeviceKind kind = InputKeyboard;
-  bool acquired = false;
-  bool lost = false;  // taken away when the application went to the background
-};
-
-struct InputSystem {
-  int devices = 0;
-};
-
 namespace headless {
 
 struct State {
@@ -47,8 +37,6 @@ struct State {
   std::uint8_t keys[256] = {};
   std::vector<std::pair<int, std::vector<int>>> keyScript;  // (frame, keys held), in order given
   std::vector<std::pair<int, WindowEvent>> eventScript;     // (frame, event), in order given
-  bool appActive = true;
-  std::vector<InputDeviceHandle*> inputDevices;
   PadState pads[PadSlots];
   bool closeRequested = false;  // the desktop asked the window to close
   // windows and messages

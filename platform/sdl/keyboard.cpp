@@ -1,39 +1,17 @@
 // Keyboard and mouse on SDL: SDL's key state read through one table from
-// scancodes to PC key codes, relative mouse motion and three buttons. When
-// the window loses the foreground, acquired devices are lost until acquired
-// again in the foreground.
-#include "platform/keyboard.h"
-
-#include <algorithm>
-#include <bitset>
+// scancodes to PC key codes, relative mouse motion and three buttons. The
+// devices themselves, and their loss with the foreground, are shared
+// (platform/keyboard.cpp).
 #include <cstring>
-#include <vector>
 
+#include "platform/input_device.h"
 #include "platform/sdl/sdl_backend.h"
 
 namespace platform {
-
-struct InputSystem {
-  int unused = 0;
-};
-
-struct InputDeviceHandle {
-  InputDeviceKind kind = InputKeyboard;
-  bool acquired = false;
-  bool lost = false;
-};
-
 namespace {
 
-std::vector<InputDeviceHandle*> devices;
-bool inForeground = true;
-
-// A key that went down since the last read counts as down at the next one,
-// however short the press. A key that went down while input was dropped (or
-// that made Alt+Enter) reads as up until it is released.
-std::bitset<SDL_NUM_SCANCODES> tapped;
-std::bitset<SDL_NUM_SCANCODES> hidden;
-int dropping = 0;
+static_assert(SDL_NUM_SCANCODES <= KeyTaps::Keys);
+KeyTaps taps;  // by scancode
 
 struct ScancodeEntry {
   SDL_Scancode scancode;
@@ -75,13 +53,6 @@ constexpr ScancodeEntry ScancodeTable[] = {
     {SDL_SCANCODE_LGUI, 0xDB}, {SDL_SCANCODE_RGUI, 0xDC}, {SDL_SCANCODE_APPLICATION, 0xDD},
 };
 
-Result Readable(InputDeviceHandle* device, InputDeviceKind kind) {
-  if (device == nullptr || device->kind != kind) return ResultInvalidArgument;
-  if (!device->acquired) return ResultNotAcquired;
-  if (device->lost) return ResultInputLost;
-  return ResultOk;
-}
-
 }  // namespace
 
 namespace sdl {
@@ -94,111 +65,40 @@ int PcKeyCode(int scancode) {
 
 void NoteKey(int scancode, bool down, bool hide) {
   if (scancode < 0 || scancode >= SDL_NUM_SCANCODES) return;
-  if (!down) {
-    hidden.reset(scancode);
-  } else if (hide || dropping > 0) {
-    hidden.set(scancode);
-    tapped.reset(scancode);
-  } else {
-    tapped.set(scancode);
-  }
-}
-
-bool DroppingInput() { return dropping > 0; }
-
-void NoteForeground(bool active) {
-  inForeground = active;
-  if (!active) tapped.reset();
-  if (!active)
-    for (InputDeviceHandle* device : devices)
-      if (device->acquired) device->lost = true;
+  taps.Note(scancode, down, hide);
 }
 
 }  // namespace sdl
 
-void BeginDroppingInput() { ++dropping; }
+namespace backend {
 
-void EndDroppingInput() {
-  // What happened up to now was still during the pause.
-  if (dropping == 1 && SDL_WasInit(SDL_INIT_VIDEO)) sdl::PumpEvents();
-  if (dropping > 0) --dropping;
-}
-
-Result CreateInputSystem(InputSystem** system) {
-  if (system == nullptr) return ResultInvalidArgument;
-  *system = new InputSystem;
-  return ResultOk;
-}
-
-void ReleaseInputSystem(InputSystem* system) { delete system; }
-
-Result CreateInputDevice(InputSystem* system, InputDeviceKind kind, InputDeviceHandle** device) {
-  if (system == nullptr || device == nullptr) return ResultInvalidArgument;
-  *device = new InputDeviceHandle{kind};
-  devices.push_back(*device);
-  return ResultOk;
-}
-
-void ReleaseInputDevice(InputDeviceHandle* device) {
-  if (device == nullptr) return;
-  devices.erase(std::remove(devices.begin(), devices.end(), device), devices.end());
-  delete device;
-}
-
-Result SetInputCooperativeLevel(InputDeviceHandle* device, WindowHandle, std::uint32_t) {
-  return device ? ResultOk : ResultInvalidArgument;
-}
-
-Result AcquireInputDevice(InputDeviceHandle* device) {
-  if (device == nullptr) return ResultInvalidArgument;
-  if (!inForeground) return ResultInputLost;
-  device->acquired = true;
-  device->lost = false;
-  if (device->kind == InputMouse) SDL_GetRelativeMouseState(nullptr, nullptr);  // motion counts from here
-  return ResultOk;
-}
-
-Result UnacquireInputDevice(InputDeviceHandle* device) {
-  if (device == nullptr) return ResultInvalidArgument;
-  device->acquired = false;
-  device->lost = false;
-  return ResultOk;
-}
-
-Result ReadKeyboardState(InputDeviceHandle* keyboard, std::uint8_t keys[256]) {
-  if (keys == nullptr) return ResultInvalidArgument;
-  if (Result r = Readable(keyboard, InputKeyboard); r != ResultOk) return r;
+void ReadKeys(std::uint8_t keys[256]) {
   int count = 0;
   const Uint8* state = SDL_GetKeyboardState(&count);
   std::memset(keys, 0, 256);
   for (const ScancodeEntry& entry : ScancodeTable)
-    if (entry.scancode < count && (state[entry.scancode] || tapped[entry.scancode]) && !hidden[entry.scancode])
+    if (entry.scancode < count && taps.ReadsDown(entry.scancode, state[entry.scancode] != 0))
       keys[entry.code] = KeyDownValue;
-  tapped.reset();
-  return ResultOk;
+  taps.ForgetTaps();
 }
 
-Result ReadMouseState(InputDeviceHandle* mouse, MouseState* state) {
-  if (state == nullptr) return ResultInvalidArgument;
-  if (Result r = Readable(mouse, InputMouse); r != ResultOk) return r;
+void ReadMouse(MouseState* state) {
   int dx = 0, dy = 0;
   const Uint32 buttons = SDL_GetRelativeMouseState(&dx, &dy);
-  *state = MouseState{};
   state->x = dx;
   state->y = dy;
   state->buttons[0] = (buttons & SDL_BUTTON_LMASK) ? KeyDownValue : 0;
   state->buttons[1] = (buttons & SDL_BUTTON_RMASK) ? KeyDownValue : 0;
   state->buttons[2] = (buttons & SDL_BUTTON_MMASK) ? KeyDownValue : 0;
-  return ResultOk;
 }
 
-Result SetMouseAxesAbsolute(InputDeviceHandle* mouse) {
-  // The game reads relative motion only; the mouse stays relative.
-  return mouse ? ResultOk : ResultInvalidArgument;
+void StartMouseMotion() { SDL_GetRelativeMouseState(nullptr, nullptr); }
+
+void ForgetKeys() { taps.ForgetTaps(); }
+
+void TakeDroppedInput() {
+  if (SDL_WasInit(SDL_INIT_VIDEO)) sdl::PumpEvents();
 }
 
-Result RunInputControlPanel(InputDeviceHandle* device, WindowHandle) {
-  return device ? ResultOk : ResultInvalidArgument;
-}
-
+}  // namespace backend
 }  // namespace platform

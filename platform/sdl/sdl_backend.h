@@ -1,6 +1,6 @@
 // What the SDL backend's services tell each other: the native window of a
 // game window, the event pump that turns desktop events into messages, the
-// keyboard's view of the foreground, and the video device's presenting.
+// keys it hands the keyboard, and the video device's presenting.
 // Only platform/sdl and its own tests and benchmarks include this header.
 #pragma once
 #include <SDL.h>
@@ -24,10 +24,6 @@ void WithdrawMessages(std::uint32_t kind);
 // to the game) and shows a front surface that waits to be shown.
 void PumpEvents();
 
-// The keyboard and mouse are taken away when the window loses the
-// foreground, and can be acquired again once it has it back.
-void NoteForeground(bool active);
-
 // Video: shows a front surface still waiting to be shown, when a refresh has
 // passed since the last present; the window is about to go, so the renderer
 // must go first; present now; and convert and upload the front surface into
@@ -42,10 +38,9 @@ void UploadFront(VideoDevice* device);
 int PcKeyCode(int scancode);
 
 // Keyboard: a key went down or up (so that a tap between two reads still
-// counts at the next one, and a key pressed while input is dropped stays
-// unseen until released); whether input is being dropped now.
+// counts at the next one, and a key pressed while input is dropped, or
+// hidden, stays unseen until released: input_device.h).
 void NoteKey(int scancode, bool down, bool hide = false);
-bool DroppingInput();
 // Pads: an SDL event about a game controller (attached, taken away, a button).
 void NotePadEvent(const SDL_Event& event);
 

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/input_device.h"
 #include "platform/music.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/text_renderer.h"
@@ -118,7 +119,7 @@ void CatchCloseSignals() {
 void SetForeground(bool active) {
   if (active == foreground) return;
   foreground = active;
-  sdl::NoteForeground(active);
+  NoteInputForeground(active);
   queue.push_back(Message{gameWindow, MessageActivateApp, active ? 1u : 0u});
 }
 
@@ -140,7 +141,7 @@ void Translate(const SDL_Event& event) {
         sdl::ToggleFullscreen();
         break;
       }
-      const bool dropped = sdl::DroppingInput();
+      const bool dropped = DroppingInput();
       sdl::NoteKey(scancode, true);
       // A held Escape repeats; one press is one message, so that holding it
       // to leave a stage does not also close the menu behind it.

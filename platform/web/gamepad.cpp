@@ -7,6 +7,7 @@
 
 #include <emscripten.h>
 
+#include "platform/input_device.h"
 #include "platform/web/web_backend.h"
 
 namespace platform {
@@ -60,7 +61,7 @@ void ReadPads(PadState pads[PadSlots]) {
     for (Slot& slot : slots) {
       if (slot.index >= 0) continue;
       slot.index = index;
-      slot.hidden = web::DroppingInput() ? buttons : 0;
+      slot.hidden = DroppingInput() ? buttons : 0;
       break;
     }
   }
@@ -69,7 +70,7 @@ void ReadPads(PadState pads[PadSlots]) {
     Slot& slot = slots[i];
     if (slot.index < 0 || !nadir_read_pad(slot.index, &buttons, stick)) continue;
     slot.hidden &= buttons;  // a released button is seen again
-    if (web::DroppingInput()) slot.hidden |= buttons;
+    if (DroppingInput()) slot.hidden |= buttons;
     pads[i].connected = true;
     pads[i].buttons = buttons & ~slot.hidden;
     pads[i].stickX = static_cast<std::int16_t>(stick[0]);

@@ -1,6 +1,6 @@
 // What the browser backend's services tell each other: the event pump that
-// takes the page's events into the message queue, the keyboard's view of
-// the foreground, and the waits that hand the thread back to the page.
+// takes the page's events into the message queue, the keys it hands the
+// keyboard, and the waits that hand the thread back to the page.
 // Every wait goes through Asyncify: the program's stack is put aside, the
 // page runs its events, and the program carries on where it was.
 // Only platform/web includes this header.
@@ -15,12 +15,8 @@ void WithdrawMessages(unsigned kind);
 // is handed to the game), and notices a piece of music that has ended.
 void PumpEvents();
 
-// The keyboard and mouse are taken away when the page loses the focus.
-void NoteForeground(bool active);
-// A key went down or up (a PC key code); true while input is dropped
-// (keyboard.h).
+// A key went down or up (a PC key code).
 void NoteKey(int code, bool down);
-bool DroppingInput();
 
 // Gives the thread to the page for the time given (0: one turn of its event
 // loop), or until its next animation frame.

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/input_device.h"
 #include "platform/music.h"
 #include "platform/web/web_backend.h"
 
@@ -50,7 +51,7 @@ EM_JS(void, nadir_set_title, (const char* caption), { document.title = UTF8ToStr
 void SetForeground(bool active) {
   if (active == foreground) return;
   foreground = active;
-  web::NoteForeground(active);
+  NoteInputForeground(active);
   queue.push_back(Message{gameWindow, MessageActivateApp, active ? 1u : 0u});
 }
 
