@@ -45,8 +45,11 @@ void NoteKey(int scancode, bool down, bool hide = false);
 void NotePadEvent(const SDL_Event& event);
 
 // Video: switch between full screen and the window, keeping the picture;
-// the window's size changed (show the picture again).
+// the window's size changed (show the picture again now); the desktop
+// uncovered or resized the window (show it again at the next present due,
+// so that the events a window's coming up brings cost one present at most).
 void ToggleFullscreen();
 void WindowSizeChanged();
+void WindowExposed();
 
 }  // namespace platform::sdl

@@ -121,6 +121,10 @@ void WindowSizeChanged() {
   if (current != nullptr && Backend(current)->renderer != nullptr) PresentNow(current);
 }
 
+void WindowExposed() {
+  if (current != nullptr && Backend(current)->renderer != nullptr) Backend(current)->pending = true;
+}
+
 bool PresentIsPending() { return current != nullptr && Backend(current)->pending; }
 
 void PresentPending() {

@@ -156,7 +156,7 @@ void Translate(const SDL_Event& event) {
       switch (event.window.event) {
         case SDL_WINDOWEVENT_CLOSE: AskToClose(); break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
-        case SDL_WINDOWEVENT_EXPOSED: sdl::WindowSizeChanged(); break;
+        case SDL_WINDOWEVENT_EXPOSED: sdl::WindowExposed(); break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
         case SDL_WINDOWEVENT_RESTORED: SetForeground(true); break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
