@@ -1,8 +1,8 @@
 // Opening and closing the shared mixer.
 #include "platform/sdl/audio_mixer.h"
+#include "platform/sdl/mixer_library.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <algorithm>
 #include <atomic>
@@ -59,7 +59,7 @@ void SDLCALL AfterMix(void*, Uint8* stream, int bytes) {
 
 bool TryOpen() {
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
-  if (Mix_OpenAudio(MixerRate, AUDIO_S16SYS, 2, MixerChunkFrames) != 0) {
+  if (Mix().OpenAudio(MixerRate, AUDIO_S16SYS, 2, MixerChunkFrames) != 0) {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return false;
   }
@@ -71,6 +71,7 @@ constexpr const char* NoSilentDriver = "Nadir Blaze: the silent audio driver fai
 
 // Opens the device, or else the silent driver; false when neither opens.
 bool OpenDevice() {
+  if (!LoadMixerLibrary()) return false;
   if (TryOpen()) return true;
   std::fprintf(stderr, NoDevice, SDL_GetError());
   SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
@@ -81,12 +82,13 @@ bool OpenDevice() {
 
 // The opening ahead, on its thread, on a started audio subsystem.
 void OpenDeviceAhead() {
-  if (Mix_OpenAudio(MixerRate, AUDIO_S16SYS, 2, MixerChunkFrames) == 0) {
+  if (!LoadMixerLibrary()) return;
+  if (Mix().OpenAudio(MixerRate, AUDIO_S16SYS, 2, MixerChunkFrames) == 0) {
     openedAhead = true;
   } else {
     std::fprintf(stderr, NoDevice, SDL_GetError());
     silentAhead = true;
-    openedAhead = SDL_AudioInit("dummy") == 0 && Mix_OpenAudio(MixerRate, AUDIO_S16SYS, 2, MixerChunkFrames) == 0;
+    openedAhead = SDL_AudioInit("dummy") == 0 && Mix().OpenAudio(MixerRate, AUDIO_S16SYS, 2, MixerChunkFrames) == 0;
     if (!openedAhead) std::fprintf(stderr, NoSilentDriver, SDL_GetError());
   }
   if (openedAhead) ReadMusicAheadNow();
@@ -118,11 +120,11 @@ bool OpenMixer() {
     opened = OpenDevice();
   }
   if (!opened) return false;
-  Mix_Init(MIX_INIT_MID);
-  Mix_AllocateChannels(0);
+  Mix().Init(MIX_INIT_MID);
+  Mix().AllocateChannels(0);
   int frequency = 0, channels = 0;
   Uint16 format = 0;
-  if (Mix_QuerySpec(&frequency, &format, &channels) != 0 && frequency > 0 && channels > 0) {
+  if (Mix().QuerySpec(&frequency, &format, &channels) != 0 && frequency > 0 && channels > 0) {
     frameRate = frequency;
     frameBytes = SDL_AUDIO_BITSIZE(format) / 8 * channels;
     limitable = format == AUDIO_S16SYS && channels == 2;
@@ -132,7 +134,7 @@ bool OpenMixer() {
     figures = LimiterFigures();
   }
   limiterGain = 1.0;
-  Mix_SetPostMix(AfterMix, nullptr);
+  Mix().SetPostMix(AfterMix, nullptr);
   mixerOpen = true;
   return true;
 }
@@ -143,9 +145,9 @@ void MixerUserReleased() {
   if (users > 0) --users;
   if (users == 0 && mixerOpen) {
     DropMusicReadAhead();
-    Mix_SetPostMix(nullptr, nullptr);
-    Mix_CloseAudio();
-    Mix_Quit();
+    Mix().SetPostMix(nullptr, nullptr);
+    Mix().CloseAudio();
+    Mix().Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     mixerOpen = false;
   }

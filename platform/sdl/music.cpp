@@ -5,8 +5,6 @@
 // the next PollAudioEvents or command, on the thread of the message loop,
 // and posted to the notify window.
 #include <SDL.h>
-#include <SDL_mixer.h>
-#include <dlfcn.h>
 
 #include <cstdio>
 #include <map>
@@ -17,9 +15,12 @@
 #include "platform/music.h"
 #include "platform/music_command.h"
 #include "platform/sdl/audio_mixer.h"
+#include "platform/sdl/mixer_library.h"
 #include "platform/sdl/sdl_backend.h"
 
 namespace platform {
+
+using sdl::Mix;
 
 namespace {
 
@@ -67,7 +68,7 @@ bool OpenSequencer() {
     return false;
   }
   if (!sdl::OpenMixer()) return false;
-  Mix_SetSoundFonts(SoundFontPath);
+  Mix().SetSoundFonts(SoundFontPath);
   sdl::MixerUserAdded();
   sequencerOpen = true;
   return true;
@@ -80,9 +81,7 @@ bool OpenSequencer() {
 // the calling thread's, so it is made on the thread that opens the piece;
 // FluidSynth built without OpenMP leaves nothing to set.
 void ReadSoundFontOnOneThread() {
-  using SetThreads = void (*)(int);
-  static const auto setThreads = reinterpret_cast<SetThreads>(dlsym(RTLD_DEFAULT, "omp_set_num_threads"));
-  if (setThreads != nullptr) setThreads(1);
+  if (Mix().SetOmpThreads != nullptr) Mix().SetOmpThreads(1);
 }
 
 // The piece read ahead (ReadMusicAhead): its bytes are given on the main
@@ -99,7 +98,7 @@ ReadAhead readAhead;
 Mix_Music* LoadPiece(const std::vector<unsigned char>& data) {
   SDL_RWops* source = SDL_RWFromConstMem(data.data(), static_cast<int>(data.size()));
   ReadSoundFontOnOneThread();
-  return source != nullptr ? Mix_LoadMUSType_RW(source, MUS_MID, 1) : nullptr;
+  return source != nullptr ? Mix().LoadMUSType_RW(source, MUS_MID, 1) : nullptr;
 }
 
 // The reading ahead when it is of exactly these bytes, else null; whatever
@@ -109,7 +108,7 @@ Mix_Music* TakeReadAhead(const std::vector<unsigned char>& data) {
   Mix_Music* music = readAhead.music;
   readAhead.music = nullptr;
   if (music != nullptr && readAhead.data != data) {
-    Mix_FreeMusic(music);
+    Mix().FreeMusic(music);
     music = nullptr;
   }
   readAhead.data.clear();
@@ -131,8 +130,8 @@ void CheckFinished() {
   bool timeUp = sounding->seconds >= 0 &&
                 static_cast<double>(played) >=
                     sounding->seconds * sounding->passes * 1000.0 + ReleaseMilliseconds;
-  if (Mix_PlayingMusic() && !timeUp) return;
-  Mix_HaltMusic();  // a piece is never heard a second time
+  if (Mix().PlayingMusic() && !timeUp) return;
+  Mix().HaltMusic();  // a piece is never heard a second time
   sounding->finished = true;
   WindowHandle notify = sounding->notify;
   sounding->notify = nullptr;
@@ -141,10 +140,10 @@ void CheckFinished() {
 
 void Free(Piece* piece) {
   if (piece == sounding) {
-    Mix_HaltMusic();
+    Mix().HaltMusic();
     sounding = nullptr;
   }
-  if (piece->music != nullptr) Mix_FreeMusic(piece->music);
+  if (piece->music != nullptr) Mix().FreeMusic(piece->music);
   piece->music = nullptr;
 }
 
@@ -170,26 +169,26 @@ Result Play(Piece* piece, const MusicCommand& c, WindowHandle notifyWindow) {
   if (sounding != piece) {
     // One music stream: the piece that held it loses its place.
     if (sounding != nullptr) {
-      Mix_HaltMusic();
+      Mix().HaltMusic();
       sounding->started = sounding->paused = sounding->finished = false;
     }
     sounding = piece;
     piece->started = piece->paused = piece->finished = false;
   }
   if (c.fromStart || !piece->started) {
-    Mix_HaltMusic();
+    Mix().HaltMusic();
     // Mixer loops: 0 plays once, n > 0 plays n times.
     int loops = c.repeats > 0 ? c.repeats + 1 : 0;
-    if (Mix_PlayMusic(piece->music, loops) != 0) return ResultMusicCannotOpen;
-    Mix_VolumeMusic(musicLevel * MIX_MAX_VOLUME / 100);
-    Mix_ResumeMusic();  // the mixer's pause outlives the piece it was meant for
+    if (Mix().PlayMusic(piece->music, loops) != 0) return ResultMusicCannotOpen;
+    Mix().VolumeMusic(musicLevel * MIX_MAX_VOLUME / 100);
+    Mix().ResumeMusic();  // the mixer's pause outlives the piece it was meant for
     piece->started = true;
     piece->paused = piece->finished = false;
     piece->passes = loops > 0 ? loops : 1;
     piece->playedBefore = 0;
     piece->resumedAt = sdl::MixedMilliseconds();
   } else if (piece->paused) {
-    Mix_ResumeMusic();
+    Mix().ResumeMusic();
     piece->paused = false;
     piece->resumedAt = sdl::MixedMilliseconds();
   } else if (piece->finished) {
@@ -216,13 +215,13 @@ void ReadMusicAheadNow() {
   if (readAhead.data.empty() || readAhead.data.size() > MaxMidiBytes ||
       !LooksLikeMidi(readAhead.data.data(), readAhead.data.size()) || !SoundFontPresent())
     return;
-  Mix_Init(MIX_INIT_MID);
-  Mix_SetSoundFonts(SoundFontPath);
+  Mix().Init(MIX_INIT_MID);
+  Mix().SetSoundFonts(SoundFontPath);
   readAhead.music = LoadPiece(readAhead.data);
 }
 
 void DropMusicReadAhead() {
-  if (readAhead.music != nullptr) Mix_FreeMusic(readAhead.music);
+  if (readAhead.music != nullptr) Mix().FreeMusic(readAhead.music);
   readAhead = ReadAhead();
 }
 
@@ -251,7 +250,7 @@ Result SendMusicCommand(const char* command, WindowHandle notifyWindow) {
       return Play(piece, c, notifyWindow);
     case MusicVerbStop:
       if (piece == sounding && piece->started && !piece->paused && !piece->finished) {
-        Mix_PauseMusic();
+        Mix().PauseMusic();
         piece->paused = true;
         piece->playedBefore += sdl::MixedMilliseconds() - piece->resumedAt;
       }
@@ -268,7 +267,7 @@ Result SendMusicCommand(const char* command, WindowHandle notifyWindow) {
 
 void SetMusicLevel(int percent) {
   musicLevel = percent < 0 ? 0 : percent > 100 ? 100 : percent;
-  if (sequencerOpen) Mix_VolumeMusic(musicLevel * MIX_MAX_VOLUME / 100);
+  if (sequencerOpen) Mix().VolumeMusic(musicLevel * MIX_MAX_VOLUME / 100);
 }
 
 void PollAudioEvents() {

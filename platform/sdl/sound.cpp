@@ -4,7 +4,6 @@
 // buffer is unlocked: on a thread of its own, so that the game loads its
 // next sound meanwhile, and waited for when the block is first played.
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <algorithm>
 #include <cmath>
@@ -16,9 +15,12 @@
 #include <vector>
 
 #include "platform/sdl/audio_mixer.h"
+#include "platform/sdl/mixer_library.h"
 #include "platform/sound.h"
 
 namespace platform {
+
+using sdl::Mix;
 
 struct SoundSystem {
   WindowHandle window = nullptr;
@@ -42,8 +44,8 @@ int channelCount = 0;
 int TakeChannel() {
   // A mixer opened afresh starts without channels; whatever was counted
   // belonged to the one closed before.
-  if (Mix_AllocateChannels(-1) != channelCount) {
-    channelCount = Mix_AllocateChannels(-1);
+  if (Mix().AllocateChannels(-1) != channelCount) {
+    channelCount = Mix().AllocateChannels(-1);
     freeChannels.clear();
   }
   if (!freeChannels.empty()) {
@@ -51,7 +53,7 @@ int TakeChannel() {
     freeChannels.pop_back();
     return channel;
   }
-  Mix_AllocateChannels(channelCount + 1);
+  Mix().AllocateChannels(channelCount + 1);
   return channelCount++;
 }
 
@@ -93,7 +95,7 @@ void ApplyPan(const SoundBuffer& b) {
   // A positive pan turns the left side down, a negative one the right side.
   auto left = static_cast<Uint8>(std::lround(255.0 * Gain(-std::max(b.pan, 0))));
   auto right = static_cast<Uint8>(std::lround(255.0 * Gain(std::min(b.pan, 0))));
-  Mix_SetPanning(b.channel, left, right);
+  Mix().SetPanning(b.channel, left, right);
 }
 
 // The block's samples in the mixer's format, once their conversion is done.
@@ -106,7 +108,7 @@ const std::vector<std::uint8_t>& Converted(SampleBlock& block) {
 std::size_t ConvertedOffset(const SampleBlock& block, std::uint32_t position) {
   int frequency = 0, channels = 0;
   Uint16 format = 0;
-  Mix_QuerySpec(&frequency, &format, &channels);
+  Mix().QuerySpec(&frequency, &format, &channels);
   std::size_t frameBytes = static_cast<std::size_t>(SDL_AUDIO_BITSIZE(format) / 8 * channels);
   if (frameBytes == 0 || block.format.blockAlign <= 0 || block.format.samplesPerSecond <= 0) return 0;
   std::uint64_t frame = position / static_cast<std::uint32_t>(block.format.blockAlign);
@@ -178,8 +180,8 @@ Result DuplicateSoundBuffer(SoundSystem* system, SoundBuffer* original, SoundBuf
 
 void ReleaseSoundBuffer(SoundBuffer* buffer) {
   if (buffer == nullptr) return;
-  Mix_HaltChannel(buffer->channel);
-  Mix_Volume(buffer->channel, MIX_MAX_VOLUME);
+  Mix().HaltChannel(buffer->channel);
+  Mix().Volume(buffer->channel, MIX_MAX_VOLUME);
   freeChannels.push_back(buffer->channel);
   auto& users = buffer->block->users;
   users.erase(std::remove(users.begin(), users.end(), buffer), users.end());
@@ -203,7 +205,7 @@ Result UnlockSoundBuffer(SoundBuffer* buffer) {
   SampleBlock& block = *buffer->block;
   int frequency = 0, channels = 0;
   Uint16 mixFormat = 0;
-  if (Mix_QuerySpec(&frequency, &mixFormat, &channels) == 0) return ResultSoundInvalidCall;
+  if (Mix().QuerySpec(&frequency, &mixFormat, &channels) == 0) return ResultSoundInvalidCall;
   SDL_AudioCVT cvt;
   SDL_AudioFormat source = block.format.bitsPerSample == 8 ? AUDIO_U8 : AUDIO_S16LSB;
   if (SDL_BuildAudioCVT(&cvt, source, static_cast<Uint8>(block.format.channels),
@@ -215,7 +217,7 @@ Result UnlockSoundBuffer(SoundBuffer* buffer) {
   std::size_t length = frames * static_cast<std::size_t>(block.format.blockAlign);
   std::vector<std::uint8_t> samples(block.raw.begin(), block.raw.begin() + static_cast<std::ptrdiff_t>(length));
   // The old samples may still be sounding on any buffer of the block.
-  for (SoundBuffer* user : block.users) Mix_HaltChannel(user->channel);
+  for (SoundBuffer* user : block.users) Mix().HaltChannel(user->channel);
   // The conversion has all it needs: its own copy of the samples, and the
   // converter, whose tables SDL_BuildAudioCVT has made. With a buffer to
   // work in (made there too: it is several times the samples' size),
@@ -235,7 +237,7 @@ Result UnlockSoundBuffer(SoundBuffer* buffer) {
 
 Result GetSoundStatus(SoundBuffer* buffer, std::uint32_t* status) {
   if (buffer == nullptr || status == nullptr) return ResultInvalidArgument;
-  *status = Mix_Playing(buffer->channel) ? std::uint32_t{SoundStatusPlaying} : 0u;
+  *status = Mix().Playing(buffer->channel) ? std::uint32_t{SoundStatusPlaying} : 0u;
   return ResultOk;
 }
 
@@ -247,7 +249,7 @@ Result RestoreSoundBuffer(SoundBuffer* buffer) {
 Result PlaySoundBuffer(SoundBuffer* buffer, std::uint32_t flags) {
   if (buffer == nullptr) return ResultInvalidArgument;
   if (buffer->locked) return ResultSoundInvalidCall;
-  if (Mix_Playing(buffer->channel)) return ResultOk;  // a sounding buffer goes on as it is
+  if (Mix().Playing(buffer->channel)) return ResultOk;  // a sounding buffer goes on as it is
   SampleBlock& block = *buffer->block;
   const std::vector<std::uint8_t>& samples = Converted(block);
   std::size_t offset = ConvertedOffset(block, buffer->position);
@@ -256,18 +258,18 @@ Result PlaySoundBuffer(SoundBuffer* buffer, std::uint32_t flags) {
   buffer->chunk.abuf = const_cast<std::uint8_t*>(samples.data()) + offset;
   buffer->chunk.alen = static_cast<Uint32>(samples.size() - offset);
   buffer->chunk.volume = MIX_MAX_VOLUME;
-  Mix_Volume(buffer->channel, ChannelVolume(buffer->volume));
+  Mix().Volume(buffer->channel, ChannelVolume(buffer->volume));
   int loops = (flags & SoundPlayLooping) ? -1 : 0;
   // Set before the start, so that no mix of it is heard unpanned: a channel
   // that is not playing keeps its effects until it next finishes.
   ApplyPan(*buffer);
-  if (Mix_PlayChannel(buffer->channel, &buffer->chunk, loops) < 0) return ResultSoundInvalidCall;
+  if (Mix().PlayChannel(buffer->channel, &buffer->chunk, loops) < 0) return ResultSoundInvalidCall;
   return ResultOk;
 }
 
 Result StopSoundBuffer(SoundBuffer* buffer) {
   if (buffer == nullptr) return ResultInvalidArgument;
-  Mix_HaltChannel(buffer->channel);
+  Mix().HaltChannel(buffer->channel);
   return ResultOk;
 }
 
@@ -282,7 +284,7 @@ Result SetSoundPan(SoundBuffer* buffer, std::int32_t pan) {
   if (buffer == nullptr) return ResultInvalidArgument;
   if (pan < -10000 || pan > 10000) return ResultInvalidArgument;
   buffer->pan = pan;
-  if (Mix_Playing(buffer->channel)) ApplyPan(*buffer);
+  if (Mix().Playing(buffer->channel)) ApplyPan(*buffer);
   return ResultOk;
 }
 
@@ -290,7 +292,7 @@ Result SetSoundVolume(SoundBuffer* buffer, std::int32_t volume) {
   if (buffer == nullptr) return ResultInvalidArgument;
   if (volume < -10000 || volume > 0) return ResultInvalidArgument;
   buffer->volume = volume;
-  Mix_Volume(buffer->channel, ChannelVolume(volume));
+  Mix().Volume(buffer->channel, ChannelVolume(volume));
   return ResultOk;
 }
 
