@@ -3,6 +3,7 @@
 // sample block, which is converted to the mixer's format once, after the
 // buffer is unlocked: on a thread of its own, so that the game loads its
 // next sound meanwhile, and waited for when the block is first played.
+// The buffers' bookkeeping is shared (platform/sound.cpp).
 #include <SDL.h>
 
 #include <algorithm>
@@ -10,33 +11,29 @@
 #include <cstdint>
 #include <cstring>
 #include <future>
-#include <memory>
-#include <string>
 #include <vector>
 
 #include "platform/sdl/audio_mixer.h"
 #include "platform/sdl/mixer_library.h"
-#include "platform/sound.h"
+#include "platform/sound_buffer.h"
 
 namespace platform {
 
 using sdl::Mix;
 
-struct SoundSystem {
-  WindowHandle window = nullptr;
-};
-
-namespace {
-
-struct SampleBlock {
-  WaveFormat format;
-  std::vector<std::uint8_t> raw;        // as written through the lock
+struct SoundSamples {
   std::vector<std::uint8_t> converted;  // in the mixer's format
   // The conversion under way since the last unlock; its result becomes
   // converted when the block is next played (Converted).
   std::future<std::vector<std::uint8_t>> converting;
-  std::vector<SoundBuffer*> users;      // the buffers sharing it
 };
+
+struct SoundVoice {
+  int channel = -1;
+  Mix_Chunk chunk{};  // points into the block's converted samples
+};
+
+namespace {
 
 std::vector<int> freeChannels;
 int channelCount = 0;
@@ -57,51 +54,24 @@ int TakeChannel() {
   return channelCount++;
 }
 
-}  // namespace
-
-struct SoundBuffer {
-  std::shared_ptr<SampleBlock> block;
-  int channel = -1;
-  Mix_Chunk chunk{};  // points into block->converted
-  std::uint32_t position = 0;
-  std::int32_t pan = 0;
-  std::int32_t volume = 0;
-  bool locked = false;
-  std::string name;
-};
-
-namespace {
-
-SoundBuffer* NewBuffer(std::shared_ptr<SampleBlock> block) {
-  auto* b = new SoundBuffer;
-  b->block = std::move(block);
-  b->channel = TakeChannel();
-  b->block->users.push_back(b);
-  sdl::MixerUserAdded();
-  return b;
-}
-
-// Hundredths of a decibel (0 down to -10000) to a linear gain.
-double Gain(std::int32_t hundredthsDb) { return std::pow(10.0, hundredthsDb / 2000.0); }
-
-int effectsLevel = 100;  // the player's effects volume, percent
+int ChannelOf(const SoundBuffer& b) { return b.voice->channel; }
 
 // The mixer's volume of a channel whose buffer has this volume.
 int ChannelVolume(std::int32_t hundredthsDb) {
-  return static_cast<int>(std::lround(MIX_MAX_VOLUME * Gain(hundredthsDb) * effectsLevel / 100.0));
+  return static_cast<int>(std::lround(MIX_MAX_VOLUME * Gain(hundredthsDb) * EffectsLevel() / 100.0));
 }
 
 void ApplyPan(const SoundBuffer& b) {
-  // A positive pan turns the left side down, a negative one the right side.
-  auto left = static_cast<Uint8>(std::lround(255.0 * Gain(-std::max(b.pan, 0))));
-  auto right = static_cast<Uint8>(std::lround(255.0 * Gain(std::min(b.pan, 0))));
-  Mix().SetPanning(b.channel, left, right);
+  auto left = static_cast<Uint8>(std::lround(255.0 * LeftGain(b.pan)));
+  auto right = static_cast<Uint8>(std::lround(255.0 * RightGain(b.pan)));
+  Mix().SetPanning(ChannelOf(b), left, right);
 }
 
 // The block's samples in the mixer's format, once their conversion is done.
 const std::vector<std::uint8_t>& Converted(SampleBlock& block) {
-  if (block.converting.valid()) block.converted = block.converting.get();
-  return block.converted;
+  SoundSamples& samples = *block.samples;
+  if (samples.converting.valid()) samples.converted = samples.converting.get();
+  return samples.converted;
 }
 
 // The byte in the converted block where a play from raw byte position starts.
@@ -114,95 +84,47 @@ std::size_t ConvertedOffset(const SampleBlock& block, std::uint32_t position) {
   std::uint64_t frame = position / static_cast<std::uint32_t>(block.format.blockAlign);
   std::uint64_t mixed = frame * static_cast<std::uint64_t>(frequency) /
                         static_cast<std::uint64_t>(block.format.samplesPerSecond);
-  return std::min<std::size_t>(static_cast<std::size_t>(mixed) * frameBytes, block.converted.size());
+  return std::min<std::size_t>(static_cast<std::size_t>(mixed) * frameBytes, block.samples->converted.size());
 }
 
 }  // namespace
 
+void SoundSamplesRelease::operator()(SoundSamples* samples) const { delete samples; }
+
+void SoundVoiceRelease::operator()(SoundVoice* voice) const {
+  Mix().HaltChannel(voice->channel);
+  Mix().Volume(voice->channel, MIX_MAX_VOLUME);
+  freeChannels.push_back(voice->channel);
+  delete voice;
+  sdl::MixerUserReleased();
+}
+
 void OpenSoundAhead() { sdl::OpenMixerAhead(); }
 
-Result CreateSoundSystem(SoundSystem** system) {
-  if (system == nullptr) return ResultInvalidArgument;
-  *system = nullptr;
+namespace backend {
+
+Result OpenSoundDevice() {
   if (!sdl::OpenMixer()) return ResultNoDriver;
   sdl::MixerUserAdded();
-  *system = new SoundSystem;
   return ResultOk;
 }
 
-void ReleaseSoundSystem(SoundSystem* system) {
-  if (system == nullptr) return;
-  delete system;
-  sdl::MixerUserReleased();
+void CloseSoundDevice() { sdl::MixerUserReleased(); }
+
+Result ShareSoundDevice() { return ResultOk; }
+
+std::uint32_t MixingChannels() { return static_cast<std::uint32_t>(channelCount); }
+
+SoundSamples* NewSamples() { return new SoundSamples; }
+
+SoundVoice* NewVoice() {
+  auto* voice = new SoundVoice;
+  voice->channel = TakeChannel();
+  sdl::MixerUserAdded();
+  return voice;
 }
 
-Result SetSoundCooperativeLevel(SoundSystem* system, WindowHandle window, std::uint32_t) {
-  if (system == nullptr) return ResultInvalidArgument;
-  system->window = window;
-  return ResultOk;
-}
-
-Result GetSoundCaps(SoundSystem* system, SoundCaps* caps) {
-  if (system == nullptr || caps == nullptr) return ResultInvalidArgument;
-  caps->flags = 0;
-  caps->minSampleRate = 1000;
-  caps->maxSampleRate = 192000;
-  caps->mixingChannels = static_cast<std::uint32_t>(channelCount);
-  return ResultOk;
-}
-
-Result CreateSoundBuffer(SoundSystem* system, const WaveFormat& format, std::uint32_t bytes,
-                         SoundBuffer** buffer) {
-  if (buffer == nullptr) return ResultInvalidArgument;
-  *buffer = nullptr;
-  if (system == nullptr || bytes == 0) return ResultInvalidArgument;
-  if (bytes > SoundBufferByteLimit) return ResultOutOfMemory;
-  Result checked = CheckSoundFormat(format);
-  if (checked != ResultOk) return checked;
-  auto block = std::make_shared<SampleBlock>();
-  block->format = format;
-  block->raw.assign(bytes, format.bitsPerSample == 8 ? 0x80 : 0);
-  *buffer = NewBuffer(std::move(block));
-  return ResultOk;
-}
-
-Result DuplicateSoundBuffer(SoundSystem* system, SoundBuffer* original, SoundBuffer** duplicate) {
-  if (duplicate == nullptr) return ResultInvalidArgument;
-  *duplicate = nullptr;
-  if (system == nullptr || original == nullptr) return ResultInvalidArgument;
-  SoundBuffer* b = NewBuffer(original->block);
-  b->pan = original->pan;
-  b->volume = original->volume;
-  b->name = original->name;
-  *duplicate = b;
-  return ResultOk;
-}
-
-void ReleaseSoundBuffer(SoundBuffer* buffer) {
-  if (buffer == nullptr) return;
-  Mix().HaltChannel(buffer->channel);
-  Mix().Volume(buffer->channel, MIX_MAX_VOLUME);
-  freeChannels.push_back(buffer->channel);
-  auto& users = buffer->block->users;
-  users.erase(std::remove(users.begin(), users.end(), buffer), users.end());
-  delete buffer;
-  sdl::MixerUserReleased();
-}
-
-Result LockSoundBuffer(SoundBuffer* buffer, std::uint8_t** data, std::uint32_t* bytes) {
-  if (buffer == nullptr || data == nullptr || bytes == nullptr) return ResultInvalidArgument;
-  if (buffer->locked) return ResultSoundInvalidCall;
-  buffer->locked = true;
-  *data = buffer->block->raw.data();
-  *bytes = static_cast<std::uint32_t>(buffer->block->raw.size());
-  return ResultOk;
-}
-
-Result UnlockSoundBuffer(SoundBuffer* buffer) {
-  if (buffer == nullptr) return ResultInvalidArgument;
-  if (!buffer->locked) return ResultSoundInvalidCall;
-  buffer->locked = false;
-  SampleBlock& block = *buffer->block;
+Result TakeSamples(SampleBlock& block) {
   int frequency = 0, channels = 0;
   Uint16 mixFormat = 0;
   if (Mix().QuerySpec(&frequency, &mixFormat, &channels) == 0) return ResultSoundInvalidCall;
@@ -217,12 +139,12 @@ Result UnlockSoundBuffer(SoundBuffer* buffer) {
   std::size_t length = frames * static_cast<std::size_t>(block.format.blockAlign);
   std::vector<std::uint8_t> samples(block.raw.begin(), block.raw.begin() + static_cast<std::ptrdiff_t>(length));
   // The old samples may still be sounding on any buffer of the block.
-  for (SoundBuffer* user : block.users) Mix().HaltChannel(user->channel);
+  for (SoundBuffer* user : block.users) Mix().HaltChannel(ChannelOf(*user));
   // The conversion has all it needs: its own copy of the samples, and the
   // converter, whose tables SDL_BuildAudioCVT has made. With a buffer to
   // work in (made there too: it is several times the samples' size),
   // SDL_ConvertAudio cannot fail.
-  block.converting = std::async(std::launch::async, [cvt, length, samples = std::move(samples)]() mutable {
+  block.samples->converting = std::async(std::launch::async, [cvt, length, samples = std::move(samples)]() mutable {
     if (!cvt.needed || length == 0) return std::move(samples);
     std::vector<std::uint8_t> work(length * static_cast<std::size_t>(cvt.len_mult));
     std::memcpy(work.data(), samples.data(), length);
@@ -235,77 +157,36 @@ Result UnlockSoundBuffer(SoundBuffer* buffer) {
   return ResultOk;
 }
 
-Result GetSoundStatus(SoundBuffer* buffer, std::uint32_t* status) {
-  if (buffer == nullptr || status == nullptr) return ResultInvalidArgument;
-  *status = Mix().Playing(buffer->channel) ? std::uint32_t{SoundStatusPlaying} : 0u;
-  return ResultOk;
-}
+bool Sounding(const SoundBuffer& buffer) { return Mix().Playing(ChannelOf(buffer)) != 0; }
 
-Result RestoreSoundBuffer(SoundBuffer* buffer) {
-  // Mixer buffers are never lost.
-  return buffer == nullptr ? ResultInvalidArgument : ResultOk;
-}
-
-Result PlaySoundBuffer(SoundBuffer* buffer, std::uint32_t flags) {
-  if (buffer == nullptr) return ResultInvalidArgument;
-  if (buffer->locked) return ResultSoundInvalidCall;
-  if (Mix().Playing(buffer->channel)) return ResultOk;  // a sounding buffer goes on as it is
-  SampleBlock& block = *buffer->block;
+Result Start(SoundBuffer& buffer, std::uint32_t flags) {
+  if (buffer.locked) return ResultSoundInvalidCall;
+  if (Sounding(buffer)) return ResultOk;  // a sounding buffer goes on as it is
+  SampleBlock& block = *buffer.block;
   const std::vector<std::uint8_t>& samples = Converted(block);
-  std::size_t offset = ConvertedOffset(block, buffer->position);
+  std::size_t offset = ConvertedOffset(block, buffer.position);
   if (offset >= samples.size()) return ResultOk;  // nothing left to hear
-  buffer->chunk.allocated = 0;
-  buffer->chunk.abuf = const_cast<std::uint8_t*>(samples.data()) + offset;
-  buffer->chunk.alen = static_cast<Uint32>(samples.size() - offset);
-  buffer->chunk.volume = MIX_MAX_VOLUME;
-  Mix().Volume(buffer->channel, ChannelVolume(buffer->volume));
+  Mix_Chunk& chunk = buffer.voice->chunk;
+  chunk.allocated = 0;
+  chunk.abuf = const_cast<std::uint8_t*>(samples.data()) + offset;
+  chunk.alen = static_cast<Uint32>(samples.size() - offset);
+  chunk.volume = MIX_MAX_VOLUME;
+  Mix().Volume(ChannelOf(buffer), ChannelVolume(buffer.volume));
   int loops = (flags & SoundPlayLooping) ? -1 : 0;
   // Set before the start, so that no mix of it is heard unpanned: a channel
   // that is not playing keeps its effects until it next finishes.
-  ApplyPan(*buffer);
-  if (Mix().PlayChannel(buffer->channel, &buffer->chunk, loops) < 0) return ResultSoundInvalidCall;
+  ApplyPan(buffer);
+  if (Mix().PlayChannel(ChannelOf(buffer), &chunk, loops) < 0) return ResultSoundInvalidCall;
   return ResultOk;
 }
 
-Result StopSoundBuffer(SoundBuffer* buffer) {
-  if (buffer == nullptr) return ResultInvalidArgument;
-  Mix().HaltChannel(buffer->channel);
-  return ResultOk;
+void Stop(SoundBuffer& buffer) { Mix().HaltChannel(ChannelOf(buffer)); }
+
+void PanChanged(SoundBuffer& buffer) {
+  if (Sounding(buffer)) ApplyPan(buffer);
 }
 
-Result SetSoundPosition(SoundBuffer* buffer, std::uint32_t position) {
-  if (buffer == nullptr) return ResultInvalidArgument;
-  auto size = static_cast<std::uint32_t>(buffer->block->raw.size());
-  buffer->position = std::min(position, size);
-  return ResultOk;
-}
+void VolumeChanged(SoundBuffer& buffer) { Mix().Volume(ChannelOf(buffer), ChannelVolume(buffer.volume)); }
 
-Result SetSoundPan(SoundBuffer* buffer, std::int32_t pan) {
-  if (buffer == nullptr) return ResultInvalidArgument;
-  if (pan < -10000 || pan > 10000) return ResultInvalidArgument;
-  buffer->pan = pan;
-  if (Mix().Playing(buffer->channel)) ApplyPan(*buffer);
-  return ResultOk;
-}
-
-Result SetSoundVolume(SoundBuffer* buffer, std::int32_t volume) {
-  if (buffer == nullptr) return ResultInvalidArgument;
-  if (volume < -10000 || volume > 0) return ResultInvalidArgument;
-  buffer->volume = volume;
-  Mix().Volume(buffer->channel, ChannelVolume(volume));
-  return ResultOk;
-}
-
-void SetEffectsLevel(int percent) { effectsLevel = std::clamp(percent, 0, 100); }
-
-Result GetSoundFormat(SoundBuffer* buffer, WaveFormat* format) {
-  if (buffer == nullptr || format == nullptr) return ResultInvalidArgument;
-  *format = buffer->block->format;
-  return ResultOk;
-}
-
-void NameSoundBuffer(SoundBuffer* buffer, const char* name) {
-  if (buffer != nullptr) buffer->name = name != nullptr ? name : "";
-}
-
+}  // namespace backend
 }  // namespace platform
