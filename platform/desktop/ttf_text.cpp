@@ -130,7 +130,11 @@ TTF_Font* OpenSized(const std::string& path, int index, int height) {
 }  // namespace
 
 void StartTextAhead() {
-  if (!textStarted && !startingText.thread.joinable()) startingText.thread = std::thread(StartText);
+  if (textStarted || startingText.thread.joinable()) return;
+  startingText.thread = std::thread([] {
+    StartText();
+    SDL_TLSCleanup();  // SDL's data for this thread, which SDL did not start
+  });
 }
 
 Font* OpenFont(const char* face, int height, int width, int weight, bool italic) {

@@ -82,7 +82,10 @@ bool OpenDevice() {
 
 // The opening ahead, on its thread, on a started audio subsystem.
 void OpenDeviceAhead() {
-  if (!LoadMixerLibrary()) return;
+  if (!LoadMixerLibrary()) {
+    SDL_TLSCleanup();
+    return;
+  }
   if (Mix().OpenAudio(MixerRate, AUDIO_S16SYS, 2, MixerChunkFrames) == 0) {
     openedAhead = true;
   } else {
@@ -92,6 +95,7 @@ void OpenDeviceAhead() {
     if (!openedAhead) std::fprintf(stderr, NoSilentDriver, SDL_GetError());
   }
   if (openedAhead) ReadMusicAheadNow();
+  SDL_TLSCleanup();  // SDL's data for this thread (its error text), which SDL did not start
 }
 
 }  // namespace

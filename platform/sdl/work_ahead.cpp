@@ -3,6 +3,8 @@
 // rest of the program's objects go.
 #include "platform/work_ahead.h"
 
+#include <SDL.h>
+
 #include <algorithm>
 #include <thread>
 #include <utility>
@@ -29,7 +31,12 @@ struct Unfinished {
 }  // namespace
 
 WorkAhead* StartWorkAhead(std::function<void()> work) {
-  auto* started = new WorkAhead{std::thread(std::move(work))};
+  auto* started = new WorkAhead{std::thread([work = std::move(work)] {
+    work();
+    // What SDL keeps for a thread it did not start (its error text) goes
+    // only when asked.
+    SDL_TLSCleanup();
+  })};
   unfinished.works.push_back(started);
   return started;
 }
