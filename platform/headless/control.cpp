@@ -87,7 +87,7 @@ void Reset() {
   ResetInputDevices();
   for (PadState& pad : state.pads) pad = PadState{};
   state.closeRequested = false;
-  state.classes.clear();
+  ForgetWindowClasses();
   state.queue.clear();
   state.presents = 0;
   for (std::string& folder : state.userFolders) folder.clear();
@@ -210,13 +210,6 @@ namespace platform::headless {
 State& TheState() {
   static State state;
   return state;
-}
-
-Window* GameWindow() {
-  const auto& windows = TheState().windows;
-  for (auto it = windows.rbegin(); it != windows.rend(); ++it)
-    if (!(*it)->destroyed) return it->get();
-  return nullptr;
 }
 
 }  // namespace platform::headless

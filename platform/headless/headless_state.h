@@ -1,12 +1,10 @@
 // What the headless backend keeps between calls: the virtual clock, the
-// keys, the message queue and windows, the scripted input, the devices
-// alive and the logs. One instance for the program; control.h reads and
+// keys, the scripted input, the video devices alive and the logs, and the
+// message queue, which all backends share. One instance for the program; control.h reads and
 // drives it.
 #pragma once
 #include <cstdint>
 #include <deque>
-#include <map>
-#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -14,18 +12,11 @@
 #include "platform/gamepad.h"
 #include "platform/headless/control.h"
 #include "platform/keyboard.h"
+#include "platform/message_queue.h"
 #include "platform/video_device.h"
 #include "platform/window.h"
 
-namespace platform {
-
-struct Window {
-  std::string className;
-  WindowProc proc = nullptr;
-  bool destroyed = false;
-};
-
-namespace headless {
+namespace platform::headless {
 
 struct State {
   // time
@@ -39,10 +30,8 @@ struct State {
   std::vector<std::pair<int, WindowEvent>> eventScript;     // (frame, event), in order given
   PadState pads[PadSlots];
   bool closeRequested = false;  // the desktop asked the window to close
-  // windows and messages
-  std::map<std::string, WindowProc> classes;
-  std::vector<std::unique_ptr<Window>> windows;  // every window made; kept while the program runs
-  std::deque<Message> queue;
+  // the message queue, which the backends share (message_queue.h)
+  std::deque<Message>& queue = MessageQueue();
   // video
   std::vector<VideoDevice*> videoDevices;
   int presents = 0;
@@ -57,8 +46,4 @@ struct State {
 
 State& TheState();
 
-// The window scripted events are sent to: the latest one not destroyed.
-Window* GameWindow();
-
-}  // namespace headless
-}  // namespace platform
+}  // namespace platform::headless

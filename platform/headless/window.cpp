@@ -2,84 +2,43 @@
 // and the queue holds what the program posted and what the script sent.
 // Waiting never blocks: it runs the script forward to its next window event,
 // and when the script has nothing more to send it answers with the quit
-// message, since nothing could ever arrive.
+// message, since nothing could ever arrive. The queue itself is shared
+// (platform/window.cpp).
 #include "platform/window.h"
 
 #include "platform/headless/headless_state.h"
+#include "platform/message_queue.h"
 #include "platform/music.h"
 
 namespace platform {
-namespace {
 
 using headless::TheState;
 
-bool HasScriptedEvents() { return !TheState().eventScript.empty(); }
+namespace backend {
 
-void WaitForSomething() {
+// A piece that has ended is told as the real sequencer tells it.
+void PumpMessages() { PollAudioEvents(); }
+
+void WaitForMessage() {
   PollAudioEvents();
-  auto& state = TheState();
-  while (state.queue.empty() && HasScriptedEvents()) headless::AdvanceFrame();
-  if (state.queue.empty()) state.queue.push_back(Message{nullptr, MessageQuit, 0});
+  while (!MessageWaiting() && !TheState().eventScript.empty()) headless::AdvanceFrame();
+  if (!MessageWaiting()) PostQuitMessage(0);
 }
 
-}  // namespace
+void DestroyNativeWindow(Window&) {}
 
-bool RegisterWindowClass(const char* className, WindowProc proc) {
-  if (className == nullptr) return false;
-  TheState().classes[className] = proc;
-  return true;
-}
+void QuitTaken(int) {}
+
+}  // namespace backend
 
 WindowHandle CreateGameWindow(const char* className, const char* caption) {
   (void)caption;
-  if (className == nullptr) return nullptr;
-  auto& state = TheState();
-  auto found = state.classes.find(className);
-  if (found == state.classes.end()) return nullptr;
-  state.windows.push_back(std::make_unique<Window>(Window{found->first, found->second, false}));
-  return state.windows.back().get();
+  WindowProc proc = nullptr;
+  if (!FindWindowClass(className, &proc)) return nullptr;
+  return AddWindow(className, proc, nullptr);
 }
 
 void ShowGameWindow(WindowHandle) {}
-
-bool PeekMessage(Message* message) {
-  PollAudioEvents();  // a piece that has ended is told as the real sequencer tells it
-  auto& queue = TheState().queue;
-  if (queue.empty()) return false;
-  if (message) *message = queue.front();
-  return true;
-}
-
-bool GetMessage(Message* message) {
-  WaitForSomething();
-  auto& queue = TheState().queue;
-  const Message next = queue.front();
-  queue.pop_front();
-  if (message) *message = next;
-  return next.kind != MessageQuit;
-}
-
-void DispatchMessage(const Message& message) {
-  Window* window = message.window;
-  if (window == nullptr || window->destroyed) return;
-  const bool handled = window->proc != nullptr && window->proc(window, message) != 0;
-  if (handled) return;
-  if (message.kind == MessageClose) {
-    // Destroying the window tells its procedure at once, as the desktop does.
-    if (window->proc) window->proc(window, Message{window, MessageDestroy, 0});
-    window->destroyed = true;
-  }
-}
-
-void WaitMessage() { WaitForSomething(); }
-
-void PostMessage(WindowHandle window, std::uint32_t kind, std::uint64_t param) {
-  TheState().queue.push_back(Message{window, kind, param});
-}
-
-void PostQuitMessage(int exitCode) {
-  TheState().queue.push_back(Message{nullptr, MessageQuit, static_cast<std::uint64_t>(static_cast<std::uint32_t>(exitCode))});
-}
 
 void SetWindowOptions(const WindowOptions&) {}
 

@@ -5,6 +5,7 @@
 #pragma once
 #include <SDL.h>
 
+#include "platform/message_queue.h"
 #include "platform/video_device.h"
 #include "platform/window.h"
 
@@ -17,8 +18,8 @@ SDL_Window* NativeWindow(WindowHandle window);
 // How the window shows the picture (SetWindowOptions).
 const WindowOptions& Options();
 
-// Takes back every message of that kind still waiting in the queue.
-void WithdrawMessages(std::uint32_t kind);
+// Takes back every message of that kind still waiting in the queue (message_queue.h).
+using platform::WithdrawMessages;
 
 // Takes every waiting desktop event into the message queue (none is handed
 // to the game) and shows a front surface that waits to be shown.

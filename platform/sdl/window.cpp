@@ -3,7 +3,7 @@
 // Focus and minimising become the activation message, Escape going down the
 // key-down message, the window's close button (and SIGTERM) the close
 // message. Alt+Enter switches between full screen and the window at once,
-// whatever the game is doing.
+// whatever the game is doing. The queue itself is shared (platform/window.cpp).
 #include "platform/window.h"
 
 #include <signal.h>
@@ -11,32 +11,17 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <deque>
-#include <map>
-#include <memory>
-#include <string>
-#include <vector>
 
 #include "platform/input_device.h"
+#include "platform/message_queue.h"
 #include "platform/music.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/text_renderer.h"
 
 namespace platform {
 
-struct Window {
-  SDL_Window* native = nullptr;
-  WindowProc proc = nullptr;
-  bool destroyed = false;
-};
-
 namespace {
 
-std::map<std::string, WindowProc> classes;
-std::deque<Message> queue;
-std::vector<std::unique_ptr<Window>> windows;  // kept: messages may still name a closed one
-Window* gameWindow = nullptr;                  // the one window alive
-bool foreground = true;        // as last told to the game
 WindowOptions options;
 bool fullscreen = true;        // the window covers the screen now
 bool closeRequested = false;   // the desktop asked the window to close
@@ -87,10 +72,12 @@ void MakeWindowed(SDL_Window* native) {
   fullscreen = false;
 }
 
+SDL_Window* Native(const Window* window) { return static_cast<SDL_Window*>(window->native); }
+
 void AskToClose() {
   if (closeRequested) return;
   closeRequested = true;
-  queue.push_back(Message{gameWindow, MessageClose, CloseFromDesktop});
+  PostMessage(GameWindow(), MessageClose, CloseFromDesktop);
 }
 
 // SIGTERM and SIGINT ask the window to close, as its close button does, so
@@ -116,17 +103,10 @@ void CatchCloseSignals() {
   sigaction(SIGINT, &catcher, &beforeInt);
 }
 
-void SetForeground(bool active) {
-  if (active == foreground) return;
-  foreground = active;
-  NoteInputForeground(active);
-  queue.push_back(Message{gameWindow, MessageActivateApp, active ? 1u : 0u});
-}
-
 void Translate(const SDL_Event& event) {
   // Pads come and go whether a window is there or not.
   if (event.type >= SDL_CONTROLLERAXISMOTION && event.type <= SDL_CONTROLLERDEVICEREMAPPED) sdl::NotePadEvent(event);
-  if (gameWindow == nullptr) return;
+  if (GameWindow() == nullptr) return;
   switch (event.type) {
     case SDL_QUIT:  // also SIGTERM and SIGINT, which SDL turns into it
       AskToClose();
@@ -146,7 +126,7 @@ void Translate(const SDL_Event& event) {
       // A held Escape repeats; one press is one message, so that holding it
       // to leave a stage does not also close the menu behind it.
       if (scancode == SDL_SCANCODE_ESCAPE && !dropped)
-        queue.push_back(Message{gameWindow, MessageKeyDown, VirtualKeyEscape});
+        PostMessage(GameWindow(), MessageKeyDown, VirtualKeyEscape);
       break;
     }
     case SDL_KEYUP:
@@ -158,9 +138,9 @@ void Translate(const SDL_Event& event) {
         case SDL_WINDOWEVENT_SIZE_CHANGED:
         case SDL_WINDOWEVENT_EXPOSED: sdl::WindowExposed(); break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
-        case SDL_WINDOWEVENT_RESTORED: SetForeground(true); break;
+        case SDL_WINDOWEVENT_RESTORED: NoteForeground(true); break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
-        case SDL_WINDOWEVENT_MINIMIZED: SetForeground(false); break;
+        case SDL_WINDOWEVENT_MINIMIZED: NoteForeground(false); break;
         default: break;
       }
       break;
@@ -169,34 +149,19 @@ void Translate(const SDL_Event& event) {
   }
 }
 
-// Blocks until the queue has a message, showing a waiting front surface
-// at its time meanwhile.
-void WaitForSomething() {
-  sdl::PumpEvents();
-  while (queue.empty()) {
-    SDL_Event event;
-    const bool got = sdl::PresentIsPending() ? SDL_WaitEventTimeout(&event, 5) : SDL_WaitEvent(&event);
-    if (got) Translate(event);
-    sdl::PumpEvents();
-    if (gameWindow == nullptr && queue.empty()) {
-      // No window will ever send anything: end the loop rather than hang.
-      queue.push_back(Message{nullptr, MessageQuit, 0});
-    }
-  }
-}
-
 }  // namespace
 
 namespace sdl {
 
-SDL_Window* NativeWindow(WindowHandle window) { return window ? window->native : nullptr; }
+SDL_Window* NativeWindow(WindowHandle window) { return window ? Native(window) : nullptr; }
 
 const WindowOptions& Options() { return options; }
 
 void ToggleFullscreen() {
-  if (gameWindow == nullptr || gameWindow->native == nullptr) return;
-  if (fullscreen) MakeWindowed(gameWindow->native);
-  else MakeFullscreen(gameWindow->native);
+  Window* window = GameWindow();
+  if (window == nullptr || window->native == nullptr) return;
+  if (fullscreen) MakeWindowed(Native(window));
+  else MakeFullscreen(Native(window));
   WindowSizeChanged();
 }
 
@@ -217,33 +182,49 @@ bool StartVideo() {
   return true;
 }
 
-void WithdrawMessages(std::uint32_t kind) {
-  for (auto it = queue.begin(); it != queue.end();) {
-    if (it->kind == kind) it = queue.erase(it);
-    else ++it;
-  }
-}
-
 void PumpEvents() {
   SDL_Event event;
   while (SDL_PollEvent(&event)) Translate(event);
-  if (closeSignal && gameWindow != nullptr) AskToClose();
+  if (closeSignal && GameWindow() != nullptr) AskToClose();
   PollAudioEvents();  // a piece that has ended is told from this thread
   PresentPending();
 }
 
 }  // namespace sdl
 
-bool RegisterWindowClass(const char* className, WindowProc proc) {
-  if (className == nullptr) return false;
-  classes[className] = proc;
-  return true;
+namespace backend {
+
+void PumpMessages() { sdl::PumpEvents(); }
+
+// Blocks until the queue has a message, showing a waiting front surface
+// at its time meanwhile.
+void WaitForMessage() {
+  sdl::PumpEvents();
+  while (!MessageWaiting()) {
+    SDL_Event event;
+    const bool got = sdl::PresentIsPending() ? SDL_WaitEventTimeout(&event, 5) : SDL_WaitEvent(&event);
+    if (got) Translate(event);
+    sdl::PumpEvents();
+    if (GameWindow() == nullptr && !MessageWaiting()) {
+      // No window will ever send anything: end the loop rather than hang.
+      PostQuitMessage(0);
+    }
+  }
 }
 
+void DestroyNativeWindow(Window& window) {
+  sdl::ReleaseRendererOf(Native(&window));
+  SDL_DestroyWindow(Native(&window));
+  window.native = nullptr;
+}
+
+void QuitTaken(int) {}
+
+}  // namespace backend
+
 WindowHandle CreateGameWindow(const char* className, const char* caption) {
-  if (className == nullptr || gameWindow != nullptr) return nullptr;
-  auto found = classes.find(className);
-  if (found == classes.end()) return nullptr;
+  WindowProc proc = nullptr;
+  if (GameWindow() != nullptr || !FindWindowClass(className, &proc)) return nullptr;
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
   // A software renderer's picture goes to the window as it is. SDL would
   // otherwise show it through an OpenGL texture, which on a machine without
@@ -271,58 +252,15 @@ WindowHandle CreateGameWindow(const char* className, const char* caption) {
     return nullptr;
   }
   SDL_ShowCursor(SDL_DISABLE);
-  windows.push_back(std::make_unique<Window>(Window{native, found->second, false}));
-  gameWindow = windows.back().get();
-  foreground = true;
+  Window* window = AddWindow(className, proc, native);
   closeRequested = false;
-  return gameWindow;
+  return window;
 }
 
 void ShowGameWindow(WindowHandle window) {
   if (window == nullptr || window->native == nullptr) return;
-  SDL_ShowWindow(window->native);
-  SDL_RaiseWindow(window->native);
-}
-
-bool PeekMessage(Message* message) {
-  sdl::PumpEvents();
-  if (queue.empty()) return false;
-  if (message) *message = queue.front();
-  return true;
-}
-
-bool GetMessage(Message* message) {
-  WaitForSomething();
-  const Message next = queue.front();
-  queue.pop_front();
-  if (message) *message = next;
-  return next.kind != MessageQuit;
-}
-
-void DispatchMessage(const Message& message) {
-  Window* window = message.window;
-  if (window == nullptr || window->destroyed) return;
-  const bool handled = window->proc != nullptr && window->proc(window, message) != 0;
-  if (handled || message.kind != MessageClose) return;
-  // Closing destroys the window: the procedure hears of it first (and lets
-  // go of its devices), then the native window goes.
-  if (window->proc) window->proc(window, Message{window, MessageDestroy, 0});
-  window->destroyed = true;
-  sdl::ReleaseRendererOf(window->native);
-  SDL_DestroyWindow(window->native);
-  window->native = nullptr;
-  if (gameWindow == window) gameWindow = nullptr;
-  // The record stays: messages still queued for it are dropped.
-}
-
-void WaitMessage() { WaitForSomething(); }
-
-void PostMessage(WindowHandle window, std::uint32_t kind, std::uint64_t param) {
-  queue.push_back(Message{window, kind, param});
-}
-
-void PostQuitMessage(int exitCode) {
-  queue.push_back(Message{nullptr, MessageQuit, static_cast<std::uint64_t>(static_cast<std::uint32_t>(exitCode))});
+  SDL_ShowWindow(Native(window));
+  SDL_RaiseWindow(Native(window));
 }
 
 void SetWindowOptions(const WindowOptions& chosen) { options = chosen; }
@@ -330,7 +268,7 @@ void SetWindowOptions(const WindowOptions& chosen) { options = chosen; }
 bool CloseRequested() {
   // Looked at from the middle of fades and pauses too: the desktop is asked
   // every few milliseconds whether a close has come.
-  if (!closeRequested && gameWindow != nullptr && SDL_GetTicks64() - lastClosePump >= 10) {
+  if (!closeRequested && GameWindow() != nullptr && SDL_GetTicks64() - lastClosePump >= 10) {
     lastClosePump = SDL_GetTicks64();
     sdl::PumpEvents();
   }

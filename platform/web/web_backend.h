@@ -5,11 +5,12 @@
 // page runs its events, and the program carries on where it was.
 // Only platform/web includes this header.
 #pragma once
+#include "platform/message_queue.h"
 
 namespace platform::web {
 
-// Takes every message of the kind out of the queue.
-void WithdrawMessages(unsigned kind);
+// Takes every message of the kind out of the queue (message_queue.h).
+using platform::WithdrawMessages;
 
 // Takes every waiting page event (keys, focus) into the message queue (none
 // is handed to the game), and notices a piece of music that has ended.

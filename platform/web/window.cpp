@@ -2,34 +2,19 @@
 // from the page's events. Focus and the page being hidden become the
 // activation message, Escape going down the key-down message. The page
 // itself is never closed by the game; when the game ends, the page says so.
+// The queue itself is shared (platform/window.cpp).
 #include "platform/window.h"
 
 #include <emscripten.h>
 
-#include <deque>
-#include <map>
-#include <memory>
-#include <string>
-#include <vector>
-
 #include "platform/input_device.h"
+#include "platform/message_queue.h"
 #include "platform/music.h"
 #include "platform/web/web_backend.h"
 
 namespace platform {
 
-struct Window {
-  WindowProc proc = nullptr;
-  bool destroyed = false;
-};
-
 namespace {
-
-std::map<std::string, WindowProc> classes;
-std::deque<Message> queue;
-std::vector<std::unique_ptr<Window>> windows;  // kept: messages may still name a closed one
-Window* gameWindow = nullptr;                  // the one window alive
-bool foreground = true;                        // as last told to the game
 
 // Page events, as page.js queues them: 1 the focus (param 1 gained, 0 lost),
 // 2 a key went down (param its PC key code, plus 256 for a repeat), 3 a key
@@ -48,49 +33,22 @@ EM_JS(int, nadir_next_event, (int* param), {
 EM_JS(void, nadir_game_ended, (int code), { Module.page.gameEnded(code); });
 EM_JS(void, nadir_set_title, (const char* caption), { document.title = UTF8ToString(caption); });
 
-void SetForeground(bool active) {
-  if (active == foreground) return;
-  foreground = active;
-  NoteInputForeground(active);
-  queue.push_back(Message{gameWindow, MessageActivateApp, active ? 1u : 0u});
-}
-
-void WaitForSomething() {
-  web::PumpEvents();
-  while (queue.empty()) {
-    if (gameWindow == nullptr) {
-      // No window will ever send anything: end the loop rather than hang.
-      queue.push_back(Message{nullptr, MessageQuit, 0});
-      break;
-    }
-    web::Wait(20);
-    web::PumpEvents();
-  }
-}
-
 }  // namespace
 
 namespace web {
 
-void WithdrawMessages(unsigned kind) {
-  for (auto it = queue.begin(); it != queue.end();) {
-    if (it->kind == kind) it = queue.erase(it);
-    else ++it;
-  }
-}
-
 void PumpEvents() {
   int param = 0;
   for (int kind; (kind = nadir_next_event(&param)) != 0;) {
-    if (gameWindow == nullptr) continue;
+    if (GameWindow() == nullptr) continue;
     if (kind == PageEventFocus) {
-      SetForeground(param != 0);
+      NoteForeground(param != 0);
     } else if (kind == PageEventKeyDown) {
       const bool dropped = DroppingInput();
       NoteKey(param & 255, true);
       // A held Escape repeats; one press is one message, so that holding it
       // to leave a stage does not also close the menu behind it.
-      if (param == PcKeyEscape && !dropped) queue.push_back(Message{gameWindow, MessageKeyDown, VirtualKeyEscape});
+      if (param == PcKeyEscape && !dropped) PostMessage(GameWindow(), MessageKeyDown, VirtualKeyEscape);
     } else if (kind == PageEventKeyUp) {
       NoteKey(param & 255, false);
     }
@@ -101,21 +59,34 @@ void PumpEvents() {
 
 }  // namespace web
 
-bool RegisterWindowClass(const char* className, WindowProc proc) {
-  if (className == nullptr) return false;
-  classes[className] = proc;
-  return true;
+namespace backend {
+
+void PumpMessages() { web::PumpEvents(); }
+
+void WaitForMessage() {
+  web::PumpEvents();
+  while (!MessageWaiting()) {
+    if (GameWindow() == nullptr) {
+      // No window will ever send anything: end the loop rather than hang.
+      PostQuitMessage(0);
+      break;
+    }
+    web::Wait(20);
+    web::PumpEvents();
+  }
 }
 
+void DestroyNativeWindow(Window&) {}
+
+void QuitTaken(int exitCode) { nadir_game_ended(exitCode); }
+
+}  // namespace backend
+
 WindowHandle CreateGameWindow(const char* className, const char* caption) {
-  if (className == nullptr || gameWindow != nullptr) return nullptr;
-  auto found = classes.find(className);
-  if (found == classes.end()) return nullptr;
+  WindowProc proc = nullptr;
+  if (GameWindow() != nullptr || !FindWindowClass(className, &proc)) return nullptr;
   nadir_set_title(caption ? caption : "");
-  windows.push_back(std::make_unique<Window>(Window{found->second, false}));
-  gameWindow = windows.back().get();
-  foreground = true;
-  return gameWindow;
+  return AddWindow(className, proc, nullptr);
 }
 
 void ShowGameWindow(WindowHandle) {}
@@ -128,44 +99,6 @@ void SetWindowOptions(const WindowOptions& options) { nadir_window_options(optio
 
 // A page is closed without a word to the program.
 bool CloseRequested() { return false; }
-
-bool PeekMessage(Message* message) {
-  web::PumpEvents();
-  if (queue.empty()) return false;
-  if (message) *message = queue.front();
-  return true;
-}
-
-bool GetMessage(Message* message) {
-  WaitForSomething();
-  const Message next = queue.front();
-  queue.pop_front();
-  if (message) *message = next;
-  if (next.kind == MessageQuit) nadir_game_ended(static_cast<int>(next.param));
-  return next.kind != MessageQuit;
-}
-
-void DispatchMessage(const Message& message) {
-  Window* window = message.window;
-  if (window == nullptr || window->destroyed) return;
-  const bool handled = window->proc != nullptr && window->proc(window, message) != 0;
-  if (handled || message.kind != MessageClose) return;
-  // Closing destroys the window: the procedure hears of it first (and lets
-  // go of its devices).
-  if (window->proc) window->proc(window, Message{window, MessageDestroy, 0});
-  window->destroyed = true;
-  if (gameWindow == window) gameWindow = nullptr;
-}
-
-void WaitMessage() { WaitForSomething(); }
-
-void PostMessage(WindowHandle window, std::uint32_t kind, std::uint64_t param) {
-  queue.push_back(Message{window, kind, param});
-}
-
-void PostQuitMessage(int exitCode) {
-  queue.push_back(Message{nullptr, MessageQuit, static_cast<std::uint64_t>(static_cast<std::uint32_t>(exitCode))});
-}
 
 // The page shows the 640 x 480 screen scaled; the game asks only to know it.
 int ScreenWidth() { return 640; }
