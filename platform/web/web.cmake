@@ -14,8 +14,6 @@ if(NOT IS_DIRECTORY "${NADIR_BUILT_DATA}")
 endif()
 
 nadir_sources(PLATFORM_WEB_SRC platform platform/web)
-# The scratch folder has a form of its own here (platform/web/scratch_folder.cpp).
-list(REMOVE_ITEM PLATFORM_WEB_SRC ${CMAKE_SOURCE_DIR}/platform/scratch_folder.cpp)
 nadir_sources(ENGINE_SRC ${NADIR_ENGINE_FOLDERS})
 nadir_sources(GAME_SRC ${NADIR_GAME_FOLDERS})
 add_executable(nadir-blaze ${PLATFORM_WEB_SRC} ${ENGINE_SRC} ${GAME_SRC} ${CMAKE_SOURCE_DIR}/game/app/main/main.cpp)
