@@ -107,16 +107,14 @@ int InitApplication(const CommandLine& commandLine) {
   window.windowScale = settings.windowScale;
   window.vsync = settings.vsync;
   platform::SetWindowOptions(window);
-  // While the window comes up, the pictures and sounds are read, the audio
-  // device opens and the sequencer reads the title music there.
-  ReadStartupAssetsAhead();
+  // While the window comes up, the audio device opens and the sequencer
+  // reads the title music there, and the pictures and sounds are read. (The
+  // threads that do it start once the window has set up what SDL reads.)
   MusicPlayer::ReadAhead(TitleMenuMusic, 1);
   platform::OpenSoundAhead();
   gameWindow = platform::CreateGameWindow(WindowName, WindowName);
-  if (!gameWindow) {
-    ForgetAssetsReadAhead();
-    return 0;
-  }
+  if (!gameWindow) return 0;
+  ReadStartupAssetsAhead();
   platform::ShowGameWindow(gameWindow);
 
   // Created empty (an old one is emptied) and held open for the warnings.

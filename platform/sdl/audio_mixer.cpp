@@ -1,6 +1,7 @@
 // Opening and closing the shared mixer.
 #include "platform/sdl/audio_mixer.h"
 #include "platform/sdl/mixer_library.h"
+#include "platform/sdl/sdl_backend.h"
 
 #include <SDL.h>
 
@@ -21,9 +22,12 @@ int users = 0;
 
 // The audio device opened ahead, while the window opens and the pictures
 // load. The thread only opens the mixer on the audio subsystem that the
-// main thread has started (SDL's subsystems are started on one thread);
-// what it found is read once it has been joined.
+// main thread has started (SDL's subsystems are started on one thread), and
+// only once SDL's video has started, so that nothing the main thread sets
+// up for SDL is set while the thread reads it; what it found is read once
+// it has been joined.
 std::thread opening;
+bool openingWanted = false;  // the subsystem has started for it; the thread may not yet
 bool openedAhead = false;
 bool silentAhead = false;  // it fell back on the silent driver
 struct JoinAtExit {
@@ -101,20 +105,29 @@ void OpenDeviceAhead() {
 }  // namespace
 
 void OpenMixerAhead() {
-  if (mixerOpen || opening.joinable()) return;
+  if (mixerOpen || openingWanted) return;
   // This may be SDL's first start, before the window's: the backend sees to
-  // the signals itself (StartVideo).
+  // the signals itself (StartVideo). The driver starts now, so that a
+  // device that cannot be opened is given up (which takes SDL a tenth of a
+  // second from the driver's start) while the window comes up.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;  // OpenMixer tries again and says why
-  opening = std::thread(OpenDeviceAhead);
+  openingWanted = true;
+  if (VideoStarted()) StartMixerOpening();
 }
 
-bool MixerOpeningStarted() { return mixerOpen || opening.joinable(); }
+void StartMixerOpening() {
+  if (openingWanted && !opening.joinable() && !mixerOpen) opening = std::thread(OpenDeviceAhead);
+}
+
+bool MixerOpeningStarted() { return mixerOpen || openingWanted; }
 
 bool OpenMixer() {
   if (mixerOpen) return true;
   bool opened = false;
+  StartMixerOpening();  // wanted before the video started, if ever
   if (opening.joinable()) {
+    openingWanted = false;
     opening.join();
     opened = openedAhead;
     // A later opening goes straight to the driver that worked.

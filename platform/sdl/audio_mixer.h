@@ -12,10 +12,13 @@ constexpr int MixerChunkFrames = 1024;
 // audio device gets a message on standard error and a silent mixer, so the
 // game still runs.
 bool OpenMixer();
-// Starts opening the audio device on a thread of its own, which may take a
-// tenth of a second, and has the sequencer read its piece ahead there once
+// Starts opening the audio device on a thread of its own (once SDL's video
+// has started), which may take a tenth of a second, and has the sequencer read its piece ahead there once
 // the device is open; OpenMixer then waits for both and finishes the opening.
 void OpenMixerAhead();
+// Starts that thread, if the opening was wanted, once SDL's video has
+// started (StartVideo calls it).
+void StartMixerOpening();
 // True once the opening ahead has started (or the mixer is open).
 bool MixerOpeningStarted();
 // The sequencer's part of that (music.cpp): on the opening thread, once the

@@ -13,6 +13,7 @@ namespace platform::sdl {
 
 // Starts SDL's video, events and timer once; false when there is no display.
 bool StartVideo();
+bool VideoStarted();
 
 SDL_Window* NativeWindow(WindowHandle window);
 // How the window shows the picture (SetWindowOptions).

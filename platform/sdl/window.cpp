@@ -15,6 +15,7 @@
 #include "platform/input_device.h"
 #include "platform/message_queue.h"
 #include "platform/music.h"
+#include "platform/sdl/audio_mixer.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/text_renderer.h"
 
@@ -26,6 +27,7 @@ WindowOptions options;
 bool fullscreen = true;        // the window covers the screen now
 bool closeRequested = false;   // the desktop asked the window to close
 Uint64 lastClosePump = 0;      // when CloseRequested last looked at the desktop
+bool videoStarted = false;     // StartVideo has started SDL's video
 
 SDL_DisplayMode Desktop() {
   SDL_DisplayMode desktop;
@@ -165,8 +167,10 @@ void ToggleFullscreen() {
   WindowSizeChanged();
 }
 
+bool VideoStarted() { return videoStarted; }
+
 bool StartVideo() {
-  static bool started = false;
+  bool& started = videoStarted;
   if (started) return true;
   // The backend sees to the signals itself (CatchCloseSignals).
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
@@ -179,6 +183,7 @@ bool StartVideo() {
   // loaded so that leak checks can still name them.
   started = true;
   CatchCloseSignals();
+  StartMixerOpening();
   return true;
 }
 
