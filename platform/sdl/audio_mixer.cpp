@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
@@ -22,17 +23,28 @@ int users = 0;
 
 // The audio device opened ahead, while the window opens and the pictures
 // load. The thread only opens the mixer on the audio subsystem that the
-// main thread has started (SDL's subsystems are started on one thread), and
-// only once SDL's video has started, so that nothing the main thread sets
-// up for SDL is set while the thread reads it; what it found is read once
-// it has been joined.
+// main thread has started (SDL's subsystems are started on one thread). It
+// starts once the window has set what SDL and the libraries read from the
+// environment, loads the mixer's library, and opens the device once SDL's
+// video has started (which changes what SDL reads there) or the mixer is
+// wanted; what it found is read once it has been joined.
 std::thread opening;
 bool openingWanted = false;  // the subsystem has started for it; the thread may not yet
 bool openedAhead = false;
 bool silentAhead = false;  // it fell back on the silent driver
+std::mutex gateLock;
+std::condition_variable gate;
+bool gateOpen = false;     // the thread may open the device
+bool abandoned = false;    // the program ends first: the thread opens nothing
 struct JoinAtExit {
   ~JoinAtExit() {
-    if (opening.joinable()) opening.join();
+    if (!opening.joinable()) return;
+    {
+      std::lock_guard<std::mutex> hold(gateLock);
+      abandoned = gateOpen = true;
+    }
+    gate.notify_all();
+    opening.join();
   }
 } joinAtExit;
 
@@ -86,7 +98,14 @@ bool OpenDevice() {
 
 // The opening ahead, on its thread, on a started audio subsystem.
 void OpenDeviceAhead() {
-  if (!LoadMixerLibrary()) {
+  const bool loaded = LoadMixerLibrary();
+  bool ending = false;
+  {
+    std::unique_lock<std::mutex> hold(gateLock);
+    gate.wait(hold, [] { return gateOpen; });
+    ending = abandoned;
+  }
+  if (!loaded || ending) {
     SDL_TLSCleanup();
     return;
   }
@@ -113,6 +132,10 @@ void OpenMixerAhead() {
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;  // OpenMixer tries again and says why
   openingWanted = true;
+  {
+    std::lock_guard<std::mutex> hold(gateLock);
+    gateOpen = VideoStarted();
+  }
   if (VideoStarted()) StartMixerOpening();
 }
 
@@ -120,14 +143,23 @@ void StartMixerOpening() {
   if (openingWanted && !opening.joinable() && !mixerOpen) opening = std::thread(OpenDeviceAhead);
 }
 
+void LetMixerOpen() {
+  {
+    std::lock_guard<std::mutex> hold(gateLock);
+    gateOpen = true;
+  }
+  gate.notify_all();
+}
+
 bool MixerOpeningStarted() { return mixerOpen || openingWanted; }
 
 bool OpenMixer() {
   if (mixerOpen) return true;
   bool opened = false;
-  StartMixerOpening();  // wanted before the video started, if ever
+  StartMixerOpening();  // wanted before any window, if ever
   if (opening.joinable()) {
     openingWanted = false;
+    LetMixerOpen();
     opening.join();
     opened = openedAhead;
     // A later opening goes straight to the driver that worked.

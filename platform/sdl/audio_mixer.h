@@ -12,13 +12,17 @@ constexpr int MixerChunkFrames = 1024;
 // audio device gets a message on standard error and a silent mixer, so the
 // game still runs.
 bool OpenMixer();
-// Starts opening the audio device on a thread of its own (once SDL's video
-// has started), which may take a tenth of a second, and has the sequencer read its piece ahead there once
-// the device is open; OpenMixer then waits for both and finishes the opening.
+// Starts opening the audio device on a thread of its own (once the window
+// is being made), which may take a tenth of a second, and has the sequencer
+// read its piece ahead there once the device is open; OpenMixer then waits
+// for both and finishes the opening.
 void OpenMixerAhead();
-// Starts that thread, if the opening was wanted, once SDL's video has
-// started (StartVideo calls it).
+// Starts that thread, if the opening was wanted, once the window has set
+// what SDL and the libraries read from the environment (CreateGameWindow
+// calls it); it opens the device once SDL's video has started (StartVideo
+// calls LetMixerOpen) or the mixer is wanted.
 void StartMixerOpening();
+void LetMixerOpen();
 // True once the opening ahead has started (or the mixer is open).
 bool MixerOpeningStarted();
 // The sequencer's part of that (music.cpp): on the opening thread, once the

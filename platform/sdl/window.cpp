@@ -183,7 +183,7 @@ bool StartVideo() {
   // loaded so that leak checks can still name them.
   started = true;
   CatchCloseSignals();
-  StartMixerOpening();
+  LetMixerOpen();
   return true;
 }
 
@@ -238,7 +238,11 @@ WindowHandle CreateGameWindow(const char* className, const char* caption) {
   // The desktop knows the window by its class name (the environment may say otherwise).
   SDL_SetHintWithPriority(SDL_HINT_APP_NAME, className, SDL_HINT_DEFAULT);
   setenv("SDL_VIDEO_X11_WMCLASS", className, 0);
-  StartTextAhead();  // the loading texts come right after the window
+  // The threads that read the environment and SDL's hints start now that
+  // they are set: the loading texts come right after the window, and the
+  // audio device opens meanwhile.
+  StartTextAhead();
+  sdl::StartMixerOpening();
   if (!sdl::StartVideo()) return nullptr;
   // Full screen: the whole screen from its top-left corner, also as a plain
   // window: a desktop without a window manager never makes a window full screen.
