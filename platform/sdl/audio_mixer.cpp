@@ -27,7 +27,8 @@ int users = 0;
 // starts once the window has set what SDL and the libraries read from the
 // environment, loads the mixer's library, and opens the device once SDL's
 // video has started (which changes what SDL reads there) or the mixer is
-// wanted; what it found is read once it has been joined.
+// wanted. What it found is read once it has told (deviceTried); it then
+// goes on to read the title music, which is read once it has been joined.
 std::thread opening;
 bool openingWanted = false;  // the subsystem has started for it; the thread may not yet
 bool openedAhead = false;
@@ -36,6 +37,7 @@ std::mutex gateLock;
 std::condition_variable gate;
 bool gateOpen = false;     // the thread may open the device
 bool abandoned = false;    // the program ends first: the thread opens nothing
+bool deviceTried = false;  // the thread has tried the device; openedAhead says how it went
 struct JoinAtExit {
   ~JoinAtExit() {
     if (!opening.joinable()) return;
@@ -105,18 +107,27 @@ void OpenDeviceAhead() {
     gate.wait(hold, [] { return gateOpen; });
     ending = abandoned;
   }
-  if (!loaded || ending) {
-    SDL_TLSCleanup();
-    return;
+  if (loaded && !ending) {
+    if (Mix().OpenAudio(MixerRate, AUDIO_S16SYS, 2, MixerChunkFrames) == 0) {
+      openedAhead = true;
+    } else {
+      std::fprintf(stderr, NoDevice, SDL_GetError());
+      silentAhead = true;
+      openedAhead = SDL_AudioInit("dummy") == 0 && Mix().OpenAudio(MixerRate, AUDIO_S16SYS, 2, MixerChunkFrames) == 0;
+      if (!openedAhead) std::fprintf(stderr, NoSilentDriver, SDL_GetError());
+    }
+    // Here, before the main thread goes on with the mixer, which then leaves
+    // it alone: starting the MIDI decoders tries again those that failed,
+    // as each reading of a piece does, so the two must not meet.
+    if (openedAhead) Mix().Init(MIX_INIT_MID);
   }
-  if (Mix().OpenAudio(MixerRate, AUDIO_S16SYS, 2, MixerChunkFrames) == 0) {
-    openedAhead = true;
-  } else {
-    std::fprintf(stderr, NoDevice, SDL_GetError());
-    silentAhead = true;
-    openedAhead = SDL_AudioInit("dummy") == 0 && Mix().OpenAudio(MixerRate, AUDIO_S16SYS, 2, MixerChunkFrames) == 0;
-    if (!openedAhead) std::fprintf(stderr, NoSilentDriver, SDL_GetError());
+  {
+    std::lock_guard<std::mutex> hold(gateLock);
+    deviceTried = true;
   }
+  gate.notify_all();
+  // The main thread loads the sounds meanwhile; nothing of the mixer's that
+  // this reads is changed there before it joins this thread.
   if (openedAhead) ReadMusicAheadNow();
   SDL_TLSCleanup();  // SDL's data for this thread (its error text), which SDL did not start
 }
@@ -135,6 +146,7 @@ void OpenMixerAhead() {
   {
     std::lock_guard<std::mutex> hold(gateLock);
     gateOpen = VideoStarted();
+    deviceTried = false;
   }
   if (VideoStarted()) StartMixerOpening();
 }
@@ -153,23 +165,36 @@ void LetMixerOpen() {
 
 bool MixerOpeningStarted() { return mixerOpen || openingWanted; }
 
+void FinishMixerOpening() {
+  if (!opening.joinable()) return;
+  LetMixerOpen();
+  opening.join();
+  openingWanted = false;
+  // A later opening goes straight to the driver that worked.
+  if (silentAhead) SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+}
+
 bool OpenMixer() {
   if (mixerOpen) return true;
   bool opened = false;
   StartMixerOpening();  // wanted before any window, if ever
-  if (opening.joinable()) {
-    openingWanted = false;
+  const bool ahead = opening.joinable();
+  if (ahead) {
     LetMixerOpen();
-    opening.join();
+    {
+      std::unique_lock<std::mutex> hold(gateLock);
+      gate.wait(hold, [] { return deviceTried; });
+    }
     opened = openedAhead;
-    // A later opening goes straight to the driver that worked.
-    if (silentAhead) SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
-    if (!opened) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (!opened) {
+      FinishMixerOpening();
+      SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
   } else {
     opened = OpenDevice();
   }
   if (!opened) return false;
-  Mix().Init(MIX_INIT_MID);
+  if (!ahead) Mix().Init(MIX_INIT_MID);  // else started on the thread (OpenDeviceAhead)
   Mix().AllocateChannels(0);
   int frequency = 0, channels = 0;
   Uint16 format = 0;
@@ -193,6 +218,7 @@ void MixerUserAdded() { ++users; }
 void MixerUserReleased() {
   if (users > 0) --users;
   if (users == 0 && mixerOpen) {
+    FinishMixerOpening();
     DropMusicReadAhead();
     Mix().SetPostMix(nullptr, nullptr);
     Mix().CloseAudio();

@@ -15,7 +15,7 @@ bool OpenMixer();
 // Starts opening the audio device on a thread of its own (once the window
 // is being made), which may take a tenth of a second, and has the sequencer
 // read its piece ahead there once the device is open; OpenMixer then waits
-// for both and finishes the opening.
+// for the device and finishes the opening.
 void OpenMixerAhead();
 // Starts that thread, if the opening was wanted, once the window has set
 // what SDL and the libraries read from the environment (CreateGameWindow
@@ -23,6 +23,10 @@ void OpenMixerAhead();
 // calls LetMixerOpen) or the mixer is wanted.
 void StartMixerOpening();
 void LetMixerOpen();
+// OpenMixer waits only for the device; the thread then reads the title
+// music on. This waits for that too: before the music's first open, which
+// takes what it read, and before the mixer closes.
+void FinishMixerOpening();
 // True once the opening ahead has started (or the mixer is open).
 bool MixerOpeningStarted();
 // The sequencer's part of that (music.cpp): on the opening thread, once the

@@ -68,6 +68,7 @@ bool OpenSequencer() {
     return false;
   }
   if (!sdl::OpenMixer()) return false;
+  sdl::FinishMixerOpening();  // the piece read ahead is read with the sound fonts set now
   Mix().SetSoundFonts(SoundFontPath);
   sdl::MixerUserAdded();
   sequencerOpen = true;
@@ -215,7 +216,6 @@ void ReadMusicAheadNow() {
   if (readAhead.data.empty() || readAhead.data.size() > MaxMidiBytes ||
       !LooksLikeMidi(readAhead.data.data(), readAhead.data.size()) || !SoundFontPresent())
     return;
-  Mix().Init(MIX_INIT_MID);
   Mix().SetSoundFonts(SoundFontPath);
   readAhead.music = LoadPiece(readAhead.data);
 }
