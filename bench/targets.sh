@@ -6,7 +6,10 @@
 #   startup_ratio    exec to the settled title menu picture, over a trivial
 #                    SDL program's first frame (medians, run in turn)
 #   stage_frame_us   a stage frame's own work, median over the first stage
-#                    with two ships, on the headless backend
+#                    with two ships, on the headless backend (beside it, on
+#                    standard error, the plain copy each frame starts with,
+#                    timed alone: a peer that shows what the machine's
+#                    neighbours are doing to its memory)
 # It builds what it needs into BUILD (default: build beside this folder)
 # and needs xvfb-run. Details (each thread's share, the frame rate, the
 # start-up times) go to standard error.
@@ -40,3 +43,6 @@ echo "menu_cpu_cores $(echo "$menu" | figure cpu_cores)"
 frame=$("$bench/bench_stage_frame" --benchmark_filter='BM_WholeFirstStage/2' --benchmark_format=json 2>/dev/null |
   sed -n 's/.*"median_us": *\([0-9.e+-]*\).*/\1/p' | head -n 1)
 echo "stage_frame_us $(echo "$frame" | awk '{ printf "%.1f", $1 }')"
+peer=$("$bench/bench_stage_frame" --benchmark_filter='BM_PlayfieldCopyPeer' --benchmark_format=json 2>/dev/null |
+  sed -n 's/.*"median_us": *\([0-9.e+-]*\).*/\1/p' | head -n 1)
+echo "  the frame's first copy alone, as a peer from the same moment: $(echo "$peer" | awk '{ printf "%.1f", $1 }') us (about 12 on a quiet machine)" >&2
