@@ -13,7 +13,7 @@ if(NOT IS_DIRECTORY "${NADIR_BUILT_DATA}")
   message(FATAL_ERROR "NADIR_BUILT_DATA must name the desktop build's data folder")
 endif()
 
-nadir_sources(PLATFORM_WEB_SRC platform platform/web)
+nadir_sources(PLATFORM_WEB_SRC platform platform/web platform/deferred)
 nadir_sources(ENGINE_SRC ${NADIR_ENGINE_FOLDERS})
 nadir_sources(GAME_SRC ${NADIR_GAME_FOLDERS})
 add_executable(nadir-blaze ${PLATFORM_WEB_SRC} ${ENGINE_SRC} ${GAME_SRC} ${CMAKE_SOURCE_DIR}/game/app/main/main.cpp)

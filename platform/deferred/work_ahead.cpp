@@ -1,5 +1,6 @@
-// Work ahead in the browser, which has no threads for it: put off until it
-// is waited for.
+// Work ahead put off until it is waited for: on the headless backend, so
+// that a test's run stays on one thread and repeats exactly, and in the
+// browser, which has no threads for it.
 #include "platform/work_ahead.h"
 
 #include <utility>
