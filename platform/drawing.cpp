@@ -201,14 +201,30 @@ Result StretchBitmap(DrawContext* context, const Bitmap* bitmap, int sx, int sy,
   if (sh == 0) sh = bitmap->height;
   if (sw <= 0 || sh <= 0 || bitmap->width <= 0 || bitmap->height <= 0) return ResultInvalidArgument;
   const std::vector<std::uint8_t> mapped = MapToPalette(*bitmap, MappingPalette(surface->device));
-  for (int y = 0; y < surface->height; ++y) {
+  // Each pixel takes the picture's pixel under its centre. The columns are
+  // worked out once: they rise with x, so those inside the picture are one
+  // run, and where they follow one another (no stretch) a row is one copy.
+  std::vector<std::int32_t> columns(static_cast<size_t>(surface->width));
+  int firstX = surface->width, endX = 0;
+  for (int x = 0; x < surface->width; ++x) {
+    const std::int64_t bx = sx + (2 * static_cast<std::int64_t>(x) + 1) * sw / (2 * static_cast<std::int64_t>(surface->width));
+    if (bx < 0 || bx >= bitmap->width) continue;
+    columns[static_cast<size_t>(x)] = static_cast<std::int32_t>(bx);
+    firstX = std::min(firstX, x);
+    endX = x + 1;
+  }
+  bool straight = true;
+  for (int x = firstX; x < endX; ++x)
+    straight = straight && columns[static_cast<size_t>(x)] == columns[static_cast<size_t>(firstX)] + (x - firstX);
+  for (int y = 0; firstX < endX && y < surface->height; ++y) {
     const std::int64_t by = sy + (2 * static_cast<std::int64_t>(y) + 1) * sh / (2 * static_cast<std::int64_t>(surface->height));
     if (by < 0 || by >= bitmap->height) continue;
     std::uint8_t* out = surface->pixels.data() + static_cast<size_t>(y) * surface->pitch;
     const std::uint8_t* row = mapped.data() + static_cast<size_t>(by) * bitmap->width;
-    for (int x = 0; x < surface->width; ++x) {
-      const std::int64_t bx = sx + (2 * static_cast<std::int64_t>(x) + 1) * sw / (2 * static_cast<std::int64_t>(surface->width));
-      if (bx >= 0 && bx < bitmap->width) out[x] = row[bx];
+    if (straight) {
+      std::memcpy(out + firstX, row + columns[static_cast<size_t>(firstX)], static_cast<size_t>(endX - firstX));
+    } else {
+      for (int x = firstX; x < endX; ++x) out[x] = row[columns[static_cast<size_t>(x)]];
     }
   }
   NoteChange(surface);
