@@ -108,20 +108,25 @@ std::unique_ptr<Bitmap> LoadBitmapBytes(const std::uint8_t* data, std::size_t si
   return ScaledTo(std::move(bitmap), width, height);
 }
 
+bool PaletteMapOf(const Bitmap& bitmap, const PaletteEntry palette[256], std::uint8_t map[256]) {
+  if (bitmap.indices.empty()) return false;
+  // Kept where the colours agree at the same index, so a picture drawn in
+  // the display palette keeps its indices even where the palette repeats a
+  // colour.
+  for (int i = 0; i < 256; ++i) {
+    const PaletteEntry c = i < static_cast<int>(bitmap.colourTable.size()) ? bitmap.colourTable[i] : PaletteEntry{};
+    const PaletteEntry& p = palette[i];
+    map[i] = (c.red == p.red && c.green == p.green && c.blue == p.blue)
+                 ? static_cast<std::uint8_t>(i)
+                 : static_cast<std::uint8_t>(NearestPaletteIndex(palette, c.red, c.green, c.blue));
+  }
+  return true;
+}
+
 std::vector<std::uint8_t> MapToPalette(const Bitmap& bitmap, const PaletteEntry palette[256]) {
   std::vector<std::uint8_t> out;
-  if (!bitmap.indices.empty()) {
-    // One display index per colour-table index: kept where the colours agree
-    // at the same index, so a picture drawn in the display palette keeps its
-    // indices even where the palette repeats a colour.
-    std::uint8_t map[256];
-    for (int i = 0; i < 256; ++i) {
-      const PaletteEntry c = i < static_cast<int>(bitmap.colourTable.size()) ? bitmap.colourTable[i] : PaletteEntry{};
-      const PaletteEntry& p = palette[i];
-      map[i] = (c.red == p.red && c.green == p.green && c.blue == p.blue)
-                   ? static_cast<std::uint8_t>(i)
-                   : static_cast<std::uint8_t>(NearestPaletteIndex(palette, c.red, c.green, c.blue));
-    }
+  std::uint8_t map[256];
+  if (PaletteMapOf(bitmap, palette, map)) {
     out.resize(bitmap.indices.size());
     for (size_t i = 0; i < out.size(); ++i) out[i] = map[bitmap.indices[i]];
     return out;

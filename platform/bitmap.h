@@ -46,5 +46,8 @@ bool WritePng8(const char* fileName, int width, int height, int pitch, const std
 
 // The display indices of the bitmap's pixels under the mapping rule.
 std::vector<std::uint8_t> MapToPalette(const Bitmap& bitmap, const PaletteEntry palette[256]);
+// For a bitmap of indices, the display index that rule gives each of them;
+// false for a bitmap of colours.
+bool PaletteMapOf(const Bitmap& bitmap, const PaletteEntry palette[256], std::uint8_t map[256]);
 
 }  // namespace platform

@@ -200,7 +200,17 @@ Result StretchBitmap(DrawContext* context, const Bitmap* bitmap, int sx, int sy,
   if (sw == 0) sw = bitmap->width;
   if (sh == 0) sh = bitmap->height;
   if (sw <= 0 || sh <= 0 || bitmap->width <= 0 || bitmap->height <= 0) return ResultInvalidArgument;
-  const std::vector<std::uint8_t> mapped = MapToPalette(*bitmap, MappingPalette(surface->device));
+  // A picture of indices is mapped on the way, one of colours first.
+  std::uint8_t map[256];
+  std::vector<std::uint8_t> mapped;
+  const std::uint8_t* pixels = bitmap->indices.data();
+  if (!PaletteMapOf(*bitmap, MappingPalette(surface->device), map)) {
+    mapped = MapToPalette(*bitmap, MappingPalette(surface->device));
+    pixels = mapped.data();
+    for (int i = 0; i < 256; ++i) map[i] = static_cast<std::uint8_t>(i);
+  }
+  bool unmapped = true;
+  for (int i = 0; i < 256; ++i) unmapped = unmapped && map[i] == i;
   // Each pixel takes the picture's pixel under its centre. The columns are
   // worked out once: they rise with x, so those inside the picture are one
   // run, and where they follow one another (no stretch) a row is one copy.
@@ -220,11 +230,13 @@ Result StretchBitmap(DrawContext* context, const Bitmap* bitmap, int sx, int sy,
     const std::int64_t by = sy + (2 * static_cast<std::int64_t>(y) + 1) * sh / (2 * static_cast<std::int64_t>(surface->height));
     if (by < 0 || by >= bitmap->height) continue;
     std::uint8_t* out = surface->pixels.data() + static_cast<size_t>(y) * surface->pitch;
-    const std::uint8_t* row = mapped.data() + static_cast<size_t>(by) * bitmap->width;
+    const std::uint8_t* row = pixels + static_cast<size_t>(by) * bitmap->width;
     if (straight) {
-      std::memcpy(out + firstX, row + columns[static_cast<size_t>(firstX)], static_cast<size_t>(endX - firstX));
+      const std::uint8_t* in = row + columns[static_cast<size_t>(firstX)];
+      if (unmapped) std::memcpy(out + firstX, in, static_cast<size_t>(endX - firstX));
+      else for (int i = 0; i < endX - firstX; ++i) out[firstX + i] = map[in[i]];
     } else {
-      for (int x = firstX; x < endX; ++x) out[x] = row[columns[static_cast<size_t>(x)]];
+      for (int x = firstX; x < endX; ++x) out[x] = map[row[columns[static_cast<size_t>(x)]]];
     }
   }
   NoteChange(surface);

@@ -286,38 +286,49 @@ TEST_F(Headless, TextAndPicturesStayInsideTheSurface) {
 
 // A picture put on a surface gives each pixel the picture's pixel under its
 // centre, whether it is copied as it is, stretched, shrunk, moved or only
-// partly over the surface; what is outside the picture keeps its pixels.
+// partly over the surface; what is outside the picture keeps its pixels. In
+// the display's own colours each index stays as it is; in others it becomes
+// the nearest display colour's.
 TEST_F(Headless, PicturesStretchPixelUnderTheCentre) {
   VideoDevice* device = nullptr;
   CreateVideoDevice(&device);
-  Bitmap picture;
-  picture.width = 5;
-  picture.height = 3;
-  // The display's own colours, so that each index stays as it is.
-  picture.colourTable.assign(MappingPalette(device), MappingPalette(device) + 256);
-  for (int i = 0; i < 15; ++i) picture.indices.push_back(static_cast<std::uint8_t>(10 + i));
+  const PaletteEntry* display = MappingPalette(device);
+  Bitmap own, other;
+  for (Bitmap* picture : {&own, &other}) {
+    picture->width = 5;
+    picture->height = 3;
+    for (int i = 0; i < 15; ++i) picture->indices.push_back(static_cast<std::uint8_t>(10 + i));
+  }
+  own.colourTable.assign(display, display + 256);
+  for (int i = 0; i < 256; ++i)
+    other.colourTable.push_back({static_cast<std::uint8_t>(i), 40, static_cast<std::uint8_t>(255 - i), 0});
+  EXPECT_EQ(MapToPalette(own, display), own.indices);
+  EXPECT_NE(MapToPalette(other, display), other.indices);
   struct Case {
     int width, height, sx, sy, sw, sh;
   };
-  for (const Case& c : {Case{5, 3, 0, 0, 0, 0}, Case{7, 4, 0, 0, 0, 0}, Case{3, 2, 0, 0, 0, 0}, Case{4, 3, 1, 0, 4, 3},
-                        Case{6, 3, 2, 1, 5, 5}, Case{5, 3, -2, -1, 5, 3}, Case{8, 2, -3, 0, 13, 3}}) {
-    Surface* surface = nullptr;
-    ASSERT_EQ(CreateOffscreenSurface(device, c.width, c.height, &surface), ResultOk);
-    std::fill(surface->pixels.begin(), surface->pixels.end(), std::uint8_t{0xEE});
-    DrawContext* context = nullptr;
-    ASSERT_EQ(GetDrawContext(surface, &context), ResultOk);
-    EXPECT_EQ(StretchBitmap(context, &picture, c.sx, c.sy, c.sw, c.sh), ResultOk);
-    const int sw = c.sw ? c.sw : picture.width, sh = c.sh ? c.sh : picture.height;
-    for (int y = 0; y < c.height; ++y)
-      for (int x = 0; x < c.width; ++x) {
-        const int bx = c.sx + (2 * x + 1) * sw / (2 * c.width), by = c.sy + (2 * y + 1) * sh / (2 * c.height);
-        const bool inside = bx >= 0 && bx < picture.width && by >= 0 && by < picture.height;
-        EXPECT_EQ(surface->pixels[static_cast<size_t>(y) * surface->pitch + x], inside ? 10 + by * 5 + bx : 0xEE)
-            << c.width << "x" << c.height << " from " << c.sx << "," << c.sy << " " << sw << "x" << sh << " at " << x
-            << "," << y;
-      }
-    ReleaseDrawContext(surface, context);
-    ReleaseSurface(surface);
+  for (const Bitmap* picture : {&own, &other}) {
+    const std::vector<std::uint8_t> mapped = MapToPalette(*picture, display);
+    for (const Case& c : {Case{5, 3, 0, 0, 0, 0}, Case{7, 4, 0, 0, 0, 0}, Case{3, 2, 0, 0, 0, 0}, Case{4, 3, 1, 0, 4, 3},
+                          Case{6, 3, 2, 1, 5, 5}, Case{5, 3, -2, -1, 5, 3}, Case{8, 2, -3, 0, 13, 3}}) {
+      Surface* surface = nullptr;
+      ASSERT_EQ(CreateOffscreenSurface(device, c.width, c.height, &surface), ResultOk);
+      std::fill(surface->pixels.begin(), surface->pixels.end(), std::uint8_t{0xEE});
+      DrawContext* context = nullptr;
+      ASSERT_EQ(GetDrawContext(surface, &context), ResultOk);
+      EXPECT_EQ(StretchBitmap(context, picture, c.sx, c.sy, c.sw, c.sh), ResultOk);
+      const int sw = c.sw ? c.sw : picture->width, sh = c.sh ? c.sh : picture->height;
+      for (int y = 0; y < c.height; ++y)
+        for (int x = 0; x < c.width; ++x) {
+          const int bx = c.sx + (2 * x + 1) * sw / (2 * c.width), by = c.sy + (2 * y + 1) * sh / (2 * c.height);
+          const bool inside = bx >= 0 && bx < picture->width && by >= 0 && by < picture->height;
+          EXPECT_EQ(surface->pixels[static_cast<size_t>(y) * surface->pitch + x], inside ? mapped[by * 5 + bx] : 0xEE)
+              << c.width << "x" << c.height << " from " << c.sx << "," << c.sy << " " << sw << "x" << sh << " at " << x
+              << "," << y;
+        }
+      ReleaseDrawContext(surface, context);
+      ReleaseSurface(surface);
+    }
   }
   ReleaseVideoDevice(device);
 }
