@@ -1,16 +1,20 @@
 // Sound buffers on SDL2_mixer. Every buffer (an original and each of its
 // duplicates) plays on a mixer channel of its own; duplicates share one
 // sample block, which is converted to the mixer's format once, after the
-// buffer is unlocked: on a thread of its own, so that the game loads its
+// buffer is unlocked: on the conversions' thread, so that the game loads its
 // next sound meanwhile, and waited for when the block is first played.
 // The buffers' bookkeeping is shared (platform/sound.cpp).
 #include <SDL.h>
 
 #include <algorithm>
 #include <cmath>
+#include <condition_variable>
 #include <cstdint>
 #include <cstring>
+#include <deque>
 #include <future>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 #include "platform/sdl/audio_mixer.h"
@@ -34,6 +38,57 @@ struct SoundVoice {
 };
 
 namespace {
+
+// The conversions, done in turn on one thread, started by the first: a
+// thread for each would cost the game's thread more in its start than the
+// conversion itself. Those given to it are done before the program ends.
+class Conversions {
+ public:
+  using Work = std::packaged_task<std::vector<std::uint8_t>()>;
+
+  std::future<std::vector<std::uint8_t>> Add(Work work) {
+    std::future<std::vector<std::uint8_t>> result = work.get_future();
+    {
+      std::lock_guard<std::mutex> hold(lock);
+      waiting.push_back(std::move(work));
+    }
+    if (!thread.joinable()) thread = std::thread([this] { Run(); });
+    wake.notify_one();
+    return result;
+  }
+
+  ~Conversions() {
+    if (!thread.joinable()) return;
+    {
+      std::lock_guard<std::mutex> hold(lock);
+      ending = true;
+    }
+    wake.notify_one();
+    thread.join();
+  }
+
+ private:
+  void Run() {
+    for (;;) {
+      Work work;
+      {
+        std::unique_lock<std::mutex> hold(lock);
+        wake.wait(hold, [this] { return ending || !waiting.empty(); });
+        if (waiting.empty()) break;
+        work = std::move(waiting.front());
+        waiting.pop_front();
+      }
+      work();
+    }
+    SDL_TLSCleanup();  // SDL's data for this thread (its error text), which SDL did not start
+  }
+
+  std::mutex lock;
+  std::condition_variable wake;
+  std::deque<Work> waiting;
+  bool ending = false;
+  std::thread thread;
+} conversions;
 
 std::vector<int> freeChannels;
 int channelCount = 0;
@@ -144,7 +199,7 @@ Result TakeSamples(SampleBlock& block) {
   // converter, whose tables SDL_BuildAudioCVT has made. With a buffer to
   // work in (made there too: it is several times the samples' size),
   // SDL_ConvertAudio cannot fail.
-  block.samples->converting = std::async(std::launch::async, [cvt, length, samples = std::move(samples)]() mutable {
+  block.samples->converting = conversions.Add(Conversions::Work([cvt, length, samples = std::move(samples)]() mutable {
     if (!cvt.needed || length == 0) return std::move(samples);
     std::vector<std::uint8_t> work(length * static_cast<std::size_t>(cvt.len_mult));
     std::memcpy(work.data(), samples.data(), length);
@@ -153,7 +208,7 @@ Result TakeSamples(SampleBlock& block) {
     SDL_ConvertAudio(&cvt);
     work.resize(static_cast<std::size_t>(cvt.len_cvt));
     return work;
-  });
+  }));
   return ResultOk;
 }
 
