@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/memory.h"
 #include "platform/sound_buffer.h"
 
 namespace platform {
@@ -82,6 +83,7 @@ Result CreateSoundBuffer(SoundSystem* system, const WaveFormat& format, std::uin
   if (checked != ResultOk) return checked;
   auto block = std::make_shared<SampleBlock>();
   block->format = format;
+  ReserveFresh(block->raw, bytes);
   block->raw.assign(bytes, format.bitsPerSample == 8 ? 0x80 : 0);
   block->samples.reset(backend::NewSamples());
   *buffer = NewBuffer(std::move(block));

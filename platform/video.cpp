@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/memory.h"
 #include "platform/video_device.h"
 
 namespace platform {
@@ -22,6 +23,8 @@ Surface* NewSurface(VideoDevice* device, int width, int height) {
   surface->width = width;
   surface->height = height;
   surface->pitch = width;
+  // A screen-sized surface is written whole at once: its pages come in one call.
+  ReserveFresh(surface->pixels, static_cast<size_t>(width) * height);
   surface->pixels.assign(static_cast<size_t>(width) * height, 0);
   device->surfaces.push_back(surface);
   return surface;

@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/memory.h"
 #include "platform/sdl/audio_mixer.h"
 #include "platform/sdl/mixer_library.h"
 #include "platform/sound_buffer.h"
@@ -192,7 +193,9 @@ Result TakeSamples(SampleBlock& block) {
   }
   std::size_t frames = block.raw.size() / static_cast<std::size_t>(block.format.blockAlign);
   std::size_t length = frames * static_cast<std::size_t>(block.format.blockAlign);
-  std::vector<std::uint8_t> samples(block.raw.begin(), block.raw.begin() + static_cast<std::ptrdiff_t>(length));
+  std::vector<std::uint8_t> samples;
+  ReserveFresh(samples, length);
+  samples.assign(block.raw.begin(), block.raw.begin() + static_cast<std::ptrdiff_t>(length));
   // The old samples may still be sounding on any buffer of the block.
   for (SoundBuffer* user : block.users) Mix().HaltChannel(ChannelOf(*user));
   // The conversion has all it needs: its own copy of the samples, and the
@@ -201,8 +204,10 @@ Result TakeSamples(SampleBlock& block) {
   // SDL_ConvertAudio cannot fail.
   block.samples->converting = conversions.Add(Conversions::Work([cvt, length, samples = std::move(samples)]() mutable {
     if (!cvt.needed || length == 0) return std::move(samples);
-    std::vector<std::uint8_t> work(length * static_cast<std::size_t>(cvt.len_mult));
-    std::memcpy(work.data(), samples.data(), length);
+    std::vector<std::uint8_t> work;
+    ReserveFresh(work, length * static_cast<std::size_t>(cvt.len_mult));
+    work.assign(samples.begin(), samples.end());
+    work.resize(length * static_cast<std::size_t>(cvt.len_mult));
     cvt.buf = work.data();
     cvt.len = static_cast<int>(length);
     SDL_ConvertAudio(&cvt);

@@ -14,6 +14,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/memory.h"
 #include "platform/sdl/sdl_backend.h"
 
 namespace platform {
@@ -51,6 +52,22 @@ void DropRenderer(SdlVideo* video) {
   video->texture = nullptr;
   video->renderer = nullptr;
   video->window = nullptr;
+}
+
+// The first present writes the renderer's memory whole: the texture, and with
+// the software renderer the window's own picture. Their pages are asked for
+// now, in one call each, rather than a fault at a time then.
+void PopulateRendering(SdlVideo* video, SDL_Window* window, int height) {
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(video->texture, nullptr, &pixels, &pitch) == 0) {
+    PopulatePages(pixels, static_cast<std::size_t>(pitch) * static_cast<std::size_t>(height));
+    SDL_UnlockTexture(video->texture);
+  }
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(video->renderer, &info) != 0 || (info.flags & SDL_RENDERER_SOFTWARE) == 0) return;
+  if (SDL_Surface* surface = SDL_GetWindowSurface(window))
+    PopulatePages(surface->pixels, static_cast<std::size_t>(surface->pitch) * static_cast<std::size_t>(surface->h));
 }
 
 void Present(VideoDevice* device, PresentKind kind) {
@@ -100,6 +117,7 @@ void UploadFront(VideoDevice* device) {
     for (int x = 0; x < front->width; ++x) out[x] = colours[in[x]];
   }
   SDL_UnlockTexture(video->texture);
+  ReserveFresh(video->uploaded, bytes);
   video->uploaded.assign(front->pixels.begin(), front->pixels.begin() + static_cast<std::ptrdiff_t>(bytes));
   std::memcpy(video->uploadedPalette, palette, sizeof video->uploadedPalette);
   video->uploadValid = true;
@@ -179,6 +197,7 @@ Result SetDisplayMode(VideoDevice* device, int width, int height, int bitsPerPix
     DropRenderer(video);
     return ResultOutOfMemory;
   }
+  PopulateRendering(video, window, height);
   video->window = window;
   SDL_DisplayMode mode;
   const int rate = SDL_GetWindowDisplayMode(window, &mode) == 0 && mode.refresh_rate > 0 ? mode.refresh_rate : 60;
