@@ -72,19 +72,13 @@ int SoundEffect::Load(SoundDevice* soundDevice, const char* name, int copyCount,
   buffers.clear();
   buffers.resize(static_cast<std::size_t>(copies));
 
-  bool readable = true;
-  if (packed == 1) {
-    readable = ExpandAsset(name);
-    fileName = TempFilePath();
-  } else {
-    readable = CheckAssetReadable(name);
-    fileName = name;
-  }
+  const AssetSource source = PrepareAsset(name, packed);
+  fileName = source.name;
   waveProblem = nullptr;
   if (!LoadWave()) {
     buffers[0].reset();  // a failed load leaves nothing to play
     // Without a sound device nothing loads: that was reported already.
-    if (readable && waveProblem != nullptr && device != nullptr && device->directSound) {
+    if (source.readable && waveProblem != nullptr && device != nullptr && device->directSound) {
       ReportAssetProblem(name, waveProblem);
     }
     return 0;

@@ -46,6 +46,11 @@ bool ExpandAsset(const char* fileName) {
   return false;
 }
 
+AssetSource PrepareAsset(const char* fileName, int packed) {
+  if (packed == 1) return AssetSource{TempFilePath(), ExpandAsset(fileName)};
+  return AssetSource{fileName, CheckAssetReadable(fileName)};
+}
+
 bool CheckAssetReadable(const char* fileName) {
   if (fileName == nullptr) return false;
   std::string problem = FileOpenProblem(fileName);

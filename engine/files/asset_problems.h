@@ -22,3 +22,13 @@ bool ExpandAsset(const char* fileName);
 // For a file that is read directly: false, after naming it ("missing",
 // "cannot be read", "empty"), when it cannot be opened or holds nothing.
 bool CheckAssetReadable(const char* fileName);
+
+// Where a loader reads an asset from: the temporary file it was expanded
+// into when packed is 1, else the file itself. readable is false when the
+// file was named already (it did not expand, or cannot be read), so that a
+// loader that then fails to decode it does not name it a second time.
+struct AssetSource {
+  const char* name = nullptr;
+  bool readable = false;
+};
+AssetSource PrepareAsset(const char* fileName, int packed);

@@ -110,32 +110,19 @@ Result Display::ClearBackBuffer(std::int32_t colour) {
 
 int Display::LoadBackBuffer(const char* fileName, std::int32_t packed) {
   if (fileName == nullptr || !backBuffer || !backBuffer->surface) return 0;
-  const char* name = fileName;
-  bool readable = true;
-  if (packed == 1) {
-    readable = ExpandAsset(fileName);
-    name = TempFilePath();
-  } else {
-    readable = CheckAssetReadable(fileName);
-  }
-  if (ReloadBitmap(backBuffer->surface.get(), name) == ResultOk) return 1;
-  if (readable) ReportAssetProblem(fileName, "not a picture");
+  const AssetSource source = PrepareAsset(fileName, packed);
+  if (ReloadBitmap(backBuffer->surface.get(), source.name) == ResultOk) return 1;
+  if (source.readable) ReportAssetProblem(fileName, "not a picture");
   return 0;
 }
 
 int Display::LoadPalette(const char* fileName, std::int32_t packed) {
   if (fileName == nullptr) return 0;
-  const char* name = fileName;
-  bool readable = true;
-  if (packed == 1) {
-    readable = ExpandAsset(fileName);
-    name = TempFilePath();
-  } else {
-    readable = CheckAssetReadable(fileName);
-  }
+  const AssetSource source = PrepareAsset(fileName, packed);
   // A file without a colour table leaves the default palette.
-  if (readable && PaletteEntriesIn(name) == 0) ReportAssetProblem(fileName, "not a picture with a palette");
-  PalettePtr loaded = LoadPaletteFile(directDraw.get(), name);
+  if (source.readable && PaletteEntriesIn(source.name) == 0)
+    ReportAssetProblem(fileName, "not a picture with a palette");
+  PalettePtr loaded = LoadPaletteFile(directDraw.get(), source.name);
   if (!loaded) return 0;
   if (primary && primary->surface) platform::AttachPalette(primary->surface.get(), loaded.get());
   palette = std::move(loaded);

@@ -107,18 +107,11 @@ int Sprite::CreateFromFile(Display* display, const char* fileName, std::int32_t 
     pictureHeight = ahead->height;
   }
   if (!loaded) {
-    const char* name = fileName;
-    bool readable = true;
-    if (packed == 1) {
-      readable = ExpandAsset(fileName);
-      name = TempFilePath();
-    } else {
-      readable = CheckAssetReadable(fileName);
-    }
-    loaded = LoadBitmapSurface(display->directDraw.get(), name, &pictureWidth, &pictureHeight);
+    const AssetSource source = PrepareAsset(fileName, packed);
+    loaded = LoadBitmapSurface(display->directDraw.get(), source.name, &pictureWidth, &pictureHeight);
     if (!loaded) {
       surface.reset();
-      if (readable && display->directDraw) ReportAssetProblem(fileName, "not a picture");
+      if (source.readable && display->directDraw) ReportAssetProblem(fileName, "not a picture");
       return 0;
     }
   }
