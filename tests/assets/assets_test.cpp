@@ -609,7 +609,9 @@ TEST(Assets, TheFirstStageEndsOnABossAndItsClockDoesNotWrap) {
   ASSERT_FALSE(f.hitPointsOfDef.empty());
   int boss = static_cast<int>(std::max_element(f.hitPointsOfDef.begin(), f.hitPointsOfDef.end()) - f.hitPointsOfDef.begin());
   for (size_t d = 0; d < f.hitPointsOfDef.size(); ++d) {
-    if (static_cast<int>(d) != boss) EXPECT_GE(f.hitPointsOfDef[boss], 3 * f.hitPointsOfDef[d]) << "definition " << d + 1;
+    if (static_cast<int>(d) != boss) {
+      EXPECT_GE(f.hitPointsOfDef[boss], 3 * f.hitPointsOfDef[d]) << "definition " << d + 1;
+    }
   }
   auto picture = Decode(f.pictures[0][f.pictureOfDef[boss] - 1]);
   ASSERT_TRUE(picture);
