@@ -2,6 +2,7 @@
 #include "platform/sdl/audio_mixer.h"
 #include "platform/sdl/mixer_library.h"
 #include "platform/sdl/sdl_backend.h"
+#include "platform/sdl/sound_output.h"
 
 #include <SDL.h>
 
@@ -87,9 +88,21 @@ bool TryOpen() {
 constexpr const char* NoDevice = "Nadir Blaze: no audio device (%s); playing without sound.\n";
 constexpr const char* NoSilentDriver = "Nadir Blaze: the silent audio driver failed too (%s).\n";
 
+// Once, before SDL's audio first starts: on a machine with nothing to play
+// sound on, SDL is given its silent driver from the start.
+void ChooseSilenceIfNothingToPlayOn() {
+  static bool looked = false;
+  if (looked) return;
+  looked = true;
+  if (!NothingToPlaySoundOn("", [](const char* name) { return std::getenv(name); })) return;
+  std::fprintf(stderr, NoDevice, "no sound card or sound server found; SDL_AUDIODRIVER=alsa tries ALSA all the same");
+  SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+}
+
 // Opens the device, or else the silent driver; false when neither opens.
 bool OpenDevice() {
   if (!LoadMixerLibrary()) return false;
+  ChooseSilenceIfNothingToPlayOn();
   if (TryOpen()) return true;
   std::fprintf(stderr, NoDevice, SDL_GetError());
   SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
@@ -139,8 +152,10 @@ void OpenMixerAhead() {
   // This may be SDL's first start, before the window's: the backend sees to
   // the signals itself (StartVideo). The driver starts now, so that a
   // device that cannot be opened is given up (which takes SDL a tenth of a
-  // second from the driver's start) while the window comes up.
+  // second from the driver's start) while the window comes up; where there
+  // is plainly nothing to play on, the silent driver is started instead.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  ChooseSilenceIfNothingToPlayOn();
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;  // OpenMixer tries again and says why
   openingWanted = true;
   {
