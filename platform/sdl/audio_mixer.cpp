@@ -39,6 +39,7 @@ std::condition_variable gate;
 bool gateOpen = false;     // the thread may open the device
 bool abandoned = false;    // the program ends first: the thread opens nothing
 bool deviceTried = false;  // the thread has tried the device; openedAhead says how it went
+bool sdlWorkDone = false;  // the thread calls SDL and the mixer no more
 struct JoinAtExit {
   ~JoinAtExit() {
     if (!opening.joinable()) return;
@@ -142,6 +143,11 @@ void OpenDeviceAhead() {
   // The main thread loads the sounds meanwhile; nothing of the mixer's that
   // this reads is changed there before it joins this thread.
   if (openedAhead) ReadMusicAheadNow();
+  {
+    std::lock_guard<std::mutex> hold(gateLock);
+    sdlWorkDone = true;
+  }
+  gate.notify_all();
   SDL_TLSCleanup();  // SDL's data for this thread (its error text), which SDL did not start
 }
 
@@ -162,6 +168,7 @@ void OpenMixerAhead() {
     std::lock_guard<std::mutex> hold(gateLock);
     gateOpen = VideoStarted();
     deviceTried = false;
+    sdlWorkDone = false;
   }
   if (VideoStarted()) StartMixerOpening();
 }
@@ -179,6 +186,13 @@ void LetMixerOpen() {
 }
 
 bool MixerOpeningStarted() { return mixerOpen || openingWanted; }
+
+void WaitForMixerOpeningsSdlWork() {
+  if (!opening.joinable()) return;
+  LetMixerOpen();
+  std::unique_lock<std::mutex> hold(gateLock);
+  gate.wait(hold, [] { return sdlWorkDone; });
+}
 
 void FinishMixerOpening() {
   if (!opening.joinable()) return;

@@ -29,6 +29,12 @@ void LetMixerOpen();
 void FinishMixerOpening();
 // True once the opening ahead has started (or the mixer is open).
 bool MixerOpeningStarted();
+// SDL keeps its hints in a list that it does not lock: a thread that reads a
+// hint (the mixer reads some while it opens and reads a piece) walks the
+// list while the main thread may be adding to it (a renderer's creation and
+// the game controllers' start add some). The main thread calls this before
+// either: it returns once the opening thread calls SDL no more.
+void WaitForMixerOpeningsSdlWork();
 // The sequencer's part of that (music.cpp): on the opening thread, once the
 // device is open, it reads the piece given to ReadMusicAhead; before the
 // mixer closes it lets go of that reading if no open took it.

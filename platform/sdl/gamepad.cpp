@@ -6,6 +6,7 @@
 #include "platform/gamepad.h"
 
 #include "platform/input_device.h"
+#include "platform/sdl/audio_mixer.h"
 #include "platform/sdl/sdl_backend.h"
 
 namespace platform {
@@ -99,6 +100,7 @@ void NotePadEvent(const SDL_Event& event) {
 
 bool OpenPads() {
   if (opened) return true;
+  sdl::WaitForMixerOpeningsSdlWork();  // the game controllers add to SDL's hints
   if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) return false;
   opened = true;
   for (int i = 0; i < SDL_NumJoysticks(); ++i) Attach(i);

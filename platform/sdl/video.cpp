@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/memory.h"
+#include "platform/sdl/audio_mixer.h"
 #include "platform/sdl/sdl_backend.h"
 
 namespace platform {
@@ -181,6 +182,7 @@ Result SetDisplayMode(VideoDevice* device, int width, int height, int bitsPerPix
   if (window == nullptr) return ResultFail;  // the cooperative level names the window first
   SdlVideo* video = Backend(device);
   DropRenderer(video);
+  sdl::WaitForMixerOpeningsSdlWork();  // the renderer adds to SDL's hints
   const WindowOptions& options = sdl::Options();
   video->renderer =
       SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | (options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0));
