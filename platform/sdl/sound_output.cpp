@@ -65,26 +65,27 @@ bool NothingToPlaySoundOn(const std::string& root, const EnvironmentLookup& envi
     if (set(name)) return false;
 
   // Sound cards, and OSS devices.
-  if (Holds(root + "/dev/snd", "pcmC", "p") || Holds(root + "/dev", "dsp")) return false;
+  if (Holds(root + "/dev/snd", "pcmC", "p") || Exists(root + "/dev/dsp")) return false;
 
   // Sound servers' sockets: the user's runtime folder (where the variable
   // says, else where the system keeps it), the system-wide servers', and
-  // those servers make in /tmp and /dev/shm. PulseAudio's clients make its
-  // folders themselves, so only its socket counts.
-  std::string runtime = set("XDG_RUNTIME_DIR") ? std::string(environment("XDG_RUNTIME_DIR"))
-                                                : "/run/user/" + std::to_string(::getuid());
-  runtime = root + runtime;
-  if (Exists(runtime + "/pulse/native") || Holds(runtime, "pipewire-")) return false;
-  for (const char* socket : {"/run/pulse/native", "/var/run/pulse/native", "/run/pipewire/pipewire-0"})
-    if (Exists(root + socket)) return false;
-  if (Holds(root + "/tmp", "pulse-", "", "native") || Holds(root + "/tmp", "sndio") || Holds(root + "/dev/shm", "jack"))
-    return false;
-
-  // A PulseAudio server named in its clients' configuration, and ALSA's
-  // own configuration beyond its defaults.
+  // those in /tmp and /dev/shm. PulseAudio's clients make its folders
+  // themselves, so only its socket counts; without a runtime folder its
+  // socket is in /tmp, under a name its configuration folder links to.
+  const std::string uid = std::to_string(::getuid());
+  const std::string runtime = root + (set("XDG_RUNTIME_DIR") ? std::string(environment("XDG_RUNTIME_DIR")) : "/run/user/" + uid);
   const std::string home = set("HOME") ? root + environment("HOME") : std::string();
   const std::string config = set("XDG_CONFIG_HOME") ? root + environment("XDG_CONFIG_HOME")
                                                     : (home.empty() ? std::string() : home + "/.config");
+  if (Exists(runtime + "/pulse/native") || Holds(runtime, "pipewire-")) return false;
+  for (const char* socket : {"/run/pulse/native", "/var/run/pulse/native", "/run/pipewire/pipewire-0"})
+    if (Exists(root + socket)) return false;
+  if (!config.empty() && Holds(config + "/pulse", "", "-runtime", "native")) return false;
+  if (!home.empty() && Holds(home + "/.pulse", "", "-runtime", "native")) return false;
+  if (Exists(root + "/tmp/sndio") || Exists(root + "/tmp/sndio-" + uid) || Holds(root + "/dev/shm", "jack")) return false;
+
+  // A PulseAudio server named in its clients' configuration, and ALSA's
+  // own configuration beyond its defaults.
   if (NamesAServer(root + "/etc/pulse/client.conf") || Holds(root + "/etc/pulse/client.conf.d", "")) return false;
   if (!config.empty() && NamesAServer(config + "/pulse/client.conf")) return false;
   if (!home.empty() && NamesAServer(home + "/.pulse/client.conf")) return false;
