@@ -73,7 +73,8 @@ bool NothingToPlaySoundOn(const std::string& root, const EnvironmentLookup& envi
   // themselves, so only its socket counts; without a runtime folder its
   // socket is in /tmp, under a name its configuration folder links to.
   const std::string uid = std::to_string(::getuid());
-  const std::string runtime = root + (set("XDG_RUNTIME_DIR") ? std::string(environment("XDG_RUNTIME_DIR")) : "/run/user/" + uid);
+  const std::string runtime =
+      root + (set("XDG_RUNTIME_DIR") ? std::string(environment("XDG_RUNTIME_DIR")) : "/run/user/" + uid);
   const std::string home = set("HOME") ? root + environment("HOME") : std::string();
   const std::string config = set("XDG_CONFIG_HOME") ? root + environment("XDG_CONFIG_HOME")
                                                     : (home.empty() ? std::string() : home + "/.config");
@@ -82,7 +83,8 @@ bool NothingToPlaySoundOn(const std::string& root, const EnvironmentLookup& envi
     if (Exists(root + socket)) return false;
   if (!config.empty() && Holds(config + "/pulse", "", "-runtime", "native")) return false;
   if (!home.empty() && Holds(home + "/.pulse", "", "-runtime", "native")) return false;
-  if (Exists(root + "/tmp/sndio") || Exists(root + "/tmp/sndio-" + uid) || Holds(root + "/dev/shm", "jack")) return false;
+  if (Exists(root + "/tmp/sndio") || Exists(root + "/tmp/sndio-" + uid) || Holds(root + "/dev/shm", "jack"))
+    return false;
 
   // A PulseAudio server named in its clients' configuration, and ALSA's
   // own configuration beyond its defaults.

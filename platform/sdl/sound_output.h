@@ -14,9 +14,10 @@ using EnvironmentLookup = std::function<const char*(const char*)>;
 
 // True only when none of these is there: an audio driver or device asked
 // for in the environment; a sound card's playback device (/dev/snd/pcmC*p)
-// or an OSS one (/dev/dsp*); a PulseAudio, PipeWire, JACK or sndio server's
-// socket, or a variable that points at one; an ALSA configuration of the
-// user's or the system's, which may send ALSA's default device anywhere.
+// or an OSS one (/dev/dsp); a PulseAudio, PipeWire, JACK or sndio server's
+// socket, or a variable that points at one; a PulseAudio configuration that
+// names a server; an ALSA configuration of the user's or the system's, which
+// may send ALSA's default device anywhere.
 // root is put before every path (a test's folder; "" for the machine).
 bool NothingToPlaySoundOn(const std::string& root, const EnvironmentLookup& environment);
 
