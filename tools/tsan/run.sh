@@ -25,7 +25,8 @@ reports="$out/tsan-reports"
 rm -rf "$reports"
 mkdir -p "$reports"
 export NADIR_DATA_DIR="$out/data" SDL_RENDER_DRIVER=software
-export TSAN_OPTIONS="halt_on_error=0 report_signal_unsafe=0 log_path=$reports/report"
+# A report is counted from its file; the exit code then speaks of the run alone.
+export TSAN_OPTIONS="halt_on_error=0 exitcode=0 report_signal_unsafe=0 log_path=$reports/report"
 bench="$out/bench"
 i=0
 while [ "$i" -lt "$runs" ]; do
