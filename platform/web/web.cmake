@@ -53,7 +53,14 @@ set(page_files
   ${NADIR_NODE_MODULES}/js-synthesizer/dist/js-synthesizer.min.js=js-synthesizer.min.js
   ${NADIR_NODE_MODULES}/js-synthesizer/externals/libfluidsynth-2.4.6.js=libfluidsynth-2.4.6.js
   ${NADIR_NODE_MODULES}/js-synthesizer/LICENSE=licences/js-synthesizer.txt
-  ${NADIR_NODE_MODULES}/js-synthesizer/externals/LICENSE.fluidsynth.txt=licences/fluidsynth.txt)
+  ${NADIR_NODE_MODULES}/js-synthesizer/externals/LICENSE.fluidsynth.txt=licences/fluidsynth.txt
+  # Beside what is not ours, its licence: the sound font's and the fonts'
+  # as their Debian packages give them; and our own.
+  /usr/share/doc/timgm6mb-soundfont/copyright=licences/TimGM6mb.txt
+  /usr/share/common-licenses/GPL-2=licences/GPL-2.txt
+  /usr/share/doc/fonts-liberation2/copyright=licences/liberation-fonts.txt
+  /usr/share/doc/fonts-dejavu-core/copyright=licences/dejavu-fonts.txt
+  ${CMAKE_SOURCE_DIR}/LICENSE=licences/nadir-blaze.txt)
 foreach(style Regular Bold Italic BoldItalic)
   foreach(family Sans Serif Mono)
     list(APPEND page_files /usr/share/fonts/truetype/liberation2/Liberation${family}-${style}.ttf=fonts/Liberation${family}-${style}.ttf)
