@@ -16,8 +16,8 @@ enum KeyCode : std::uint8_t {
   KeyRightShift = 0x36, KeyF1 = 0x3B, KeyNumpad8 = 0x48, KeyNumpad4 = 0x4B,
   KeyNumpad6 = 0x4D, KeyNumpad2 = 0x50, KeyRightControl = 0x9D, KeyUp = 0xC8,
   KeyLeft = 0xCB, KeyRight = 0xCD, KeyDown = 0xD0,
-  // Keys the game adds: pause, screenshot.
-  KeyP = 0x19, KeyF12 = 0x58, KeyPause = 0xC5,
+  // Keys the game adds: pause, screenshot, rapid fire.
+  KeyP = 0x19, KeyF12 = 0x58, KeyPause = 0xC5, KeySpace = 0x39, KeyTab = 0x0F,
   // Codes no keyboard sends: a pad's Start and Back, folded into the key
   // tables beside the keys (engine/input/pad_mapping.h).
   KeyPadStart = 0xF0, KeyPadBack = 0xF1,

@@ -12,9 +12,10 @@ PadControls ReadPadControls(const platform::PadState& pad) {
   out.control[ControlDown] = (b & platform::PadButtonDown) || pad.stickY > PadStickDeadZone;
   out.control[ControlLeft] = (b & platform::PadButtonLeft) || pad.stickX < -PadStickDeadZone;
   out.control[ControlRight] = (b & platform::PadButtonRight) || pad.stickX > PadStickDeadZone;
-  out.control[ControlFire] = (b & platform::PadButtonA) != 0;
+  out.control[ControlRapid] = (b & platform::PadButtonA) != 0;
+  out.control[ControlFire] = (b & platform::PadButtonX) != 0;
   out.control[ControlBomb] = (b & platform::PadButtonB) != 0;
-  out.control[ControlSwitch] = (b & (platform::PadButtonX | platform::PadButtonY)) != 0;
+  out.control[ControlSwitch] = (b & platform::PadButtonY) != 0;
   out.start = (b & platform::PadButtonStart) != 0;
   out.back = (b & platform::PadButtonBack) != 0;
   return out;

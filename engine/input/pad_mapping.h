@@ -1,6 +1,6 @@
 // What a pad means to the game: the D-pad and the left stick (outside a
-// dead zone of a third of its travel) are the four directions, A fires, B
-// drops a bomb, X or Y switches weapon, Start is Return on the title menu
+// dead zone of a third of its travel) are the four directions, A is rapid
+// fire, X the single shot, B drops a bomb, Y switches weapon, Start is Return on the title menu
 // and pause in a stage, Back is Escape. A pad is folded into the key tables
 // through its player's key bindings, so the game reads pads and keys alike.
 #pragma once
@@ -13,7 +13,7 @@
 constexpr int PadStickDeadZone = 32767 / 3;
 
 struct PadControls {
-  bool control[ControlCount] = {};  // as Control: up, down, left, right, fire, bomb, switch
+  bool control[ControlCount] = {};  // as Control: up, down, left, right, fire, bomb, switch, rapid
   bool start = false;
   bool back = false;
 };

@@ -14,18 +14,20 @@
 
 namespace {
 
-// Player one and player two as the game has always had them.
+// Player one and player two as the game has always had them, with rapid
+// fire beside: Space for player one, Tab for player two.
 constexpr std::uint8_t DefaultKeys[SettingsPlayers][ControlCount] = {
     {platform::KeyUp, platform::KeyDown, platform::KeyLeft, platform::KeyRight, platform::KeyReturn,
-     platform::KeyRightShift, platform::KeyRightControl},
+     platform::KeyRightShift, platform::KeyRightControl, platform::KeySpace},
     {platform::KeyW, platform::KeyX, platform::KeyA, platform::KeyD, platform::KeyLeftControl,
-     platform::KeyLeftShift, platform::KeyS},
+     platform::KeyLeftShift, platform::KeyS, platform::KeyTab},
 };
 
-const char* const ControlNames[ControlCount] = {"up", "down", "left", "right", "fire", "bomb", "switch"};
+const char* const ControlNames[ControlCount] = {"up",   "down",   "left",  "right",
+                                                "fire", "bomb", "switch", "rapid"};
 const char* const ControlWords[ControlCount] = {"flies up",   "flies down",   "flies left",
                                                 "flies right", "fires",       "drops a bomb",
-                                                "switches weapon"};
+                                                "switches weapon", "fires again and again while held"};
 
 enum SettingKind { KindBool, KindNumber, KindScale };
 
@@ -52,7 +54,8 @@ const SettingEntry Table[] = {
      0, 100},
     {"autofire", "true: holding fire fires again and again", KindBool, &Settings::autofire, nullptr, 0,
      0},
-    {"autofire_frames", "with autofire, a shot every this many frames (1 to 40; 40 frames a second)",
+    {"autofire_frames",
+     "rapid fire (and fire with autofire) shoots every this many frames (1 to 40; 40 frames a second)",
      KindNumber, nullptr, &Settings::autofireFrames, 1, 40},
     {"loop_music", "true: a piece of music starts again when it ends", KindBool, &Settings::loopMusic,
      nullptr, 0, 0},

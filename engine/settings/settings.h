@@ -13,9 +13,11 @@ enum ScaleMode : int {
   ScaleFit,      // the largest size of the same shape that fits
 };
 
-// A player's controls, in the order of the stage's key bindings.
+// A player's controls, in the order of the stage's key bindings. Fire fires
+// once a press; rapid fire, held, fires again every autofireFrames frames.
 enum Control : int {
   ControlUp, ControlDown, ControlLeft, ControlRight, ControlFire, ControlBomb, ControlSwitch,
+  ControlRapid,
   ControlCount,
 };
 constexpr int SettingsPlayers = 2;
@@ -30,7 +32,7 @@ struct Settings {
   int musicVolume = 100;     // percent
   int effectsVolume = 100;   // percent
   bool autofire = false;     // a held fire control fires again and again
-  int autofireFrames = 4;    // every this many frames
+  int autofireFrames = 4;    // every this many frames (also rapid fire's)
   bool loopMusic = true;     // a piece that ends starts again
   bool gamepads = true;
   // PC key codes of each player's controls.

@@ -21,6 +21,7 @@
 #include "platform/report.h"
 
 static_assert(int{BindingUp} == int{ControlUp} && int{BindingSwitch} == int{ControlSwitch} &&
+                  int{BindingRapid} == int{ControlRapid} &&
                   int{BindingCount} == int{ControlCount},
               "the settings keep each player's keys in the order of the bindings");
 
@@ -206,6 +207,9 @@ void Stage::ReadControls() {
     bool fire = input.pressed[keys[BindingFire]] != 0;
     if (game->settings.autofire)
       fire = autoFire[i].Press(input.held[keys[BindingFire]] != 0, fire, game->settings.autofireFrames);
+    if (rapidFire[i].Press(input.held[keys[BindingRapid]] != 0, input.pressed[keys[BindingRapid]] != 0,
+                           game->settings.autofireFrames))
+      fire = true;
     if (fire) ship.fireRequest = 1;
     if (input.pressed[keys[BindingBomb]]) ship.bombRequest = 1;
     if (input.pressed[keys[BindingSwitch]]) {

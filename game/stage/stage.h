@@ -27,12 +27,14 @@ enum KeyBinding : int {
   BindingFire = 4,
   BindingBomb = 5,
   BindingSwitch = 6,
-  BindingCount = 7,
+  BindingRapid = 7,
+  BindingCount = 8,
 };
 
 // Each player's controls are the key codes of the game's settings
 // (Settings::keys), indexed by KeyBinding. The direction keys are read as
-// held, the other three as pressed.
+// held, fire, bomb and switch as pressed, and rapid fire as held: it fires
+// on the frame it goes down and then every autofire_frames-th frame.
 
 // The frame-rate counter; kept across stages. It counts stage frames per
 // second, drawn or not.
@@ -142,8 +144,9 @@ class Stage {
   int paused = 0;
   // The pause keys were pressed in this frame: the pause begins after it.
   int pauseAsked = 0;
-  // With auto-fire on, each player's fire control.
+  // With auto-fire on, each player's fire control; each player's rapid fire.
   AutoFire autoFire[2];
+  AutoFire rapidFire[2];
 
  private:
   // A tick of a paused stage: the keys are read for the end of the pause.

@@ -34,8 +34,8 @@ TEST(PadMapping, ButtonsAndTheStickPastItsDeadZoneAreTheControls) {
       {"stick inside the dead zone", Pad(0, PadStickDeadZone, -PadStickDeadZone), {}, false, false},
       {"stick past it, right and down", Pad(0, PadStickDeadZone + 1, PadStickDeadZone + 1), {ControlDown, ControlRight}, false, false},
       {"stick full left and up", Pad(0, -32768, -32768), {ControlUp, ControlLeft}, false, false},
-      {"A fires, B bombs", Pad(platform::PadButtonA | platform::PadButtonB), {ControlFire, ControlBomb}, false, false},
-      {"X switches", Pad(platform::PadButtonX), {ControlSwitch}, false, false},
+      {"A rapid fire, B bombs", Pad(platform::PadButtonA | platform::PadButtonB), {ControlBomb, ControlRapid}, false, false},
+      {"X fires once", Pad(platform::PadButtonX), {ControlFire}, false, false},
       {"Y switches", Pad(platform::PadButtonY), {ControlSwitch}, false, false},
       {"Start and Back", Pad(platform::PadButtonStart | platform::PadButtonBack), {}, true, true},
   };
@@ -50,7 +50,7 @@ TEST(PadMapping, ButtonsAndTheStickPastItsDeadZoneAreTheControls) {
   }
   PadState gone = Pad(platform::PadButtonA);
   gone.connected = false;
-  EXPECT_FALSE(ReadPadControls(gone).control[ControlFire]);
+  EXPECT_FALSE(ReadPadControls(gone).control[ControlRapid]);
 }
 
 // Each pad goes through its own player's keys; Back going down is Escape.
@@ -60,7 +60,7 @@ TEST(PadMapping, PadsLandOnTheirPlayersKeysAndBackPostsEscape) {
   ASSERT_EQ(input.Init(nullptr, nullptr), 1);
   const Settings settings;
   input.UsePads(true, settings.keys);
-  platform::headless::SetPadButtons(0, platform::PadButtonA);
+  platform::headless::SetPadButtons(0, platform::PadButtonX);
   platform::headless::SetPadButtons(1, platform::PadButtonLeft | platform::PadButtonStart);
   input.Poll();
   EXPECT_TRUE(input.pressed[platform::KeyReturn]);  // player one fires

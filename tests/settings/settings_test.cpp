@@ -33,9 +33,9 @@ TEST(Settings, DefaultsAreTheGameAsItAlwaysPlayedWithMusicThatLoops) {
   EXPECT_TRUE(s.gamepads);
   const std::uint8_t keys[2][ControlCount] = {
       {platform::KeyUp, platform::KeyDown, platform::KeyLeft, platform::KeyRight, platform::KeyReturn,
-       platform::KeyRightShift, platform::KeyRightControl},
+       platform::KeyRightShift, platform::KeyRightControl, platform::KeySpace},
       {platform::KeyW, platform::KeyX, platform::KeyA, platform::KeyD, platform::KeyLeftControl,
-       platform::KeyLeftShift, platform::KeyS}};
+       platform::KeyLeftShift, platform::KeyS, platform::KeyTab}};
   for (int p = 0; p < 2; ++p)
     for (int c = 0; c < ControlCount; ++c) EXPECT_EQ(s.keys[p][c], keys[p][c]) << p << " " << c;
 }
@@ -60,6 +60,7 @@ TEST(Settings, GoodLinesSetTheirValue) {
       {"p1_fire = Space", [](const Settings& s) { return s.keys[0][ControlFire] == 0x39; }},
       {"p1_up = keypad 8", [](const Settings& s) { return s.keys[0][ControlUp] == platform::KeyNumpad8; }},
       {"p2_switch = Right Shift", [](const Settings& s) { return s.keys[1][ControlSwitch] == platform::KeyRightShift; }},
+      {"p2_rapid = F", [](const Settings& s) { return s.keys[1][ControlRapid] == 0x21; }},
       {"p2_bomb = LSHIFT", [](const Settings& s) { return s.keys[1][ControlBomb] == platform::KeyLeftShift; }},
   };
   for (const auto& c : cases) {

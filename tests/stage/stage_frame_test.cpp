@@ -307,19 +307,24 @@ TEST_F(StageWorld, ADesktopCloseSkipsTheTeardownsPausesAndFade) {
   EXPECT_EQ(stage.game, nullptr);
 }
 
-// With auto-fire, fire held down fires on the frame it goes down and then on
-// every autofire_frames-th frame; released, it stops; without it, once.
-TEST_F(StageWorld, AutoFireFiresEveryFewFramesWhileFireIsHeld) {
+// Rapid fire held down fires on the frame it goes down and then on every
+// autofire_frames-th frame; released, it stops. Fire fires once a press,
+// and with auto-fire on behaves as rapid fire does.
+TEST_F(StageWorld, RapidFireAndAutoFireFireEveryFewFramesWhileHeld) {
   const struct {
+    int key;
     bool autofire;
     int frames;
     std::vector<bool> held;
     std::vector<int> fires;
   } cases[] = {
-      {false, 4, {1, 1, 1, 1, 1, 1, 0, 1}, {1, 0, 0, 0, 0, 0, 0, 1}},
-      {true, 4, {1, 1, 1, 1, 1, 1, 1, 1, 1, 0, 1}, {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 1}},
-      {true, 1, {1, 1, 1, 0, 1}, {1, 1, 1, 0, 1}},
-      {true, 3, {1, 1, 1, 1, 0, 0, 1, 1}, {1, 0, 0, 1, 0, 0, 1, 0}},
+      {platform::KeyReturn, false, 4, {1, 1, 1, 1, 1, 1, 0, 1}, {1, 0, 0, 0, 0, 0, 0, 1}},
+      {platform::KeyReturn, true, 4, {1, 1, 1, 1, 1, 1, 1, 1, 1, 0, 1}, {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 1}},
+      {platform::KeyReturn, true, 1, {1, 1, 1, 0, 1}, {1, 1, 1, 0, 1}},
+      {platform::KeyReturn, true, 3, {1, 1, 1, 1, 0, 0, 1, 1}, {1, 0, 0, 1, 0, 0, 1, 0}},
+      {platform::KeySpace, false, 4, {1, 1, 1, 1, 1, 1, 1, 1, 1, 0, 1}, {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 1}},
+      {platform::KeySpace, false, 2, {1, 1, 1, 1, 1, 0, 0, 1, 1}, {1, 0, 1, 0, 1, 0, 0, 1, 0}},
+      {platform::KeySpace, true, 1, {1, 1, 0, 1}, {1, 1, 0, 1}},
   };
   for (const auto& c : cases) {
     Stage& stage = MakeStage(Script("", 0));
@@ -327,12 +332,12 @@ TEST_F(StageWorld, AutoFireFiresEveryFewFramesWhileFireIsHeld) {
     theGame->settings.autofireFrames = c.frames;
     std::vector<int> fires;
     for (bool down : c.held) {
-      platform::headless::SetKeysHeld(down ? std::vector<int>{platform::KeyReturn} : std::vector<int>{});
+      platform::headless::SetKeysHeld(down ? std::vector<int>{c.key} : std::vector<int>{});
       theGame->players[0].fireRequest = 0;
       stage.ReadControls();
       fires.push_back(theGame->players[0].fireRequest);
     }
-    EXPECT_EQ(fires, c.fires) << "autofire " << c.autofire << " every " << c.frames;
+    EXPECT_EQ(fires, c.fires) << platform::KeyName(c.key) << " autofire " << c.autofire << " every " << c.frames;
   }
 }
 
