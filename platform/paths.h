@@ -9,6 +9,8 @@
 #pragma once
 #include <string>
 
+#include "platform/files.h"  // MakeFolders
+
 namespace platform {
 
 // --- the scratch folder --------------------------------------------------
@@ -45,9 +47,5 @@ std::string UserFolder(UserFolderKind kind, std::string* reason = nullptr);
 inline std::string ConfigFolder(std::string* reason = nullptr) { return UserFolder(UserFolderConfig, reason); }
 inline std::string UserDataFolder(std::string* reason = nullptr) { return UserFolder(UserFolderData, reason); }
 inline std::string StateFolder(std::string* reason = nullptr) { return UserFolder(UserFolderState, reason); }
-
-// Makes a folder and its missing parents (mode 0700 for those it makes);
-// true when it exists as a folder afterwards, else *reason says why.
-bool MakeFolders(const std::string& path, std::string* reason = nullptr);
 
 }  // namespace platform

@@ -3,7 +3,6 @@
 // where it is made, is the desktop's or the browser's (scratch_folder.h).
 #include "platform/scratch_folder.h"
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -17,11 +16,6 @@ namespace platform {
 namespace {
 
 std::string folder;  // empty while there is none
-
-bool IsFolder(const std::string& path) {
-  struct stat info;
-  return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
 
 }  // namespace
 

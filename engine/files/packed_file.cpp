@@ -2,17 +2,11 @@
 // asset builder and nadir-pack use.
 #include "engine/files/packed_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
-#include <cstdio>
 #include <cstring>
-#include <memory>
 #include <string>
 
+#include "platform/files.h"
 #include "platform/paths.h"
 
 const char* const TempFileName = "temp.$$$";
@@ -37,62 +31,22 @@ constexpr int MaxCopy = 18;
 // exhaustive search.
 constexpr int MaxChain = 256;
 
-struct FileCloser {
-  void operator()(std::FILE* f) const {
-    if (f) std::fclose(f);
-  }
-};
-using File = std::unique_ptr<std::FILE, FileCloser>;
-
 }  // namespace
 
 // A file holding more than limit bytes (a device that never ends, say) is
-// refused before it is all read.
+// refused before it is read.
 FileReadResult ReadWholeFile(const char* name, std::vector<std::uint8_t>& out, std::size_t limit) {
-  File f(std::fopen(name, "rb"));
-  if (!f) return FileReadFailed;
-  struct stat info;
-  if (::fstat(::fileno(f.get()), &info) == 0 && S_ISDIR(info.st_mode)) return FileReadFailed;
-  out.clear();
-  // One read of the whole file when its size is known, chunks otherwise.
-  if (std::fseek(f.get(), 0, SEEK_END) == 0) {
-    const long size = std::ftell(f.get());
-    if (size > 0 && static_cast<unsigned long>(size) > limit) return FileReadTooLarge;
-    if (size > 0 && std::fseek(f.get(), 0, SEEK_SET) == 0) {
-      out.resize(static_cast<std::size_t>(size));
-      const std::size_t got = std::fread(out.data(), 1, out.size(), f.get());
-      out.resize(got);
-      if (got == static_cast<std::size_t>(size)) return std::ferror(f.get()) ? FileReadFailed : FileReadOk;
-    } else {
-      std::rewind(f.get());
-    }
+  if (name == nullptr) return FileReadFailed;
+  switch (platform::ReadWholeFile(name, limit, &out)) {
+    case platform::FileOk: return FileReadOk;
+    case platform::FileTooLarge: return FileReadTooLarge;
+    default: return FileReadFailed;
   }
-  std::uint8_t chunk[65536];
-  for (;;) {
-    std::size_t got = std::fread(chunk, 1, sizeof chunk, f.get());
-    out.insert(out.end(), chunk, chunk + got);
-    if (out.size() > limit) return FileReadTooLarge;
-    if (got < sizeof chunk) break;
-  }
-  return std::ferror(f.get()) ? FileReadFailed : FileReadOk;
 }
 
-// The temporary file is rewritten by every expansion, so it is
-// overwritten in place and cut to length afterwards rather than emptied
-// first, which spares the file system freeing and refilling its pages.
 int WriteWholeFile(const char* name, const std::vector<std::uint8_t>& bytes) {
-  const int fd = ::open(name, O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
-  if (fd < 0) return 1;
-  std::size_t put = 0;
-  while (put < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + put, bytes.size() - put);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    put += static_cast<std::size_t>(n);
-  }
-  const bool cut = ::ftruncate(fd, static_cast<off_t>(put)) == 0;
-  const bool closed = ::close(fd) == 0;
-  return (put == bytes.size() && cut && closed) ? 0 : 1;
+  if (name == nullptr) return 1;
+  return platform::WriteWholeFile(name, bytes.data(), bytes.size()) ? 0 : 1;
 }
 
 bool ExpandPackedBytes(const std::uint8_t* packed, std::size_t size, std::vector<std::uint8_t>& out) {
@@ -166,13 +120,13 @@ int ExpandPackedFile(const char* packedName, const char* outputName) {
 }
 
 std::string FileOpenProblem(const char* name) {
-  struct stat info;
   if (name == nullptr) return "missing";
-  if (::stat(name, &info) != 0) {
-    return errno == ENOENT ? "missing" : std::string("cannot be read: ") + std::strerror(errno);
+  std::string reason;
+  switch (platform::OrdinaryFile(name, &reason)) {
+    case platform::FileOk: return "";
+    case platform::FileMissing: return "missing";
+    default: return "cannot be read: " + reason;
   }
-  if (S_ISDIR(info.st_mode)) return "cannot be read: it is a folder";
-  return "";
 }
 
 namespace {
