@@ -84,7 +84,8 @@ int WindowProcedure(platform::WindowHandle window, const platform::Message& mess
         // Escape also ends a demo, wherever it is.
         if (theGame && theGame->demo) {
           theGame->EndDemo();
-        } else if (theGame && (theGame->mode == ModeStage || theGame->mode == ModeScores)) {
+        } else if (theGame && (theGame->mode == ModeStage || theGame->mode == ModeScores ||
+                               theGame->mode == ModeContinue)) {
           theGame->SetMode(ModeMenu);
         } else {
           platform::PostMessage(window, platform::MessageClose, 0);
@@ -125,7 +126,10 @@ int InitApplication(const CommandLine& commandLine) {
   SetAssetProblemListener([](const std::string& line) { ReportWarning(line); });
 
   theGame = new Game(gameWindow, nullptr, commandLine.settings);
-  if (!commandLine.stageFile.empty()) theGame->stageScript = commandLine.stageFile;
+  if (!commandLine.stageFile.empty()) {
+    theGame->stageScript = commandLine.stageFile;
+    theGame->singleStage = true;
+  }
   std::string reason;
   std::string data = platform::UserDataFolder(&reason);
   if (!data.empty()) {
@@ -175,7 +179,8 @@ int RunProgram(const CommandLine& commandLine, const ProgramHooks* hooks) {
   bool menuTick = false;          // the tick began on the menu or the scores
   std::uint64_t tickStart = 0;    // the clock at the tick's start
   auto startTick = [&]() {
-    menuTick = theGame && (theGame->mode == ModeMenu || theGame->mode == ModeScores);
+    menuTick = theGame && (theGame->mode == ModeMenu || theGame->mode == ModeScores ||
+                           theGame->mode == ModeContinue);
     tickStart = clock();
   };
   auto finishMenuTick = [&]() {

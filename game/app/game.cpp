@@ -155,7 +155,7 @@ void Game::SetMode(GameMode target) {
     }
     mode = target;
     titleMenu = std::make_unique<TitleMenu>(this);
-  } else if (mode == ModeStage && target == ModeMenu) {
+  } else if ((mode == ModeStage || mode == ModeContinue) && target == ModeMenu) {
     mode = target;
     if (stage) {
       stage->End();
@@ -168,24 +168,14 @@ void Game::SetMode(GameMode target) {
       titleMenu.reset();
     }
     mode = target;
-    if (target == ModeStage) {
-      stage = std::make_unique<Stage>(this, stageScript.c_str());
-      // A script that cannot be read would be an empty stage that never
-      // ends: say why and go back to the title menu.
-      if (!stage->scriptWarning.empty()) ReportWarning(stage->scriptWarning);
-      if (!stage->scriptError.empty()) {
-        ReportWarning(stage->scriptError);
-        platform::ShowMessageBox(window, stage->scriptError.c_str(), "Nadir Blaze");
-        SetMode(ModeMenu);
-      }
-    }
+    if (target == ModeStage) StartGame();
   }
   // No other transition exists: a stage only asks for the menu (or the
   // scores, through ShowScores), and nothing leaves ModeQuit.
 }
 
 void Game::ShowScores(const GameResult& result) {
-  if (mode != ModeStage) return;
+  if (mode != ModeStage && mode != ModeContinue) return;
   mode = ModeScores;
   if (stage) {
     stage->End();
@@ -198,18 +188,10 @@ void Game::RunFrame() {
   const GameMode running = mode;
   switch (mode) {
     case ModeStage:
-      if (stage && stage->RunFrame() == 0) {
-        // A demo's game ends on the title menu, its scores kept nowhere.
-        if (demo) {
-          EndDemo();
-          break;
-        }
-        GameResult result;
-        result.playerCount = playerCount;
-        for (int i = 0; i < playerCount && i < 2 && players; ++i) result.scores[i] = players[i].score;
-        result.stage = stage->name;
-        ShowScores(result);
-      }
+      if (stage && stage->RunFrame() == 0) StageEnded();
+      break;
+    case ModeContinue:
+      RunContinueFrame();
       break;
     case ModeScores:
       if (scoreScreen && scoreScreen->RunFrame() == 0) SetMode(ModeMenu);
@@ -285,7 +267,7 @@ void Game::EndDemo() {
   // The keys the player holds now are not taken for new presses.
   std::memcpy(input.previous, input.read, sizeof input.previous);
   demo.reset();
-  if (mode == ModeStage) SetMode(ModeMenu);
+  if (mode == ModeStage || mode == ModeContinue) SetMode(ModeMenu);
   if (mode == ModeMenu && titleMenu) {
     titleMenu->selected = entryBeforeDemo;
     titleMenu->idleTicks = 0;
@@ -317,6 +299,10 @@ void Game::Resume() {
 
   switch (mode) {
     case ModeStage:
+      if (stage) stage->Resume();
+      break;
+    case ModeContinue:
+      // The countdown's picture is drawn again at its next number.
       if (stage) stage->Resume();
       break;
     case ModeMenu:

@@ -13,6 +13,7 @@
 #include "engine/graphics/display.h"
 #include "engine/graphics/sprite.h"
 #include "engine/input/input_device.h"
+#include "game/app/campaign.h"
 #include "game/app/data_folder.h"
 #include "engine/settings/settings.h"
 #include "game/objects/sprite_set.h"
@@ -36,6 +37,7 @@ enum GameMode : std::int32_t {
   ModeStage = 0,
   ModeMenu = 1,
   ModeScores = 2,  // the high-score screen after Game Over or Stage Clear
+  ModeContinue = 3,  // "Continue? 9" after a Game Over from the second stage on
   ModeQuit = 4,
 };
 
@@ -84,6 +86,24 @@ class Game {
   // Builds count player ships (1 or 2), releasing those of an earlier game.
   void CreatePlayers(int count);
 
+  // The campaign (campaign.cpp). A new game from its first stage.
+  void StartGame();
+  // Builds stage `number` and makes it the one played; what the ships have
+  // now is what a continue of it gives back. False (back on the title menu,
+  // the reason reported) when its script cannot be read.
+  bool StartStage(int number);
+  // A stage's RunFrame answered 0: the next stage, the countdown, or the
+  // end of the game.
+  void StageEnded();
+  // True when the data folder holds the stage after the current one.
+  bool HasNextStage() const;
+  // One tick of the "Continue?" countdown.
+  void RunContinueFrame();
+  // The ships as they are now, and fresh ships made from such a record: at
+  // their start positions with full energy, out when the record says so.
+  void TakeCarry(ShipCarry carry[2]) const;
+  void MakeShips(const ShipCarry carry[2]);
+
   platform::WindowHandle window = nullptr;  // the game window (owner of boxes, posts)
   Settings settings;                        // read once at start
 
@@ -124,6 +144,17 @@ class Game {
   int showFps = 0;
   int playerCount = 0;
   GameMode mode = ModeMenu;
+
+  // --stage FILE: that one stage is the whole game.
+  bool singleStage = false;
+  // The stage being played, counted from 1.
+  int stageNumber = 1;
+  int continuesLeft = ContinuesPerGame;
+  // The game has used a continue (the high-score table marks it).
+  bool continued = false;
+  // The ships as the current stage began.
+  ShipCarry stageStart[2];
+  ContinuePrompt continuePrompt;
 
   // The stage script every game plays (STAGE1.SRT of the data folder unless
   // the command line names another).

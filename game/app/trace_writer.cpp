@@ -134,6 +134,9 @@ void AppendObjects(std::string& out, Stage& stage) {
 }
 
 void AppendStage(JsonObject& line, Game& game, Stage& stage, bool withObjects) {
+  // The stage of the game, from the second on (a one-stage game's trace
+  // has no such field).
+  if (game.stageNumber > 1) line.Int("stage", game.stageNumber);
   line.Int("frame", stage.frame);
   if (stage.paused) line.Key("paused") += "true";
   line.Int("scriptEnded", stage.scriptEnded);
@@ -192,6 +195,12 @@ std::string TraceWriter::Line(int tick, Game* game, bool objects, const std::str
       line.Text("mode", "stage");
       if (demo) line.Key("demo") += "true";
       AppendStage(line, *game, *game->stage, objects);
+    } else if (game && game->mode == ModeContinue) {
+      line.Text("mode", "continue");
+      if (demo) line.Key("demo") += "true";
+      line.Int("stage", game->stageNumber);
+      line.Int("count", game->continuePrompt.Number());
+      line.Int("continuesLeft", game->continuesLeft);
     } else if (game && game->mode == ModeMenu && game->titleMenu) {
       line.Text("mode", "menu");
       if (demo) line.Key("demo") += "true";

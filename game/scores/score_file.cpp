@@ -49,6 +49,9 @@ bool ParseEntry(const std::string& line, ScoreEntry* entry) {
   std::string score, name, date, players;
   if (!(in >> score >> name >> date >> players)) return false;
   if (!AllDigits(score) || score.size() > 9 || !ValidScoreName(name) || !ValidDate(date)) return false;
+  // A game that used a continue is marked with a plus: "1+" or "2+".
+  const bool continued = players.size() == 2 && players[1] == '+';
+  if (continued) players.pop_back();
   if (players != "1" && players != "2") return false;
   std::string rest;
   std::getline(in, rest);
@@ -58,6 +61,7 @@ bool ParseEntry(const std::string& line, ScoreEntry* entry) {
   entry->name = name;
   entry->date = date;
   entry->players = players[0] - '0';
+  entry->continued = continued;
   entry->stage = CleanStageName(rest);
   return true;
 }
@@ -123,7 +127,7 @@ std::string FolderOf(const std::string& path) {
 std::string FormatScoreFile(const ScoreTable& table) {
   std::string out = std::string(VersionLine) + "\n";
   for (const ScoreEntry& e : table.Entries()) {
-    out += std::to_string(e.score) + " " + e.name + " " + e.date + " " + std::to_string(e.players);
+    out += std::to_string(e.score) + " " + e.name + " " + e.date + " " + std::to_string(e.players) + (e.continued ? "+" : "");
     std::string stage = CleanStageName(e.stage);
     if (!stage.empty()) out += " " + stage;
     out += "\n";

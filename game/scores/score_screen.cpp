@@ -93,6 +93,7 @@ ScoreScreen::ScoreScreen(Game* owner, const GameResult& ended, const std::string
     entry.score = result.scores[p];
     entry.date = date;
     entry.stage = result.stage;
+    entry.continued = result.continued;
     entry.players = result.playerCount;
     int row = table.Insert(entry);
     if (row < 0) continue;
@@ -198,7 +199,7 @@ void ScoreScreen::Draw() {
     } else {
       Shadowed(target, NameX, y, colour, e.name);
     }
-    Shadowed(target, PlayersX, y, colour, std::to_string(e.players) + "P");
+    Shadowed(target, PlayersX, y, colour, std::to_string(e.players) + (e.continued ? "P+" : "P"));
     Shadowed(target, StageX, y, colour, e.stage.substr(0, 16));
     Shadowed(target, DateX, y, colour, e.date);
   }

@@ -17,7 +17,8 @@ class Sprite;
 struct GameResult {
   int playerCount = 1;
   int scores[2] = {0, 0};
-  std::string stage;
+  std::string stage;     // the stage the game ended in
+  bool continued = false;  // the game used a continue
 };
 
 class ScoreScreen {

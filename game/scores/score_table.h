@@ -13,6 +13,7 @@ struct ScoreEntry {
   std::string date;          // YYYY-MM-DD
   std::string stage;         // the stage's name from its script
   int players = 1;           // 1 or 2
+  bool continued = false;    // the game used a continue ("1+" in the file, "1P+" on the screen)
 };
 
 class ScoreTable {

@@ -63,7 +63,7 @@ void PrintOnScreen(Sprite* primary, int x, int y, std::uint32_t shadow, std::uin
 
 Stage::Stage() = default;
 
-Stage::Stage(Game* owner, const char* path) : game(owner) {
+Stage::Stage(Game* owner, const char* path, const char* music) : game(owner) {
   scriptEnded = 0;
   frame = -LeadInFrames;
   eventCount = 0;
@@ -87,7 +87,7 @@ Stage::Stage(Game* owner, const char* path) : game(owner) {
   }
 
   CreateLists();
-  if (scriptError.empty() && game != nullptr && game->music) game->music->Play("STAGE1.MUS", 1);
+  if (scriptError.empty() && game != nullptr && game->music) game->music->Play(music, 1);
   if (primary != nullptr) primary->Fill(0);
   // The time spent in the menu and in loading is not played back as frames.
   if (display != nullptr) display->timer.Restart();
@@ -297,7 +297,7 @@ void Stage::ShowEnding(int gameOver) {
   PlaySound(gameOver ? SoundLose : SoundWin);
   Sprite* primary = (game != nullptr && game->display) ? game->display->primary.get() : nullptr;
   PrintOnScreen(primary, 250, 240, platform::Rgb(10, 10, 10), platform::Rgb(255, 0, 0),
-                gameOver ? "Game Over!!" : "Stage Clear!!");
+                gameOver ? "Game Over!!" : clearText.c_str());
   BlockingPause(EndingPause);
 }
 
@@ -342,9 +342,12 @@ void Stage::End() {
   PaletteEntry saved[256] = {};
   if (display != nullptr) display->GetPaletteEntries(0, 256, saved);
   // A window that is closing skips what only a player watching would see.
+  // Between two stages of a game the screen only fades.
   if (showEnding && !platform::CloseRequested()) {
-    if (display != nullptr) display->GreyPalette();
-    BlockingPause(EndingPause);
+    if (display != nullptr && !gameGoesOn) {
+      display->GreyPalette();
+      BlockingPause(EndingPause);
+    }
     if (display != nullptr && !platform::CloseRequested()) display->FadeToBlack(6);
   }
 
@@ -369,6 +372,6 @@ void Stage::End() {
     if (display->primary) display->primary->Fill(0);
     display->SetPaletteEntries(0, 256, saved);
   }
-  if (showEnding) BlockingPause(EndingPause);
+  if (showEnding && !gameGoesOn) BlockingPause(EndingPause);
   game = nullptr;
 }

@@ -58,8 +58,9 @@ constexpr std::uint32_t EndingPause = 2000;  // milliseconds
 class Stage {
  public:
   // Builds and loads the stage from the script at path: "INIT STAGE..." on
-  // the screen, the script, the lists and the background, the stage music.
-  Stage(Game* game, const char* path);
+  // the screen, the script, the lists and the background, the stage music
+  // (music, a packed MIDI file of the data folder).
+  Stage(Game* game, const char* path, const char* music = "STAGE1.MUS");
   // An empty stage with no game: holds what a script reader fills in (the
   // script checker reads into one). Its frame must not be run.
   Stage();
@@ -147,6 +148,11 @@ class Stage {
   // With auto-fire on, each player's fire control; each player's rapid fire.
   AutoFire autoFire[2];
   AutoFire rapidFire[2];
+  // What the clear shows: "All Clear!!" after the last stage of a campaign.
+  std::string clearText = "Stage Clear!!";
+  // 1 when the game goes on after this stage (the next stage, a continue):
+  // its teardown only fades, without the grey palette and the pauses.
+  int gameGoesOn = 0;
 
  private:
   // A tick of a paused stage: the keys are read for the end of the pause.

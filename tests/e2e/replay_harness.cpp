@@ -173,7 +173,10 @@ ReplayFolder::ReplayFolder(const std::string& stageScript) {
     if (!entry.is_regular_file()) continue;
     std::string name = entry.path().filename().string();
     if (name == "debug.log" || name == "temp.$$$") continue;
-    if (name == "STAGE1.SRT" && !stageScript.empty()) continue;
+    // A test's own script is the whole game: no stage of the built folder follows it.
+    if (!stageScript.empty() && name.rfind("STAGE", 0) == 0 && name.size() > 9 &&
+        name.compare(name.size() - 4, 4, ".SRT") == 0)
+      continue;
     std::error_code ignored;
     fs::create_symlink(entry.path(), fs::path(path_) / name, ignored);
   }
