@@ -54,12 +54,17 @@ std::uint32_t Milliseconds() { return static_cast<std::uint32_t>(static_cast<std
 std::uint64_t Microseconds() { return static_cast<std::uint64_t>(Now() * 1000.0); }
 
 void Pause(std::uint32_t milliseconds) {
-  // In short steps, so that the page's events reach the queue meanwhile.
+  // In short steps, so that the page's events reach the queue meanwhile. A
+  // timer of the page that follows timers comes 4 ms late at the soonest,
+  // so the last few milliseconds are turns of the event loop: a pause ends
+  // on time, and the menu's ticks last their 40th of a second.
   constexpr double Step = 5;
+  constexpr double TimerLateness = 4;
   const double end = emscripten_get_now() + milliseconds;
   for (double now = emscripten_get_now(); now < end; now = emscripten_get_now()) {
     web::PumpEvents();
-    web::Wait(end - now < Step ? end - now : Step);
+    const double left = end - now;
+    web::Wait(left <= TimerLateness ? 0 : left - TimerLateness < Step ? left - TimerLateness : Step);
   }
   web::PumpEvents();
 }

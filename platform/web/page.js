@@ -63,7 +63,9 @@
     else document.documentElement.requestFullscreen().catch(() => {});
   });
 
-  function Present(rgba, width, height) {
+  let flips = 0;  // flips shown: one a tick on the menu
+  function Present(rgba, width, height, flip) {
+    if (flip) ++flips;
     if (width !== Width || height !== Height) return;
     picture.data.set(rgba);
     screen.putImageData(picture, 0, 0);
@@ -417,12 +419,18 @@
     showMessage: ShowMessage, messageOpen: () => !box.hidden, gameEnded: GameEnded,
   };
   // What a test looks at.
-  window.nadirPage = { context, analyser, canvas, music: () => music.state, synthReady: () => synth !== null };
+  window.nadirPage = {
+    context, analyser, canvas, music: () => music.state, synthReady: () => synth !== null, flips: () => flips,
+    module: null,
+  };
 
   StartSynthesiser().catch((error) => console.warn(`Nadir Blaze: no music (${error})`));
   NadirBlaze({
     page,
     canvas,
-    preRun: [(module) => module.FS.chdir('/data')],
+    preRun: [(module) => {
+      window.nadirPage.module = module;
+      module.FS.chdir('/data');
+    }],
   });
 })();

@@ -2,9 +2,12 @@
 // memory. To show it, the front surface is converted through the attached
 // palette into RGBA and put onto the page's 640 x 480 canvas, which the page
 // scales by whole multiples with crisp pixels, letterboxed in black. A flip
-// shows it and then waits for the page's next frame, as a flip waits for the
-// display; drawing straight onto the front surface and palette writes are
-// shown too, at most once a frame.
+// shows it and hands the page one turn of its event loop; it does not wait
+// for the page's next frame, which would hold every tick of the menu back to
+// the display's refresh (60 a second cannot carry 40 ticks evenly: the menu
+// ran at 35). The page paints the canvas at its next frame. Drawing straight
+// onto the front surface and palette writes are shown too, at most once a
+// frame.
 #include "platform/video.h"
 
 #include <emscripten.h>
@@ -28,13 +31,15 @@ struct WebVideo {
 
 VideoDevice* current = nullptr;  // the device whose front surface the page shows
 
-EM_JS(void, nadir_present, (const std::uint32_t* pixels, int width, int height), {
-  Module.page.present(HEAPU8.subarray(pixels, pixels + width * height * 4), width, height);
+// flip: 1 when a flip shows it (the page counts them: the browser test reads
+// the menu's tick rate from them).
+EM_JS(void, nadir_present, (const std::uint32_t* pixels, int width, int height, int flip), {
+  Module.page.present(HEAPU8.subarray(pixels, pixels + width * height * 4), width, height, flip != 0);
 });
 
 WebVideo* Backend(VideoDevice* device) { return static_cast<WebVideo*>(device->backend); }
 
-void PresentNow(VideoDevice* device) {
+void PresentNow(VideoDevice* device, bool flip = false) {
   WebVideo* video = Backend(device);
   video->lastPresent = emscripten_get_now();
   video->pending = false;
@@ -50,15 +55,15 @@ void PresentNow(VideoDevice* device) {
     std::uint32_t* out = video->rgba.data() + static_cast<size_t>(y) * front->width;
     for (int x = 0; x < front->width; ++x) out[x] = colours[in[x]];
   }
-  nadir_present(video->rgba.data(), front->width, front->height);
+  nadir_present(video->rgba.data(), front->width, front->height, flip ? 1 : 0);
 }
 
 void Present(VideoDevice* device, PresentKind kind) {
   WebVideo* video = Backend(device);
   switch (kind) {
     case PresentFlip:
-      PresentNow(device);
-      web::WaitForFrame();
+      PresentNow(device, true);
+      web::Wait(0);
       break;
     case PresentChanged:
       if (emscripten_get_now() - video->lastPresent >= FrameMilliseconds) PresentNow(device);
@@ -114,7 +119,7 @@ Result SetDisplayMode(VideoDevice* device, int width, int height, int bitsPerPix
 
 Result RestoreDisplayMode(VideoDevice* device) { return device ? ResultOk : ResultInvalidArgument; }
 
-// A flip waits for the page's next frame, as a flip waits for the display.
+// The game's own pacing (the frame timer, the menu's ticks) sets the rate.
 bool FlipsNeedPacing(const VideoDevice*) { return false; }
 
 void ReleaseVideoDevice(VideoDevice* device) {

@@ -21,16 +21,22 @@ target_include_directories(nadir-blaze PRIVATE ${CMAKE_SOURCE_DIR})
 target_compile_options(nadir-blaze PRIVATE ${NADIR_WARNINGS})
 set_target_properties(nadir-blaze PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${NADIR_WEB_OUT} SUFFIX ".js")
 
-# The pictures, sounds, music and stage script, without what a desktop run
-# left in the folder.
-file(GLOB data_files CONFIGURE_DEPENDS ${NADIR_BUILT_DATA}/*.PIC ${NADIR_BUILT_DATA}/*.snd ${NADIR_BUILT_DATA}/*.MUS
-     ${NADIR_BUILT_DATA}/*.SRT)
+# Every file of the desktop's data folder (the pictures, sounds, music,
+# stage scripts and the title's demo), as the desktop installs it: without
+# the build's stamp and what a desktop run may have left there. They are
+# copied beside the build's own files and preloaded from there.
+set(NADIR_WEB_DATA ${CMAKE_BINARY_DIR}/data)
+file(GLOB data_files CONFIGURE_DEPENDS ${NADIR_BUILT_DATA}/*)
+list(FILTER data_files EXCLUDE REGEX "/(\\.assets-stamp|temp\\.\\$\\$\\$|debug\\.log)$")
 set(data_copies)
 foreach(file ${data_files})
+  if(IS_DIRECTORY ${file})
+    continue()
+  endif()
   get_filename_component(name ${file} NAME)
-  add_custom_command(OUTPUT ${NADIR_WEB_OUT}/data/${name}
-    COMMAND ${CMAKE_COMMAND} -E copy ${file} ${NADIR_WEB_OUT}/data/${name} DEPENDS ${file})
-  list(APPEND data_copies ${NADIR_WEB_OUT}/data/${name})
+  add_custom_command(OUTPUT ${NADIR_WEB_DATA}/${name}
+    COMMAND ${CMAKE_COMMAND} -E copy ${file} ${NADIR_WEB_DATA}/${name} DEPENDS ${file})
+  list(APPEND data_copies ${NADIR_WEB_DATA}/${name})
 endforeach()
 add_custom_target(web-data DEPENDS ${data_copies})
 add_dependencies(nadir-blaze web-data)
@@ -42,7 +48,7 @@ target_link_options(nadir-blaze PRIVATE
   -sASYNCIFY=1 -sASYNCIFY_STACK_SIZE=131072
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864
   -sENVIRONMENT=web -sEXPORTED_RUNTIME_METHODS=FS
-  --preload-file ${NADIR_WEB_OUT}/data@/data)
+  --preload-file ${NADIR_WEB_DATA}@/data)
 set_property(TARGET nadir-blaze APPEND PROPERTY LINK_DEPENDS ${data_copies})
 
 # The page, the fonts, the sound font and the synthesiser, copied as they are.

@@ -1,12 +1,14 @@
 // make web-test: serves the browser build from 127.0.0.1, opens it in
 // Debian's Chromium without a screen (driven by playwright-core from
 // platform/web's npm packages) and plays it as a player would: the title
-// menu is on the canvas, a click lets the sound start, Return starts a
+// menu is on the canvas, a click lets the sound start, the menu ticks 40
+// times a second, the title's demo starts after 30 s, Return starts a
 // stage, Escape comes back to the menu. It fails on any error in the page's
 // console. With a desktop title picture (a headless screenshot of the same
-// moment) it also says how closely the page's title matches it.
+// moment) it also says how closely the page's title matches it; with the
+// desktop's data folder, it checks that the page has every file of it.
 //
-//   node tools/web-test/web_test.js BUILD_WEB [SHOTS_DIR] [DESKTOP_TITLE.bmp]
+//   node tools/web-test/web_test.js BUILD_WEB [SHOTS_DIR] [DESKTOP_TITLE.bmp] [DESKTOP_DATA]
 'use strict';
 
 const fs = require('fs');
@@ -16,6 +18,9 @@ const path = require('path');
 const root = path.resolve(process.argv[2] || 'build-web');
 const shots = path.resolve(process.argv[3] || `${root}-shots`);
 const desktopTitle = process.argv[4];
+const desktopData = process.argv[5];
+// The files of a data folder the game is given: what the desktop installs.
+const LeftByBuildOrRun = new Set(['.assets-stamp', 'temp.$$$', 'debug.log']);
 const { chromium } = require(path.join(__dirname, '..', '..', 'platform', 'web', 'node_modules', 'playwright-core'));
 
 const Types = {
@@ -64,6 +69,12 @@ const Lit = (r, g, b) => r + g + b > 60;
 function MenuShown(pixels) {
   return Count(pixels, 400, 100, 600, 122, Red) > 40 && Count(pixels, 400, 130, 600, 152, White) > 40 &&
          Count(pixels, 400, 160, 600, 182, White) > 40;
+}
+
+// A stage: the playfield and the status panel drawn, the menu entries gone.
+function StageShown(pixels) {
+  return Count(pixels, 400, 100, 600, 122, Red) === 0 && Count(pixels, 500, 0, 640, 480, Lit) > 20000 &&
+         Count(pixels, 0, 0, 500, 480, Lit) > 100000;
 }
 
 async function Until(what, test, seconds) {
@@ -138,9 +149,26 @@ async function Main() {
       check(whole > 0.995 && entries > 0.97, 'the title picture and its text match the desktop game closely');
     }
 
+    const titleSince = Date.now();
+    if (desktopData) {
+      const desktop = fs.readdirSync(desktopData).filter((f) => !LeftByBuildOrRun.has(f)).sort();
+      const web = (await page.evaluate(() => window.nadirPage.module.FS.readdir('/data'))).filter((f) => f !== '.' && f !== '..').sort();
+      const missing = desktop.filter((f) => !web.includes(f)), extra = web.filter((f) => !desktop.includes(f));
+      check(missing.length === 0 && extra.length === 0 && desktop.includes('DEMO1.REC'),
+            `the page's data folder holds the desktop's ${desktop.length} files, DEMO1.REC among them` +
+            `${missing.length ? `; missing ${missing.join(' ')}` : ''}${extra.length ? `; not the desktop's ${extra.join(' ')}` : ''}`);
+    }
+
     await page.click('#overlay');
     await Until('the sound to start', () => page.evaluate(() => window.nadirPage.context.state === 'running'), 10);
     check(true, 'after the click the audio context runs');
+
+    const rate = await page.evaluate(async () => {
+      const first = window.nadirPage.flips(), start = performance.now();
+      await new Promise((r) => setTimeout(r, 4000));
+      return (window.nadirPage.flips() - first) * 1000 / (performance.now() - start);
+    });
+    console.log(`     the title menu ticks ${rate.toFixed(2)} times a second`);
     await Until('the synthesiser', () => page.evaluate(() => window.nadirPage.synthReady()), 30);
     const loudest = await page.evaluate(async () => {
       const a = window.nadirPage.analyser;
@@ -155,14 +183,19 @@ async function Main() {
     });
     check(loudest > 0.01, `the title music is heard on the page's output (peak ${loudest.toFixed(3)})`);
 
+    // Nothing pressed on the title since it came: its demo starts after 30 s.
+    await Until('the demo', async () => StageShown(await Pixels(page)), 40 - (Date.now() - titleSince) / 1000);
+    const demoAfter = (Date.now() - titleSince) / 1000;
+    check(demoAfter > 28 && demoAfter < 36, `the title's demo plays ${demoAfter.toFixed(1)} s after the title came`);
+    await page.screenshot({ path: path.join(shots, 'demo.png') });
+    await page.keyboard.press('Enter');
+    await Until('the title menu after the demo', async () => MenuShown(await Pixels(page)), 30);
+    check(true, 'Return ends the demo on the title menu');
+
     await page.keyboard.down('Enter');
     await new Promise((r) => setTimeout(r, 150));
     await page.keyboard.up('Enter');
-    await Until('the stage', async () => {
-      const p = await Pixels(page);
-      return Count(p, 400, 100, 600, 122, Red) === 0 && Count(p, 500, 0, 640, 480, Lit) > 20000 &&
-             Count(p, 0, 0, 500, 480, Lit) > 100000;
-    }, 30);
+    await Until('the stage', async () => StageShown(await Pixels(page)), 30);
     check(true, 'Return starts a stage: the playfield and the status panel are drawn, the menu entries are gone');
     await new Promise((r) => setTimeout(r, 1500));
     await page.screenshot({ path: path.join(shots, 'stage.png') });
