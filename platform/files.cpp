@@ -284,19 +284,28 @@ bool MoveAside(const std::string& from, const std::string& to, std::string* reas
   return false;
 }
 
-int RemoveOldFiles(const std::string& folder, const std::string& prefix, long ageSeconds) {
+int RemoveOldTemporaryFiles(const std::string& path, long ageSeconds) {
+  const std::string folder = FolderOf(path);
+  const std::string prefix = NameOf(path) + ".";
   DIR* dir = ::opendir(folder.c_str());
   if (dir == nullptr) return 0;
   const std::time_t now = std::time(nullptr);
   int removed = 0;
   while (const dirent* entry = ::readdir(dir)) {
     const std::string name = entry->d_name;
-    if (name.compare(0, prefix.size(), prefix) != 0) continue;
-    const std::string path = folder + "/" + name;
+    // mkostemp's six letters and digits, and nothing else.
+    if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0) continue;
+    bool temporary = true;
+    for (std::size_t i = prefix.size(); i < name.size(); ++i) {
+      const char c = name[i];
+      if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) temporary = false;
+    }
+    if (!temporary) continue;
+    const std::string file = folder + "/" + name;
     struct stat info;
-    if (::lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) continue;
+    if (::lstat(file.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) continue;
     if (now - info.st_mtime <= ageSeconds) continue;
-    if (::unlink(path.c_str()) == 0) ++removed;
+    if (::unlink(file.c_str()) == 0) ++removed;
   }
   ::closedir(dir);
   return removed;

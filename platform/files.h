@@ -57,10 +57,10 @@ bool WriteWholeFile(const std::string& path, const void* bytes, std::size_t size
 bool RemoveFile(const std::string& path, std::string* reason = nullptr);
 // Renames without replacing: false when to exists already.
 bool MoveAside(const std::string& from, const std::string& to, std::string* reason = nullptr);
-// Removes the files in folder whose names start with prefix and that were
-// last changed more than ageSeconds ago (what killed writers left behind).
-// The number removed.
-int RemoveOldFiles(const std::string& folder, const std::string& prefix, long ageSeconds);
+// Removes the temporary files of ReplaceFile(path, ...) (path + ".XXXXXX")
+// last changed more than ageSeconds ago: what writers that were killed left
+// behind. The number removed.
+int RemoveOldTemporaryFiles(const std::string& path, long ageSeconds);
 
 // A file written a piece at a time (a recording, a trace, a log). Nothing is
 // lost quietly: Failed() tells whether every piece reached the file.

@@ -1,16 +1,11 @@
 // Reading, checking and safely replacing the high-score file.
 #include "game/scores/score_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <sstream>
+
+#include "platform/files.h"
 
 namespace {
 
@@ -66,61 +61,12 @@ bool ParseEntry(const std::string& line, ScoreEntry* entry) {
   return true;
 }
 
-bool ReadWhole(const std::string& path, std::string* text, int* error) {
-  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    *error = errno;
-    return false;
-  }
-  struct stat info {};
-  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-    close(fd);
-    *error = EISDIR;
-    return false;
-  }
-  text->clear();
-  char buffer[4096];
-  for (;;) {
-    ssize_t n = read(fd, buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      *error = errno;
-      close(fd);
-      return false;
-    }
-    if (n == 0) break;
-    text->append(buffer, static_cast<std::size_t>(n));
-    if (text->size() > LargestFile) {
-      *error = EFBIG;
-      close(fd);
-      return false;
-    }
-  }
-  close(fd);
-  return true;
-}
+// The lock beside the table.
+std::string LockFileOf(const std::string& path) { return path + ".lock"; }
 
-bool Exists(const std::string& path) {
-  struct stat info {};
-  return lstat(path.c_str(), &info) == 0;
-}
-
-bool WriteAll(int fd, const std::string& text) {
-  std::size_t done = 0;
-  while (done < text.size()) {
-    ssize_t n = write(fd, text.data() + done, text.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    done += static_cast<std::size_t>(n);
-  }
-  return true;
-}
-
-std::string FolderOf(const std::string& path) {
-  std::string::size_type slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
-}
+// Temporary files of saves killed before their rename, left for a day in
+// case a save is still writing one.
+constexpr long StaleTemporarySeconds = 24 * 60 * 60;
 
 }  // namespace
 
@@ -179,19 +125,21 @@ void LoadScoreFile(const std::string& path, ScoreTable* table, std::string* warn
   *table = ScoreTable();
   warning->clear();
   std::string text, why;
-  int error = 0;
-  if (ReadWhole(path, &text, &error)) {
-    if (ParseScoreFile(text, table, &why)) return;
-    *table = ScoreTable();
-  } else if (error == ENOENT) {
-    return;
-  } else {
-    why = std::strerror(error);
+  switch (platform::ReadWholeFile(path, LargestFile, &text, &why)) {
+    case platform::FileOk:
+      if (ParseScoreFile(text, table, &why)) return;
+      *table = ScoreTable();
+      break;
+    case platform::FileMissing:
+      return;
+    default:
+      break;
   }
   // Moved aside, never over an earlier broken file.
-  std::string bad = FolderOf(path) + "/scores.bad";
-  for (int n = 2; Exists(bad) && n < 1000; ++n) bad = FolderOf(path) + "/scores.bad." + std::to_string(n);
-  if (!Exists(bad) && std::rename(path.c_str(), bad.c_str()) == 0) {
+  const std::string folder = platform::FolderOf(path);
+  std::string bad = folder + "/scores.bad";
+  for (int n = 2; platform::PathExists(bad) && n < 1000; ++n) bad = folder + "/scores.bad." + std::to_string(n);
+  if (!platform::PathExists(bad) && platform::MoveAside(path, bad)) {
     *warning = "the high-score file " + path + " cannot be read (" + why + "); it is kept as " + bad +
                " and a new table starts";
   } else {
@@ -201,30 +149,27 @@ void LoadScoreFile(const std::string& path, ScoreTable* table, std::string* warn
 }
 
 bool SaveScoreFile(const std::string& path, const ScoreTable& table, std::string* why) {
-  std::string temporary = path + ".XXXXXX";
-  int fd = mkstemp(temporary.data());
-  if (fd < 0) {
-    *why = "cannot make a file in " + FolderOf(path) + ": " + std::strerror(errno);
-    return false;
+  return platform::ReplaceFile(path, FormatScoreFile(table), why);
+}
+
+bool MergeScoreFile(const std::string& path, const std::vector<ScoreEntry>& entries, ScoreTable* merged,
+                    std::string* why, std::string* warning) {
+  std::string lockWhy;
+  platform::FileLock lock;
+  // Without a lock (a file system that has none) the save still goes ahead:
+  // the merge then only narrows the race.
+  const bool locked = lock.Lock(LockFileOf(path), &lockWhy);
+  std::string readWarning;
+  ScoreTable table;
+  LoadScoreFile(path, &table, &readWarning);
+  for (const ScoreEntry& entry : entries) table.Insert(entry);
+  const bool saved = SaveScoreFile(path, table, why);
+  platform::RemoveOldTemporaryFiles(path, StaleTemporarySeconds);
+  lock.Unlock();
+  if (warning) {
+    *warning = readWarning;
+    if (!locked) *warning += (warning->empty() ? "" : "; ") + lockWhy;
   }
-  const std::string text = FormatScoreFile(table);
-  bool written = WriteAll(fd, text) && fsync(fd) == 0;
-  int error = errno;
-  if (close(fd) != 0 && written) {
-    written = false;
-    error = errno;
-  }
-  if (!written || std::rename(temporary.c_str(), path.c_str()) != 0) {
-    if (written) error = errno;
-    unlink(temporary.c_str());  // our own half-written file, nothing else
-    *why = "cannot write " + path + ": " + std::strerror(error);
-    return false;
-  }
-  // The rename itself reaches the disk with the folder.
-  int folder = open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (folder >= 0) {
-    fsync(folder);
-    close(folder);
-  }
-  return true;
+  if (merged) *merged = table;
+  return saved;
 }

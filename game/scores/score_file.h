@@ -6,10 +6,12 @@
 // (score, name, date, players, and the rest of the line the stage's name).
 // It is written only through a temporary file in the same folder that is
 // flushed to the disk and renamed over the old one, so a crash or a full disk
-// at any moment leaves either the old table or the new one. A file that
+// at any moment leaves either the old table or the new one; games that end
+// together each put their entries in under a lock, so none is lost. A file that
 // cannot be read is moved aside as "scores.bad" and never deleted.
 #pragma once
 #include <string>
+#include <vector>
 
 #include "game/scores/score_table.h"
 
@@ -27,3 +29,13 @@ void LoadScoreFile(const std::string& path, ScoreTable* table, std::string* warn
 // Writes the table to path through a temporary file and a rename. False with
 // the reason when it could not; the old file is then as it was.
 bool SaveScoreFile(const std::string& path, const ScoreTable& table, std::string* why);
+
+// How a game's new entries are saved when other games may be saving too:
+// under a lock on the table (the file path + ".lock" beside it) the table is
+// read again, the entries are put in their places and the table is written
+// as SaveScoreFile writes it. Temporary files of saves killed more than a day
+// ago are removed. *merged gets the table as saved; false with the reason
+// when it could not be written (*warning says what else went wrong: a file
+// moved aside, no lock).
+bool MergeScoreFile(const std::string& path, const std::vector<ScoreEntry>& entries, ScoreTable* merged,
+                    std::string* why, std::string* warning = nullptr);

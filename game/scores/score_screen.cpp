@@ -117,8 +117,39 @@ void ScoreScreen::Save() {
   if (saved) return;
   saved = true;
   if (file.empty() || (rows[0] < 0 && rows[1] < 0)) return;
-  std::string why;
-  if (!SaveScoreFile(file, table, &why)) ReportWarning("the high scores are not saved: " + why);
+  // Other games may have saved since the table was read: this game's
+  // entries go into the table as it is now, and the screen shows that.
+  std::vector<ScoreEntry> entries;
+  for (int p = 0; p < 2; ++p) {
+    if (rows[p] >= 0) entries.push_back(table.Entries()[static_cast<std::size_t>(rows[p])]);
+  }
+  std::string why, warning;
+  ScoreTable merged;
+  const bool written = MergeScoreFile(file, entries, &merged, &why, &warning);
+  if (!warning.empty()) ReportWarning(warning);
+  if (!written) {
+    saveProblem = "NOT SAVED: " + why;
+    ReportWarning("the high scores are not saved: " + why);
+    return;
+  }
+  // Each player's row in the table as saved.
+  int p = 0;
+  for (const ScoreEntry& entry : entries) {
+    while (rows[p] < 0) ++p;
+    rows[p] = -1;
+    const auto& now = merged.Entries();
+    for (std::size_t r = 0; r < now.size(); ++r) {
+      const ScoreEntry& e = now[r];
+      const bool taken = (p == 1 && rows[0] == static_cast<int>(r));
+      if (!taken && e.score == entry.score && e.name == entry.name && e.date == entry.date &&
+          e.players == entry.players && e.stage == entry.stage) {
+        rows[p] = static_cast<int>(r);
+        break;
+      }
+    }
+    ++p;
+  }
+  table = merged;
 }
 
 void ScoreScreen::EnterName() {
@@ -208,6 +239,7 @@ void ScoreScreen::Draw() {
     Shadowed(target, x, ResultY, Green, "PLAYER " + std::to_string(p + 1));
     RightAligned(target, x + 220, ResultY, Green, std::to_string(result.scores[p]));
   }
+  if (!saveProblem.empty()) Shadowed(target, 60, PromptY, Red, saveProblem.substr(0, 52));
   if (entering >= 0) {
     Shadowed(target, 60, PromptY, Red, "PLAYER " + std::to_string(entering + 1) + ", ENTER YOUR NAME");
     Shadowed(target, 60, HelpY, White, "UP / DOWN: LETTER    LEFT / RIGHT: MOVE    FIRE: DONE");

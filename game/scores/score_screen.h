@@ -58,4 +58,6 @@ class ScoreScreen {
   int ticks = 0;           // ticks shown, for the blink and the time-out
   int shownSince = 0;      // the tick from which the time-out counts
   bool saved = false;
+  // Shown under the table when the save failed, with the reason.
+  std::string saveProblem;
 };

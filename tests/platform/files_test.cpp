@@ -95,7 +95,7 @@ TEST_F(Files, AReplacementLeavesTheNewFileAndNoTemporaryOne) {
   // A folder that cannot take the temporary file: the old file stays.
   EXPECT_FALSE(platform::ReplaceFile(folder + "/no/such/scores", "x", &reason));
   EXPECT_NE(reason.find("cannot make a file in"), std::string::npos) << reason;
-  EXPECT_EQ(platform::RemoveOldFiles(folder, "scores.", -1), 0);  // nothing of ours left behind
+  EXPECT_EQ(platform::RemoveOldTemporaryFiles(path, -1), 0);  // nothing of ours left behind
 }
 
 TEST_F(Files, AFullDiskIsSaidAndNothingIsWrittenWhereItShouldNotBe) {
@@ -116,14 +116,16 @@ TEST_F(Files, AFullDiskIsSaidAndNothingIsWrittenWhereItShouldNotBe) {
 TEST_F(Files, OldLeftoversGoAndFreshOnesStay) {
   const std::string old = Write("scores.AbC123", "x");
   const std::string fresh = Write("scores.XyZ789", "x");
-  const std::string other = Write("settings.ini", "x");
+  // Old too, but no temporary file: kept whatever their age.
+  const std::vector<std::string> kept = {Write("scores.bad", "x"), Write("scores.lock", "x"),
+                                         Write("scores.bad.2", "x"), Write("settings.AbC123", "x")};
   struct timespec times[2] = {{0, UTIME_OMIT}, {time(nullptr) - 2 * 86400, 0}};
+  for (const std::string& file : kept) ASSERT_EQ(utimensat(AT_FDCWD, file.c_str(), times, 0), 0);
   ASSERT_EQ(utimensat(AT_FDCWD, old.c_str(), times, 0), 0);
-  ASSERT_EQ(utimensat(AT_FDCWD, other.c_str(), times, 0), 0);
-  EXPECT_EQ(platform::RemoveOldFiles(folder, "scores.", 86400), 1);
+  EXPECT_EQ(platform::RemoveOldTemporaryFiles(folder + "/scores", 86400), 1);
   EXPECT_FALSE(platform::PathExists(old));
   EXPECT_TRUE(platform::PathExists(fresh));
-  EXPECT_TRUE(platform::PathExists(other));
+  for (const std::string& file : kept) EXPECT_TRUE(platform::PathExists(file)) << file;
 }
 
 TEST(FilePaths, NamesThatLeaveTheirFolderAndAbsolutePaths) {

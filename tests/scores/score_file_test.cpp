@@ -2,7 +2,9 @@
 // back, a broken file moved aside, and writes that fail or are cut short by
 // a kill leaving a whole table behind.
 #include <signal.h>
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -209,6 +211,45 @@ TEST(ScoreFile, KilledWhileWritingLeavesTheOldTableOrTheNewOne) {
     EXPECT_TRUE(warning.empty()) << warning;
     EXPECT_EQ(read.Entries().size(), 10u);
   }
+}
+
+// Twenty games that end at once, each with its own two entries: every entry
+// that belongs in the ten best is in the table afterwards, and a killed
+// save's temporary file of two days ago is gone.
+TEST(ScoreFile, GamesSavingAtOnceKeepEveryEntryThatBelongs) {
+  const std::string folder = Folder(), path = folder + "/scores";
+  const std::string stale = folder + "/scores.Q1w2E3";
+  WriteText(stale, "half a table");
+  struct timespec times[2] = {{0, UTIME_OMIT}, {time(nullptr) - 2 * 86400, 0}};
+  ASSERT_EQ(utimensat(AT_FDCWD, stale.c_str(), times, 0), 0);
+  constexpr int Games = 20;
+  std::vector<pid_t> children;
+  for (int g = 0; g < Games; ++g) {
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      // Each game read the table when its score screen opened, long before.
+      std::string why;
+      const bool saved = MergeScoreFile(path, {Entry(1000 + g, "AAA"), Entry(3000 + g, "BBB", 2)}, nullptr, &why);
+      _exit(saved ? 0 : 1);
+    }
+    children.push_back(child);
+  }
+  for (pid_t child : children) {
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
+  ScoreTable read;
+  std::string warning;
+  LoadScoreFile(path, &read, &warning);
+  EXPECT_TRUE(warning.empty()) << warning;
+  std::vector<int> scores;
+  for (const ScoreEntry& e : read.Entries()) scores.push_back(e.score);
+  std::vector<int> best;
+  for (int g = Games - 1; g >= Games - ScoreTable::Size; --g) best.push_back(3000 + g);
+  EXPECT_EQ(scores, best);
+  EXPECT_FALSE(fs::exists(stale));
 }
 
 }  // namespace
