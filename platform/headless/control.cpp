@@ -9,7 +9,7 @@
 #include "platform/bitmap.h"
 #include "platform/headless/audio_log.h"
 #include "platform/headless/headless_state.h"
-#include "platform/input_device.h"
+#include "platform/shared/input_backend.h"
 
 namespace platform::headless {
 namespace {

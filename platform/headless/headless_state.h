@@ -12,8 +12,8 @@
 #include "platform/gamepad.h"
 #include "platform/headless/control.h"
 #include "platform/keyboard.h"
-#include "platform/message_queue.h"
-#include "platform/video_device.h"
+#include "platform/shared/message_queue.h"
+#include "platform/shared/video_device.h"
 #include "platform/window.h"
 
 namespace platform::headless {

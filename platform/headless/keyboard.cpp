@@ -1,10 +1,10 @@
 // The headless keyboard reads the key state the script holds; the mouse
 // never moves. The devices themselves, lost when the script deactivates the
-// application, are shared (platform/keyboard.cpp).
+// application, are shared (platform/shared/keyboard.cpp).
 #include <cstring>
 
 #include "platform/headless/headless_state.h"
-#include "platform/input_device.h"
+#include "platform/shared/input_backend.h"
 
 namespace platform {
 

@@ -2,14 +2,14 @@
 // sound counts as playing for its length on the virtual clock, so the
 // choice of copies behaves as it does with a real mixer; every start is
 // logged with its name, copy, pan and flags. The buffers' bookkeeping is
-// shared (platform/sound.cpp).
+// shared (platform/shared/sound.cpp).
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "platform/headless/audio_log.h"
 #include "platform/headless/control.h"
-#include "platform/sound_buffer.h"
+#include "platform/shared/sound_buffer.h"
 
 namespace platform {
 

@@ -3,11 +3,11 @@
 // Waiting never blocks: it runs the script forward to its next window event,
 // and when the script has nothing more to send it answers with the quit
 // message, since nothing could ever arrive. The queue itself is shared
-// (platform/window.cpp).
+// (platform/shared/window.cpp).
 #include "platform/window.h"
 
 #include "platform/headless/headless_state.h"
-#include "platform/message_queue.h"
+#include "platform/shared/message_queue.h"
 #include "platform/music.h"
 
 namespace platform {

@@ -5,7 +5,7 @@
 // dropped stay unseen until the button is released.
 #include "platform/gamepad.h"
 
-#include "platform/input_device.h"
+#include "platform/shared/input_backend.h"
 #include "platform/sdl/audio_mixer.h"
 #include "platform/sdl/sdl_backend.h"
 

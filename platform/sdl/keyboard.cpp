@@ -1,10 +1,10 @@
 // Keyboard and mouse on SDL: SDL's key state read through one table from
 // scancodes to PC key codes, relative mouse motion and three buttons. The
 // devices themselves, and their loss with the foreground, are shared
-// (platform/keyboard.cpp).
+// (platform/shared/keyboard.cpp).
 #include <cstring>
 
-#include "platform/input_device.h"
+#include "platform/shared/input_backend.h"
 #include "platform/sdl/sdl_backend.h"
 
 namespace platform {

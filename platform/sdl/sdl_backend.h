@@ -5,8 +5,8 @@
 #pragma once
 #include <SDL.h>
 
-#include "platform/message_queue.h"
-#include "platform/video_device.h"
+#include "platform/shared/message_queue.h"
+#include "platform/shared/video_device.h"
 #include "platform/window.h"
 
 namespace platform::sdl {

@@ -3,7 +3,7 @@
 // sample block, which is converted to the mixer's format once, after the
 // buffer is unlocked: on the conversions' thread, so that the game loads its
 // next sound meanwhile, and waited for when the block is first played.
-// The buffers' bookkeeping is shared (platform/sound.cpp).
+// The buffers' bookkeeping is shared (platform/shared/sound.cpp).
 #include <SDL.h>
 
 #include <algorithm>
@@ -20,7 +20,7 @@
 #include "platform/memory.h"
 #include "platform/sdl/audio_mixer.h"
 #include "platform/sdl/mixer_library.h"
-#include "platform/sound_buffer.h"
+#include "platform/shared/sound_buffer.h"
 
 namespace platform {
 

@@ -3,7 +3,7 @@
 // Focus and minimising become the activation message, Escape going down the
 // key-down message, the window's close button (and SIGTERM) the close
 // message. Alt+Enter switches between full screen and the window at once,
-// whatever the game is doing. The queue itself is shared (platform/window.cpp).
+// whatever the game is doing. The queue itself is shared (platform/shared/window.cpp).
 #include "platform/window.h"
 
 #include <signal.h>
@@ -12,12 +12,12 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/input_device.h"
-#include "platform/message_queue.h"
+#include "platform/shared/input_backend.h"
+#include "platform/shared/message_queue.h"
 #include "platform/music.h"
 #include "platform/sdl/audio_mixer.h"
 #include "platform/sdl/sdl_backend.h"
-#include "platform/text_renderer.h"
+#include "platform/shared/text_renderer.h"
 
 namespace platform {
 

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "platform/bitmap_decoder.h"
+#include "platform/shared/bitmap_decoder.h"
 #include "platform/web/bmp_reader.h"
 
 namespace platform {

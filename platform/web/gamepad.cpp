@@ -7,7 +7,7 @@
 
 #include <emscripten.h>
 
-#include "platform/input_device.h"
+#include "platform/shared/input_backend.h"
 #include "platform/web/web_backend.h"
 
 namespace platform {

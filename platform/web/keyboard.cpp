@@ -2,12 +2,12 @@
 // (page.js maps the page's key codes through one table), make the key state
 // here; the page keeps the mouse's motion and buttons over the canvas. The
 // devices themselves, and their loss with the page's focus, are shared
-// (platform/keyboard.cpp).
+// (platform/shared/keyboard.cpp).
 #include <emscripten.h>
 
 #include <bitset>
 
-#include "platform/input_device.h"
+#include "platform/shared/input_backend.h"
 #include "platform/web/web_backend.h"
 
 namespace platform {

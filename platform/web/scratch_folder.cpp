@@ -1,7 +1,7 @@
 // The scratch folder in the browser: a folder of the program's file system,
 // which lives in the page's memory and goes with it, so there is no signal
 // or exit to clean up after. The desktop's removal
-// (platform/desktop/scratch_folder.cpp) reads folders through a system call
+// (platform/native/scratch_folder.cpp) reads folders through a system call
 // the browser has no form of.
 #include <dirent.h>
 #include <unistd.h>
@@ -10,7 +10,7 @@
 #include <cstring>
 
 #include "platform/paths.h"
-#include "platform/scratch_folder.h"
+#include "platform/shared/scratch_folder.h"
 
 namespace platform::backend {
 

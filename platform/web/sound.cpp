@@ -4,14 +4,14 @@
 // channel gains, the same as the desktop mixer's. Until the player has
 // clicked the page, the browser keeps the audio stopped: a buffer played
 // then is not heard and does not count as playing. The buffers'
-// bookkeeping is shared (platform/sound.cpp).
+// bookkeeping is shared (platform/shared/sound.cpp).
 #include <emscripten.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <vector>
 
-#include "platform/sound_buffer.h"
+#include "platform/shared/sound_buffer.h"
 
 namespace platform {
 

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/text_renderer.h"
+#include "platform/shared/text_renderer.h"
 
 namespace platform {
 

@@ -15,7 +15,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/video_device.h"
+#include "platform/shared/video_device.h"
 #include "platform/web/web_backend.h"
 
 namespace platform {

@@ -5,7 +5,7 @@
 // page runs its events, and the program carries on where it was.
 // Only platform/web includes this header.
 #pragma once
-#include "platform/message_queue.h"
+#include "platform/shared/message_queue.h"
 
 namespace platform::web {
 

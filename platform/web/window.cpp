@@ -2,13 +2,13 @@
 // from the page's events. Focus and the page being hidden become the
 // activation message, Escape going down the key-down message. The page
 // itself is never closed by the game; when the game ends, the page says so.
-// The queue itself is shared (platform/window.cpp).
+// The queue itself is shared (platform/shared/window.cpp).
 #include "platform/window.h"
 
 #include <emscripten.h>
 
-#include "platform/input_device.h"
-#include "platform/message_queue.h"
+#include "platform/shared/input_backend.h"
+#include "platform/shared/message_queue.h"
 #include "platform/music.h"
 #include "platform/web/web_backend.h"
 

@@ -15,7 +15,7 @@
 #include "platform/keyboard.h"
 #include "platform/report.h"
 #include "platform/video.h"
-#include "platform/video_device.h"
+#include "platform/shared/video_device.h"
 #include "platform/window.h"
 
 namespace {

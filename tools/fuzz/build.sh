@@ -28,7 +28,7 @@ compile() {
 }
 
 # The headless backend and every layer above it, as one archive.
-LOWER=$(ls "$ROOT"/platform/*.cpp "$ROOT"/platform/desktop/*.cpp "$ROOT"/platform/headless/*.cpp "$ROOT"/platform/deferred/*.cpp "$ROOT"/engine/*/*.cpp)
+LOWER=$(ls "$ROOT"/platform/shared/*.cpp "$ROOT"/platform/native/*.cpp "$ROOT"/platform/headless/*.cpp "$ROOT"/platform/deferred/*.cpp "$ROOT"/engine/*/*.cpp)
 UPPER=$(ls "$ROOT"/game/app/*.cpp "$ROOT"/game/stage/*.cpp "$ROOT"/game/objects/*.cpp "$ROOT"/game/enemies/*.cpp \
   "$ROOT"/game/scores/*.cpp)
 for src in $LOWER $UPPER; do echo "$src $OUT/obj/$(echo "${src#$ROOT/}" | tr / _).o"; done | compile -fsanitize=fuzzer-no-link

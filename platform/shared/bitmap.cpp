@@ -8,8 +8,8 @@
 #include <cstdlib>
 #include <unordered_map>
 
-#include "platform/bitmap_decoder.h"
-#include "platform/video_device.h"
+#include "platform/shared/bitmap_decoder.h"
+#include "platform/shared/video_device.h"
 
 namespace platform {
 namespace {

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <climits>
 
-#include "platform/bitmap_decoder.h"
+#include "platform/shared/bitmap_decoder.h"
 
 namespace platform {
 namespace {

@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "platform/memory.h"
-#include "platform/video_device.h"
+#include "platform/shared/video_device.h"
 
 namespace platform {
 namespace {

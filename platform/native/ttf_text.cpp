@@ -10,7 +10,7 @@
 #include <string>
 #include <thread>
 
-#include "platform/text_renderer.h"
+#include "platform/shared/text_renderer.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define NADIR_LEAK_CHECKS 1

@@ -7,8 +7,8 @@
 #include <memory>
 #include <vector>
 
-#include "platform/input_device.h"
-#include "platform/message_queue.h"
+#include "platform/shared/input_backend.h"
+#include "platform/shared/message_queue.h"
 
 namespace platform {
 namespace {

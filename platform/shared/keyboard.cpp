@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "platform/input_device.h"
+#include "platform/shared/input_backend.h"
 
 namespace platform {
 namespace {

@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "platform/bitmap.h"
-#include "platform/text_renderer.h"
-#include "platform/video_device.h"
+#include "platform/shared/text_renderer.h"
+#include "platform/shared/video_device.h"
 
 namespace platform {
 

@@ -1,7 +1,7 @@
 // The private scratch folder every backend shares: made with mkdtemp when
 // first needed, and the names of the files in it. How it is removed, and
 // where it is made, is the desktop's or the browser's (scratch_folder.h).
-#include "platform/scratch_folder.h"
+#include "platform/shared/scratch_folder.h"
 
 #include <unistd.h>
 

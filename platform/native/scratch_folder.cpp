@@ -15,7 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/scratch_folder.h"
+#include "platform/shared/scratch_folder.h"
 
 namespace platform {
 namespace {

@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "platform/memory.h"
-#include "platform/sound_buffer.h"
+#include "platform/shared/sound_buffer.h"
 
 namespace platform {
 

@@ -1,7 +1,7 @@
 // The scratch folder (paths.h) as the desktop and the browser share it
 // (scratch_folder.cpp): where it is made and what is kept of it, and the
 // calls that differ, one set for the desktop's backends
-// (platform/desktop/scratch_folder.cpp) and one for the browser's. Only the
+// (platform/native/scratch_folder.cpp) and one for the browser's. Only the
 // platform layer includes this header.
 #pragma once
 #include <string>
