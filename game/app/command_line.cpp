@@ -25,6 +25,7 @@ struct Option {
   const char* needs;  // what a bad value should have been
   const char* help;
   Setter set;         // for a flag: called with ""
+  const char* replayHelp = nullptr;  // nadir-replay's help where it differs
 };
 
 bool Number(const std::string& text, long long low, long long high, long long* value) {
@@ -68,10 +69,11 @@ const Option Options[] = {
        return true;
      }},
     {"--trace", "FILE", Both, false, "a file",
-     "write what the game does, a JSON line per tick, to FILE (nadir-replay: standard output)",
-     [](CommandLine* l, const std::string& v) { return Path(&l->traceFile, v); }},
+     "write what the game does, a JSON line per tick, to FILE",
+     [](CommandLine* l, const std::string& v) { return Path(&l->traceFile, v); },
+     "write the JSON lines to FILE (standard output)"},
     {"--record", "FILE", ProgramGame, false, "a file",
-     "record the keys and window events of the game as it is played, for nadir-replay --input",
+     "record the keys and window events of the game as it is played",
      [](CommandLine* l, const std::string& v) { return Path(&l->recordFile, v); }},
     {"--playdemo", "FILE", ProgramGame, false, "a recorded game",
      "play the recorded game FILE on screen, then the title menu",
@@ -95,20 +97,15 @@ const Option Options[] = {
      "keep the player's settings, high scores and logs in DIR (a folder thrown away after the run)",
      [](CommandLine* l, const std::string& v) { return Path(&l->userFolder, v); }},
     {"--config", "FILE", Both, false, "a file",
-     "read the settings from FILE (the game: else its nadir-blaze.ini; nadir-replay: else none)",
-     [](CommandLine* l, const std::string& v) { return Path(&l->configFile, v); }},
+     "read the settings from FILE (else nadir-blaze.ini of the player's config folder)",
+     [](CommandLine* l, const std::string& v) { return Path(&l->configFile, v); },
+     "play with the settings of FILE (else the defaults)"},
     {"--window", nullptr, ProgramGame, false, "",
      "play in a window",
      [](CommandLine* l, const std::string&) { l->fullscreen = false; return l->window = true; }},
     {"--fullscreen", nullptr, ProgramGame, false, "",
      "play full screen",
      [](CommandLine* l, const std::string&) { l->window = false; return l->fullscreen = true; }},
-    {"--help", nullptr, Both, false, "",
-     "print this text",
-     [](CommandLine* l, const std::string&) { return l->help = true; }},
-    {"--version", nullptr, Both, false, "",
-     "print the version",
-     [](CommandLine* l, const std::string&) { return l->version = true; }},
 };
 
 const char* ProgramName(CommandLineProgram program) {
@@ -117,7 +114,6 @@ const char* ProgramName(CommandLineProgram program) {
 
 }  // namespace
 
-const char* const ProgramVersion = "1.1";
 
 bool LoadProgramSettings(CommandLineProgram program, CommandLine* line, std::string* error) {
   std::string file = line->configFile;
@@ -157,61 +153,58 @@ std::string AbsolutePath(const std::string& path) {
   return std::string(cwd) + "/" + path;
 }
 
+ArgumentProgram CommandLineArguments(CommandLineProgram program, CommandLine* line) {
+  ArgumentProgram table;
+  table.name = ProgramName(program);
+  if (program == ProgramReplay) {
+    table.forms = {"[DATADIR]"};
+    table.maxOperands = 1;
+    table.summary =
+        "Plays Nadir Blaze headless, tick by tick, with the keys and window events of an input "
+        "file, and writes what the game does as a JSON line per tick.";
+    table.notes = {"DATADIR is the data folder, as --data DIR."};
+  } else {
+    table.summary = "Nadir Blaze, a vertically scrolling shoot-'em-up for one or two players.";
+  }
+  for (const Option& o : Options) {
+    if (!(o.programs & program)) continue;
+    const char* help = program == ProgramReplay && o.replayHelp ? o.replayHelp : o.help;
+    Setter set = o.set;
+    ArgumentOption option{o.name, o.value, o.needs, help,
+                          [line, set](const std::string& value) { return set(line, value); }};
+    option.repeats = o.repeats;
+    table.options.push_back(option);
+  }
+  return table;
+}
+
 bool ParseCommandLine(int argc, const char* const* argv, CommandLineProgram program,
                       CommandLine* line, std::string* error) {
-  auto fail = [&](const std::string& why) {
-    if (error) *error = why;
-    return false;
-  };
-  for (int i = 1; i < argc; ++i) {
-    std::string arg = argv[i];
-    if (arg == "-h") arg = "--help";
-    const Option* option = nullptr;
-    for (const Option& o : Options) {
-      if (arg == o.name && (o.programs & program)) option = &o;
+  std::vector<std::string> operands;
+  switch (ParseArguments(CommandLineArguments(program, line), argc, argv, &operands, error)) {
+    case ArgumentsBad:
+      return false;
+    case ArgumentsHelp:
+      line->help = true;
+      return true;
+    case ArgumentsVersion:
+      line->version = true;
+      return true;
+    case ArgumentsGoOn:
+      break;
+  }
+  // nadir-replay names its data folder last, without --data.
+  if (!operands.empty()) {
+    if (!line->dataFolder.empty()) {
+      if (error) *error = "more than one data folder";
+      return false;
     }
-    if (option != nullptr) {
-      bool hasValue = option->value != nullptr;
-      if (hasValue && i + 1 >= argc) return fail(arg + " needs " + option->needs);
-      std::string value = hasValue ? argv[++i] : "";
-      if (!option->set(line, value)) return fail(arg + " needs " + option->needs);
-      continue;
-    }
-    if (!arg.empty() && arg[0] == '-') return fail("unknown option " + arg);
-    // nadir-replay names its data folder last, without --data.
-    if (program != ProgramReplay) return fail("unexpected argument " + arg);
-    if (!line->dataFolder.empty()) return fail("more than one data folder");
-    line->dataFolder = AbsolutePath(arg);
+    line->dataFolder = AbsolutePath(operands[0]);
   }
   return true;
 }
 
 std::string CommandLineUsage(CommandLineProgram program) {
-  std::string head = std::string("usage: ") + ProgramName(program);
-  const std::string indent(head.size(), ' ');
-  std::string out;
-  std::string row = head;
-  auto add = [&](const std::string& word) {
-    if (row.size() + 1 + word.size() > 78 && row.size() > indent.size()) {
-      out += row + "\n";
-      row = indent;
-    }
-    row += " " + word;
-  };
-  for (const Option& o : Options) {
-    if (!(o.programs & program) || std::string(o.name) == "--help") continue;
-    std::string word = std::string("[") + o.name + (o.value ? std::string(" ") + o.value : "") + "]";
-    if (o.repeats) word += "...";
-    add(word);
-  }
-  if (program == ProgramReplay) add("[DATADIR]");
-  out += row + "\n";
-  for (const Option& o : Options) {
-    if (!(o.programs & program)) continue;
-    std::string name = std::string("  ") + o.name + (o.value ? std::string(" ") + o.value : "");
-    if (name.size() < 24) name.resize(24, ' ');
-    else name += "\n" + std::string(24, ' ');
-    out += name + o.help + "\n";
-  }
-  return out;
+  CommandLine unused;
+  return ArgumentsUsage(CommandLineArguments(program, &unused));
 }

@@ -1,12 +1,13 @@
 // The command line of the game and of nadir-replay. One table of options
-// (command_line.cpp) is read by one parser, so that the two programs take an
-// option they share the same way. An option is one row of that table and
+// (command_line.cpp) is read by the one argument reader (arguments.h), so
+// that the two programs take an option they share the same way. An option is one row of that table and
 // one field below; the usage text is made from the table.
 #pragma once
 #include <string>
 #include <vector>
 
 #include "engine/settings/settings.h"
+#include "game/app/arguments.h"
 
 // Which programs take an option (a row may name both).
 enum CommandLineProgram : unsigned {
@@ -69,8 +70,9 @@ bool ParseCommandLine(int argc, const char* const* argv, CommandLineProgram prog
 // the defaults instead.
 bool LoadProgramSettings(CommandLineProgram program, CommandLine* line, std::string* error);
 
-// The version the programs print for --version.
-extern const char* const ProgramVersion;
+// The program's table for the one argument reader (arguments.h): each option
+// writes into *line, which must outlive the table.
+ArgumentProgram CommandLineArguments(CommandLineProgram program, CommandLine* line);
 
 // "usage: NAME [--data DIR] ...", wrapped, then one line per option.
 std::string CommandLineUsage(CommandLineProgram program);

@@ -86,7 +86,7 @@ TEST(E2eRunner, BadArgumentsAreRefused) {
                                         std::vector<std::string>{"--frobnicate"}}) {
     ReplayRun run = folder.Run("", args);
     EXPECT_EQ(run.exitCode, 2) << args[0];
-    EXPECT_NE(run.errors.find("usage"), std::string::npos);
+    EXPECT_NE(run.errors.find("(try --help)"), std::string::npos) << run.errors;
   }
 }
 

@@ -1,6 +1,7 @@
 // The nadir-pack tool as a stage author uses it: a picture of the data
 // folder unpacked, packed back and unpacked again, and the mistakes that
-// must end with a message and exit code 1 without touching OUT.
+// must end with a message without touching OUT: exit code 2 for a wrong
+// command line, 1 for a file that cannot be read or written.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -58,19 +59,20 @@ TEST(NadirPack, MistakesEndWithAMessageAndLeaveOutAlone) {
   struct Case {
     const char* what;
     std::string arguments;
+    int exitCode;
   } cases[] = {
-      {"no arguments", ""},
-      {"unknown verb", "squash plain.txt out.bin"},
-      {"missing input", "pack no-such-file out.bin"},
-      {"a folder as input", "unpack . out.bin"},
-      {"packed file cut short", "unpack cut.PIC out.bin"},
-      {"not a packed file", "unpack plain.txt out.bin"},
-      {"output cannot be made", "pack plain.txt no-such-dir/out.bin"},
+      {"no arguments", "", 2},
+      {"unknown verb", "squash plain.txt out.bin", 2},
+      {"missing input", "pack no-such-file out.bin", 1},
+      {"a folder as input", "unpack . out.bin", 1},
+      {"packed file cut short", "unpack cut.PIC out.bin", 1},
+      {"not a packed file", "unpack plain.txt out.bin", 1},
+      {"output cannot be made", "pack plain.txt no-such-dir/out.bin", 1},
   };
   for (const Case& c : cases) {
     WriteBytes("out.bin", earlier);
     std::string said;
-    EXPECT_EQ(RunTool(c.arguments, &said), 1) << c.what;
+    EXPECT_EQ(RunTool(c.arguments, &said), c.exitCode) << c.what;
     EXPECT_FALSE(said.empty()) << c.what;
     EXPECT_EQ(ReadBytes("out.bin"), earlier) << c.what;
   }

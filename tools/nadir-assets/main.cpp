@@ -3,8 +3,7 @@
 // also writes one unpacked contact sheet of every picture for review; with
 // --icons the desktop icons, in the folders an icon theme keeps them in.
 //
-//   nadir-assets OUTDIR
-//   nadir-assets --sheet FILE.bmp OUTDIR
+//   nadir-assets [--sheet FILE.bmp] OUTDIR
 //   nadir-assets --icons DIR
 #include <algorithm>
 #include <atomic>
@@ -15,17 +14,10 @@
 #include <vector>
 
 #include "assets.h"
+#include "game/app/arguments.h"
 #include "file_writers.h"
 
 namespace {
-
-int Usage() {
-  std::fprintf(stderr,
-               "usage: nadir-assets [--sheet FILE.bmp] OUTDIR\n"
-               "       nadir-assets --icons DIR   (DIR/hicolor/SIZExSIZE/apps/%s.png)\n",
-               IconName);
-  return 2;
-}
 
 bool IsFolder(const std::string& path) {
   struct stat st;
@@ -36,33 +28,34 @@ bool IsFolder(const std::string& path) {
 
 int main(int argc, char** argv) {
   std::string sheet;
-  std::string outDir;
   std::string iconDir;
-  for (int i = 1; i < argc; ++i) {
-    std::string a = argv[i];
-    if (a == "--sheet") {
-      if (i + 1 >= argc) return Usage();
-      sheet = argv[++i];
-    } else if (a == "--icons") {
-      if (i + 1 >= argc) return Usage();
-      iconDir = argv[++i];
-    } else if (!a.empty() && a[0] == '-') {
-      return Usage();
-    } else if (outDir.empty()) {
-      outDir = a;
-    } else {
-      return Usage();
-    }
-  }
+  ArgumentProgram program;
+  program.name = "nadir-assets";
+  program.forms = {"OUTDIR", "--icons DIR"};
+  program.summary =
+      "Makes every picture, sound and piece of music of the game's data folder from code, each "
+      "stored packed, into OUTDIR; or the desktop icons into DIR.";
+  program.options = {
+      {"--sheet", "FILE.bmp", "a file", "also write a contact sheet of every picture with its name",
+       [&sheet](const std::string& v) { return !(sheet = v).empty(); }},
+      {"--icons", "DIR", "a folder",
+       "write the desktop icons (DIR/hicolor/SIZExSIZE/apps/nadir-blaze.png)",
+       [&iconDir](const std::string& v) { return !(iconDir = v).empty(); }},
+  };
+  program.maxOperands = 1;
+  std::vector<std::string> operands;
+  const int read = ReadArguments(program, argc, argv, &operands);
+  if (read != ArgumentsRun) return read;
+  const std::string outDir = operands.empty() ? std::string() : operands[0];
   if (!iconDir.empty()) {
-    if (!outDir.empty() || !sheet.empty()) return Usage();
+    if (!outDir.empty() || !sheet.empty()) return UsageError(program.name, "--icons takes no OUTDIR or --sheet");
     if (!WriteIcons(iconDir)) {
       std::fprintf(stderr, "nadir-assets: cannot write the icons into %s\n", iconDir.c_str());
       return 1;
     }
     return 0;
   }
-  if (outDir.empty()) return Usage();
+  if (outDir.empty()) return UsageError(program.name, "missing OUTDIR");
   if (!IsFolder(outDir) && mkdir(outDir.c_str(), 0777) != 0) {
     std::fprintf(stderr, "nadir-assets: cannot make the folder %s\n", outDir.c_str());
     return 1;

@@ -32,6 +32,7 @@
 #include <vector>
 
 #include "game/app/application.h"
+#include "game/app/arguments.h"
 #include "game/app/game.h"
 #include "game/enemies/enemy.h"
 #include "game/objects/item_box.h"
@@ -261,48 +262,57 @@ Outcome Play(PlayerKind kind, int seed, const std::string& userFolder, const std
   return bot.outcome;
 }
 
-int Usage() {
-  std::fprintf(stderr, "usage: nadir-bots [--seeds N] [--player idle|sweeper|careful] [--screenshot FRAME:FILE.bmp]... DATADIR\n");
-  return 2;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
   int seeds = 10;
   std::vector<PlayerKind> kinds = {Idle, Sweeper, Careful};
-  std::string dataDir;
   std::vector<Screenshot> screenshots;
-  for (int i = 1; i < argc; ++i) {
-    std::string a = argv[i];
-    if (a == "--screenshot" && i + 1 < argc) {
-      std::string v = argv[++i];
-      size_t colon = v.find(':');
-      if (colon == std::string::npos || colon == 0 || colon + 1 == v.size()) return Usage();
-      std::string file = v.substr(colon + 1);
-      if (file[0] != '/') {
-        char here[4096];
-        if (getcwd(here, sizeof here)) file = std::string(here) + "/" + file;
-      }
-      screenshots.push_back({std::atoi(v.substr(0, colon).c_str()), file});
-      continue;
-    }
-    if (a == "--seeds" && i + 1 < argc) {
-      seeds = std::atoi(argv[++i]);
-      if (seeds < 1 || seeds > 1000) return Usage();
-    } else if (a == "--player" && i + 1 < argc) {
-      std::string p = argv[++i];
-      kinds.clear();
-      for (int k = 0; k < 3; ++k)
-        if (p == kNames[k]) kinds.push_back(static_cast<PlayerKind>(k));
-      if (kinds.empty()) return Usage();
-    } else if (!a.empty() && a[0] != '-' && dataDir.empty()) {
-      dataDir = a;
-    } else {
-      return Usage();
-    }
-  }
-  if (dataDir.empty()) return Usage();
+  ArgumentProgram program;
+  program.name = "nadir-bots";
+  program.forms = {"DATADIR"};
+  program.summary =
+      "Plays the stage of DATADIR headless with scripted players on seeds 1 to N, prints how each "
+      "run ended, and on ten seeds checks that the first stage is fair (exit code 1 when not).";
+  program.options = {
+      {"--seeds", "N", "a number from 1 to 1000", "play seeds 1 to N (10)",
+       [&seeds](const std::string& v) {
+         char* end = nullptr;
+         long n = std::strtol(v.c_str(), &end, 10);
+         if (v.empty() || *end != '\0' || n < 1 || n > 1000) return false;
+         seeds = static_cast<int>(n);
+         return true;
+       }},
+      {"--player", "idle|sweeper|careful", "idle, sweeper or careful", "play with that player only",
+       [&kinds](const std::string& v) {
+         kinds.clear();
+         for (int k = 0; k < 3; ++k)
+           if (v == kNames[k]) kinds.push_back(static_cast<PlayerKind>(k));
+         return !kinds.empty();
+       }},
+      {"--screenshot", "FRAME:FILE.bmp", "FRAME:FILE.bmp", "save the screen at that stage frame of the first run",
+       [&screenshots](const std::string& v) {
+         size_t colon = v.find(':');
+         if (colon == std::string::npos || colon == 0 || colon + 1 == v.size()) return false;
+         char* end = nullptr;
+         long frame = std::strtol(v.c_str(), &end, 10);
+         if (end != v.c_str() + colon) return false;
+         std::string file = v.substr(colon + 1);
+         if (file[0] != '/') {
+           char here[4096];
+           if (getcwd(here, sizeof here)) file = std::string(here) + "/" + file;
+         }
+         screenshots.push_back({static_cast<int>(frame), file});
+         return true;
+       },
+       true},
+  };
+  program.minOperands = 1;
+  program.maxOperands = 1;
+  std::vector<std::string> operands;
+  const int read = ReadArguments(program, argc, argv, &operands);
+  if (read != ArgumentsRun) return read;
+  const std::string dataDir = operands[0];
   if (chdir(dataDir.c_str()) != 0 || access("STAGE1.SRT", R_OK) != 0) {
     std::fprintf(stderr, "nadir-bots: %s is not a data folder with STAGE1.SRT\n", dataDir.c_str());
     return 2;

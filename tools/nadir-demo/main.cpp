@@ -162,25 +162,23 @@ struct Player {
 
 int main(int argc, char** argv) {
   CommandLine options;
-  std::string output;
-  std::vector<const char*> rest = {argv[0]};
-  for (int i = 1; i < argc; ++i) {
-    std::string arg = argv[i];
-    if (arg == "--data" && i + 1 < argc) {
-      rest.push_back(argv[i]);
-      rest.push_back(argv[++i]);
-    } else if (!arg.empty() && arg[0] != '-' && output.empty()) {
-      output = AbsolutePath(arg);
-    } else {
-      std::fprintf(stderr, "usage: nadir-demo [--data DIR] OUTPUT.REC\n");
-      return 2;
-    }
-  }
+  ArgumentProgram program;
+  program.name = "nadir-demo";
+  program.forms = {"OUT.REC"};
+  program.summary =
+      "Records the title menu's demo: a scripted player plays the stage of the data folder on "
+      "the headless backend on a few seeds, and the game that gets furthest is written to OUT.REC.";
+  program.options = {
+      {"--data", "DIR", "a folder", "play the stage of DIR (else the data folder the game would find)",
+       [&options](const std::string& v) { return !(options.dataFolder = AbsolutePath(v)).empty(); }},
+  };
+  program.minOperands = 1;
+  program.maxOperands = 1;
+  std::vector<std::string> operands;
+  const int read = ReadArguments(program, argc, argv, &operands);
+  if (read != ArgumentsRun) return read;
+  const std::string output = AbsolutePath(operands[0]);
   std::string why;
-  if (output.empty() || !ParseCommandLine(static_cast<int>(rest.size()), rest.data(), ProgramGame, &options, &why)) {
-    std::fprintf(stderr, "usage: nadir-demo [--data DIR] OUTPUT.REC %s\n", why.c_str());
-    return 2;
-  }
 
   int bestFrame = -1000, bestScore = -1, bestSeed = 0;
   const std::string attempt = output + ".attempt";
@@ -201,7 +199,9 @@ int main(int argc, char** argv) {
     hooks.afterTick = &Player::After;
     hooks.clock = &headless::VirtualMicroseconds;
     if (RunProgram(options, &hooks) == ExitCannotStart) {
-      std::fprintf(stderr, "nadir-demo: the game cannot start here\n");
+      // The message boxes say why (no data folder, say), naming the folder.
+      for (const auto& box : headless::MessageBoxLog()) std::fprintf(stderr, "nadir-demo: %s\n", box.text.c_str());
+      if (headless::MessageBoxLog().empty()) std::fprintf(stderr, "nadir-demo: the game cannot start here\n");
       return 1;
     }
     recorder.Finish(player.lastTick);

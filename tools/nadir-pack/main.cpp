@@ -2,34 +2,31 @@
 //   nadir-pack pack IN OUT
 //   nadir-pack unpack IN OUT
 #include <cstdio>
-#include <cstring>
+#include <string>
 #include <vector>
 
 #include "engine/files/packed_file.h"
-
-namespace {
-
-int Usage() {
-  std::fprintf(stderr,
-               "usage: nadir-pack pack IN OUT    pack IN into OUT\n"
-               "       nadir-pack unpack IN OUT  expand the packed file IN into OUT\n");
-  return 1;
-}
-
-}  // namespace
+#include "game/app/arguments.h"
 
 int main(int argc, char** argv) {
-  if (argc != 4) return Usage();
-  const char* verb = argv[1];
-  const char* in = argv[2];
-  const char* out = argv[3];
-  if (std::strcmp(in, out) == 0) {
-    std::fprintf(stderr, "nadir-pack: IN and OUT must be different files\n");
-    return 1;
-  }
+  ArgumentProgram program;
+  program.name = "nadir-pack";
+  program.forms = {"pack IN OUT", "unpack IN OUT"};
+  program.summary =
+      "Packs the file IN into the game's packed format as OUT, or expands the packed file IN "
+      "into OUT (a picture .PIC unpacks to a BMP, a sound .snd to a WAV, a .MUS to a MIDI file).";
+  program.minOperands = 3;
+  program.maxOperands = 3;
+  std::vector<std::string> operands;
+  const int read = ReadArguments(program, argc, argv, &operands);
+  if (read != ArgumentsRun) return read;
+  const std::string& verb = operands[0];
+  const char* in = operands[1].c_str();
+  const char* out = operands[2].c_str();
+  if (verb != "pack" && verb != "unpack") return UsageError(program.name, "unknown command " + verb);
+  if (operands[1] == operands[2]) return UsageError(program.name, "IN and OUT must be different files");
   std::vector<std::uint8_t> input;
-  if (std::strcmp(verb, "pack") != 0 && std::strcmp(verb, "unpack") != 0) return Usage();
-  const bool pack = std::strcmp(verb, "pack") == 0;
+  const bool pack = verb == "pack";
   const std::size_t limit = pack ? MaxPackInput : MaxPackedSize;
   switch (ReadWholeFile(in, input, limit)) {
     case FileReadOk:

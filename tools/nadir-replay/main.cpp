@@ -103,10 +103,7 @@ struct Runner {
   }
 };
 
-int BadArguments(const std::string& why) {
-  std::fprintf(stderr, "nadir-replay: %s\n%s", why.c_str(), CommandLineUsage(ProgramReplay).c_str());
-  return ExitBadInput;
-}
+int BadArguments(const std::string& why) { return UsageError("nadir-replay", why); }
 
 }  // namespace
 
@@ -120,7 +117,7 @@ int main(int argc, char** argv) {
     return ExitOk;
   }
   if (options.version) {
-    std::printf("nadir-replay %s\n", ProgramVersion);
+    std::fputs(VersionText("nadir-replay").c_str(), stdout);
     return ExitOk;
   }
   // Without --config no settings file is read: a replay never depends on

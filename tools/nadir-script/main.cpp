@@ -7,24 +7,33 @@
 //   nadir-script plot FILE OUT.png [--data DIR]
 // draws the stage as one picture: its timeline and a map of each enemy
 // definition's path.
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
+#include "game/app/arguments.h"
 #include "game/app/data_folder.h"
 #include "game/stage/script_check.h"
 #include "script_plot.h"
 
 namespace {
 
-int Usage() {
-  std::fprintf(stderr,
-               "usage: nadir-script check FILE [--data DIR]\n"
-               "       nadir-script plot FILE OUT.png [--data DIR]\n");
-  return 2;
+// A script that cannot be opened is named as the file it is, with the
+// system's reason, not as a place in it.
+bool Openable(const std::string& path) {
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (file == nullptr) {
+    std::fprintf(stderr, "nadir-script: cannot open %s: %s\n", path.c_str(), std::strerror(errno));
+    return false;
+  }
+  std::fclose(file);
+  return true;
 }
 
 int Check(const std::string& path, const std::string& data) {
+  if (!Openable(path)) return 1;
   ScriptCheck check = CheckScript(path, data);
   if (!check.readable) {
     std::fprintf(stderr, "%s\n", check.error.c_str());
@@ -39,29 +48,36 @@ int Check(const std::string& path, const std::string& data) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 3) return Usage();
-  std::string command = argv[1];
-  // The positional arguments, and --data DIR anywhere after the command.
   std::string data;
-  std::string positional[2];
-  int count = 0;
-  for (int i = 2; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--data") == 0) {
-      if (i + 1 >= argc) return Usage();
-      data = argv[++i];
-    } else if (count < 2) {
-      positional[count++] = argv[i];
-    } else {
-      return Usage();
-    }
-  }
+  ArgumentProgram program;
+  program.name = "nadir-script";
+  program.forms = {"check FILE", "plot FILE OUT.png"};
+  program.summary =
+      "Reads the stage script FILE exactly as the game does. check prints ok and a summary, or "
+      "the first error as FILE:LINE:COLUMN: message (exit code 1), and warns about what the game "
+      "accepts but will not do as meant. plot draws the stage as one PNG picture: its timeline "
+      "and a map of each enemy definition's path.";
+  program.options = {
+      {"--data", "DIR", "a folder", "look for pictures in DIR after the script's own folder",
+       [&data](const std::string& v) { return !(data = v).empty(); }},
+  };
+  program.minOperands = 2;
+  program.maxOperands = 3;
+  program.notes = {"Without --data, the data folder the game itself would find."};
+  std::vector<std::string> operands;
+  const int read = ReadArguments(program, argc, argv, &operands);
+  if (read != ArgumentsRun) return read;
+  const std::string& command = operands[0];
+  if (command != "check" && command != "plot") return UsageError(program.name, "unknown command " + command);
+  if (command == "check" && operands.size() != 2) return UsageError(program.name, "check takes one FILE");
+  if (command == "plot" && operands.size() != 3) return UsageError(program.name, "plot takes FILE and OUT.png");
   // Without --data, the data folder the game itself would find (the current
   // folder, or the installed one); pictures beside the script come first.
   if (data.empty()) {
     std::string found, message;
     if (FindDataFolder("", &found, &message)) data = found;
   }
-  if (command == "check" && count == 1) return Check(positional[0], data);
-  if (command == "plot" && count == 2) return PlotScript(positional[0], positional[1], data);
-  return Usage();
+  if (command == "check") return Check(operands[1], data);
+  if (!Openable(operands[1])) return 1;
+  return PlotScript(operands[1], operands[2], data);
 }

@@ -64,16 +64,13 @@ int Fail(const std::string& why) {
 int main(int argc, char** argv) {
   CommandLine commandLine;
   std::string why;
-  if (!ParseCommandLine(argc, argv, ProgramGame, &commandLine, &why)) {
-    std::fprintf(stderr, "nadir-blaze: %s\n%s", why.c_str(), CommandLineUsage(ProgramGame).c_str());
-    return 2;
-  }
+  if (!ParseCommandLine(argc, argv, ProgramGame, &commandLine, &why)) return UsageError("nadir-blaze", why);
   if (commandLine.help) {
     std::fputs(CommandLineUsage(ProgramGame).c_str(), stdout);
     return 0;
   }
   if (commandLine.version) {
-    std::printf("nadir-blaze %s\n", ProgramVersion);
+    std::fputs(VersionText("nadir-blaze").c_str(), stdout);
     return 0;
   }
   LoadProgramSettings(ProgramGame, &commandLine, nullptr);
