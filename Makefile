@@ -73,5 +73,5 @@ web-test: web
 	mkdir -p "$(WEB_BUILD)-shots"
 	"$(BUILD)/tools/nadir-replay" --ticks 40 --screenshot 30:"$(abspath $(WEB_BUILD))-shots/desktop-title.bmp" \
 		"$(BUILD)/data" > /dev/null
-	node tools/web-test/web_test.js "$(WEB_BUILD)" "$(WEB_BUILD)-shots" "$(WEB_BUILD)-shots/desktop-title.bmp" \
+	node tests/browser/web_test.js "$(WEB_BUILD)" "$(WEB_BUILD)-shots" "$(WEB_BUILD)-shots/desktop-title.bmp" \
 		"$(BUILD)/data"

@@ -1,0 +1,208 @@
+// The script checker as a stage author uses it: the verdict on good and
+// broken scripts, the warnings and the timetable walk.
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <sys/wait.h>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/files/packed_file.h"
+#include "game/stage/script_check.h"
+#include "game/stage/stage_script.h"
+#include "platform/bitmap.h"
+#include "tests/support/script_fixture.h"
+
+namespace {
+
+bool HasWarning(const ScriptCheck& check, const std::string& where, const std::string& part) {
+  for (const std::string& w : check.warnings) {
+    if (w.find(where + " warning: ") != std::string::npos && w.find(part) != std::string::npos) return true;
+  }
+  return false;
+}
+
+TEST(ScriptCheck, AGoodScriptIsOkWithItsSummary) {
+  TempFolder folder;
+  std::string path = WriteWithPictures(folder, QuietExample());
+  ScriptCheck check = CheckScript(path);
+  ASSERT_EQ(check.readable, 1) << check.error;
+  EXPECT_TRUE(check.warnings.empty()) << check.warnings.front();
+  EXPECT_EQ(check.summary, (std::vector<std::string>{
+                               "stage 1: Stage 1",
+                               "pictures: 2 enemy, 1 enemy shot, 5 explosion, 1 background",
+                               "definitions: 3", "events: 7",
+                               "length: END at frame 400, 700 frames (17.5 seconds) from the "
+                               "start of the lead-in"}));
+}
+
+TEST(ScriptCheck, ABrokenScriptGivesItsFirstErrorWithItsPlace) {
+  TempFolder folder;
+  std::string path = WriteWithPictures(folder, Replaced(QuietExample(), "2, TRACE", "4, TRACE"));
+  ScriptCheck check = CheckScript(path);
+  EXPECT_EQ(check.readable, 0);
+  EXPECT_EQ(check.error, path + ":17:1: expected definition number 2, found \"4\"");
+  check = CheckScript(folder.path + "/NONE.SRT");
+  EXPECT_EQ(check.readable, 0);
+  EXPECT_EQ(check.error.rfind(folder.path + "/NONE.SRT:0:0: cannot open the file", 0), 0u) << check.error;
+}
+
+TEST(ScriptCheck, WarnsAboutWhatTheGameAcceptsButWillNotDo) {
+  TempFolder folder;
+  std::string text = QuietExample();
+  text = Replaced(text, "1, NORMAL, 1,", "1, WAVY, 1,");
+  text = Replaced(text, "100, 0, 100, 480, 2, AIR", "AIR");
+  text = Replaced(text, "3, GUIDED, 1,", "3, GUIDED, 17,");
+  text = Replaced(text, "0, ENEMY, 1", "0, ENEMY, 4");
+  text = Replaced(text, "40, ITEM, 3", "40, ITEM, 6");
+  text = Replaced(text, "80, ENEMY, 3", "30, ENEMY, 3");  // listed after frame 40
+  std::string path = WriteWithPictures(folder, text);
+  std::remove((folder.path + "/BIGBLOW3.PIC").c_str());
+  ScriptCheck check = CheckScript(path);
+  ASSERT_EQ(check.readable, 1) << check.error;
+  EXPECT_TRUE(HasWarning(check, ":11:29:", "\"BIGBLOW3.PIC\" does not exist")) << check.warnings.size();
+  EXPECT_TRUE(HasWarning(check, ":16:1:", "movement \"WAVY\" is none of NORMAL, TRACE and GUIDED"));
+  EXPECT_TRUE(HasWarning(check, ":18:1:", "fire pattern 17 needs enemy shot pictures 4, 12, 17"));
+  EXPECT_TRUE(HasWarning(check, ":18:1:", "fire pattern 17 needs enemy pictures 4, 7"));
+  EXPECT_TRUE(HasWarning(check, ":21:1:", "ENEMY 4 names no definition"));
+  EXPECT_TRUE(HasWarning(check, ":23:1:", "ITEM 6 is not an item"));
+  EXPECT_TRUE(HasWarning(check, ":24:1:", "event 5 at frame 30 is listed after frame 40"));
+  EXPECT_TRUE(HasWarning(check, ":16:1:", "definition 1 is used by no ENEMY event"));
+  EXPECT_EQ(check.summary.back(), "length: END is never reached");
+  EXPECT_EQ(check.warnings.size(), 8u);
+}
+
+TEST(ScriptCheck, WarnsAboutTextWhereANumberBelongs) {
+  TempFolder folder;
+  std::string text = Replaced(QuietExample(), "40, ITEM, 3", "40, ITEM, three");
+  text = Replaced(text, "1, NORMAL, 1, 1, 3,", "1, NORMAL, 1, 1, x3,");
+  text = Replaced(text, "480, 2, AIR", "480, 2.5 , AIR");   // read as 2
+  text = Replaced(text, "80, ENEMY, 3", "80 ENEMY, 3, 3");  // a comma forgotten
+  text = Replaced(text, "-250, SCROLL, 2", "-250, SCROLL, 2 ");  // a trailing space is harmless
+  ScriptCheck check = CheckScript(WriteWithPictures(folder, text));
+  ASSERT_EQ(check.readable, 1) << check.error;
+  EXPECT_TRUE(HasWarning(check, ":16:18:", "\"x3\" is read as hit points, but it is no number"));
+  EXPECT_TRUE(HasWarning(check, ":23:11:", "\"three\" is read as an event parameter"));
+  EXPECT_TRUE(HasWarning(check, ":16:40:", "\"2.5 \" is read as a speed, 2: the text after the number is ignored"));
+  EXPECT_TRUE(HasWarning(check, ":24:1:", "\"80 ENEMY\" is read as an event frame, 80"));
+  EXPECT_TRUE(HasWarning(check, ":24:1:", "event 5: type \"3\" is none of ENEMY, ITEM, END and SCROLL"));
+  EXPECT_TRUE(HasWarning(check, ":18:1:", "definition 3 is used by no ENEMY event"));
+  EXPECT_TRUE(HasWarning(check, ":16:1:", "definition 1: hit points 0 are below 1"));  // "x3" reads 0
+  EXPECT_EQ(check.warnings.size(), 7u) << ::testing::PrintToString(check.warnings);
+}
+
+TEST(ScriptCheck, WarnsAboutEachMistakeAnAuthorMakes) {
+  struct Case {
+    const char* what;
+    std::string text;
+    const char* where;
+    const char* warning;
+  } cases[] = {
+      {"a Count smaller than the list", Replaced(QuietExample(), "Count, 7", "Count, 5"), ":25:1:",
+       "2 lines after the 5 counted events are never read; is the event Count too small?"},
+      {"a Count larger than the list", Replaced(QuietExample(), "Count, 7", "Count, 9"), ":27:1:",
+       "the file ends inside the events (where an event frame belongs): 2 of the 9 counted events are cut off"},
+      {"a file cut inside an event", Replaced(QuietExample(), "500, SCROLL, 1\n", "500, SCROLL"), ":26:12:",
+       "the file ends inside the events (where an event parameter belongs): 1 of the 7 counted"},
+      {"fire pattern 0", Replaced(QuietExample(), "1, NORMAL, 1,", "1, NORMAL, 0,"), ":16:1:",
+       "definition 1: fire pattern 0 is none of 1 to 19: its enemies never fire"},
+      {"fire pattern 25", Replaced(QuietExample(), "3, GUIDED, 1,", "3, GUIDED, 25,"), ":18:1:",
+       "definition 3: fire pattern 25 is none of 1 to 19"},
+      {"negative hit points", Replaced(QuietExample(), "1, 3, 100, 0,", "1, -2, 100, 0,"), ":16:1:",
+       "definition 1: hit points -2 are below 1: the first hit destroys its enemies"},
+      {"no hit points", Replaced(QuietExample(), "1, 5, 320,", "1, 0, 320,"), ":18:1:",
+       "definition 3: hit points 0 are below 1"},
+      {"a racing scroll", Replaced(QuietExample(), "SCROLL, 2", "SCROLL, 40"), ":20:1:",
+       "event 1: SCROLL 40 is beyond 16 pixels a frame either way"},
+      {"a racing scroll upwards", Replaced(QuietExample(), "SCROLL, 2", "SCROLL, -17"), ":20:1:",
+       "event 1: SCROLL -17 is beyond 16"},
+      {"END as the last event", ExampleScript(), ":25:1:",
+       "event 6: END is the last event, so the clock still returns to 0 after it"},
+      {"a sound used as a picture", Replaced(QuietExample(), "BG1.PIC", "Item.snd"), ":13:1:",
+       "\"Item.snd\" is no picture file"},
+      {"a picture outside the folder", Replaced(QuietExample(), "BG1.PIC", "../BG1.PIC"), ":13:1:",
+       "picture name \"../BG1.PIC\" leaves the data folder"},
+      {"a picture further up", Replaced(QuietExample(), "BG1.PIC", "SUB/../../BG1.PIC"), ":13:1:",
+       "picture name \"SUB/../../BG1.PIC\" leaves the data folder"},
+      {"an enemy that waits above the top edge", Replaced(QuietExample(), "480, 2, AIR", "480, 0, AIR"), ":16:1:",
+       "definition 1: speed 0 from a start above the top edge: its enemies never come into view"},
+      {"a definition no event uses", Replaced(QuietExample(), "80, ENEMY, 3", "80, ITEM, 3"), ":18:1:",
+       "definition 3 is used by no ENEMY event"},
+      {"an event that can never fire", Replaced(QuietExample(), "80, ENEMY, 3", "39, ENEMY, 3"), ":24:1:",
+       "event 5 at frame 39 is listed after frame 40 of the event before it: the timetable stalls here"},
+  };
+  for (const Case& c : cases) {
+    TempFolder folder;
+    folder.Write("Item.snd", std::string("\0\0\0\0", 4));  // a packed empty file: no bitmap
+    std::string path = WriteWithPictures(folder, c.text);
+    ScriptCheck check = CheckScript(path);
+    ASSERT_EQ(check.readable, 1) << c.what << ": " << check.error;
+    EXPECT_TRUE(HasWarning(check, c.where, c.warning))
+        << c.what << ":\n" << (check.warnings.empty() ? "no warning" : check.warnings.front());
+  }
+}
+
+TEST(ScriptCheck, LooksForPicturesBesideTheScriptThenInTheDataFolder) {
+  TempFolder data, stage;
+  for (const char* name : examplePictures) data.Write(name, PackedPicture());
+  std::string path = stage.Write("MINE.SRT", QuietExample());
+  EXPECT_TRUE(CheckScript(path, data.path).warnings.empty());
+  EXPECT_TRUE(HasWarning(CheckScript(path), ":13:1:", "\"BG1.PIC\" does not exist beside the script"));
+  stage.Write("BG1.PIC", "not packed");  // the one beside the script is taken first
+  EXPECT_TRUE(HasWarning(CheckScript(path, data.path), ":13:1:", "\"BG1.PIC\" is no picture file"));
+}
+
+TEST(ScriptCheck, WarnsAboutAnEndlessTimetable) {
+  TempFolder folder;
+  std::string path = WriteWithPictures(folder, Replaced(QuietExample(), "400, END, 0", "400, SCROLL, 1"));
+  ScriptCheck check = CheckScript(path);
+  ASSERT_EQ(check.readable, 1);
+  EXPECT_TRUE(HasWarning(check, ":26:1:", "no END event: the timetable repeats for ever"));
+  // The first event at -250 can never come round again after the wrap to 0.
+  EXPECT_TRUE(HasWarning(check, ":20:1:", "event 1 at frame -250 is before frame 0"));
+}
+
+// The worked example of the stage script reference reads and checks clean
+// against the built data folder.
+TEST(ScriptCheck, TheReferencesWorkedExampleIsClean) {
+  std::ifstream doc(NADIR_SOURCE_DIR "/docs/stage-scripts.md");
+  ASSERT_TRUE(doc.good());
+  std::string line, example;
+  bool inside = false;
+  while (std::getline(doc, line)) {
+    if (line == "    Nadir Blaze Script File") inside = true;
+    if (inside && line.rfind("    ", 0) != 0) break;
+    if (inside) example += line.substr(4) + "\n";
+  }
+  ASSERT_FALSE(example.empty());
+  TempFolder folder;
+  ScriptCheck check = CheckScript(folder.Write("practice.srt", example), NADIR_DATA_DIR);
+  ASSERT_EQ(check.readable, 1) << check.error;
+  EXPECT_TRUE(check.warnings.empty()) << ::testing::PrintToString(check.warnings);
+  EXPECT_EQ(check.summary.back(), "length: END at frame 900, 1200 frames (30 seconds) from the start of the lead-in");
+}
+
+TEST(ScriptCheck, TimetableWalk) {
+  struct Case {
+    std::vector<ScriptEvent> events;
+    bool reachesEnd;
+    int endFrame, stall, stallAfterWrap;
+  } cases[] = {
+      {{{-300, EventScroll, 1}, {100, EventEnd, 0}}, true, 100, -1, -1},
+      {{{-301, EventScroll, 1}, {100, EventEnd, 0}}, false, 0, 0, -1},
+      {{{50, EventScroll, 1}, {50, EventItem, 1}, {10, EventEnd, 0}}, false, 0, 2, -1},
+      {{{50, EventScroll, 1}, {60, EventItem, 1}}, false, 0, -1, -1},
+      {{{-5, EventScroll, 1}, {60, EventItem, 1}}, false, 0, -1, 0},
+      {{}, false, 0, -1, -1},
+  };
+  for (const Case& c : cases) {
+    TimetableWalk walk = WalkTimetable(c.events.data(), static_cast<int>(c.events.size()));
+    EXPECT_EQ(walk.reachesEnd, c.reachesEnd);
+    EXPECT_EQ(walk.endFrame, c.endFrame);
+    EXPECT_EQ(walk.stallEvent, c.stall);
+    EXPECT_EQ(walk.stallAfterWrap, c.stallAfterWrap);
+  }
+}
+
+}  // namespace
