@@ -2,54 +2,11 @@
 // stage of blank pictures of known sizes.
 #include "enemy_world.h"
 
-#include <stdlib.h>
-#include <unistd.h>
-
-#include <cstdio>
-#include <filesystem>
-
-#include "engine/files/packed_file.h"
 #include "engine/graphics/display.h"
 #include "engine/graphics/sprite.h"
 #include "platform/headless/control.h"
-#include "platform/window.h"
 
 namespace {
-
-int QuietWindowProc(platform::WindowHandle, const platform::Message&) { return 0; }
-
-void Put16(std::vector<std::uint8_t>& b, std::uint32_t v) {
-  b.push_back(v & 0xFF);
-  b.push_back((v >> 8) & 0xFF);
-}
-void Put32(std::vector<std::uint8_t>& b, std::uint32_t v) {
-  Put16(b, v & 0xFFFF);
-  Put16(b, v >> 16);
-}
-
-// A short 8-bit mono wave, packed as the game stores its sounds.
-void WriteSound(const char* name) {
-  const std::uint32_t samples = 64;
-  std::vector<std::uint8_t> wave;
-  for (char c : std::string("RIFF")) wave.push_back(c);
-  Put32(wave, 36 + samples);
-  for (char c : std::string("WAVEfmt ")) wave.push_back(c);
-  Put32(wave, 16);
-  Put16(wave, 1);      // PCM
-  Put16(wave, 1);      // mono
-  Put32(wave, 11025);  // samples per second
-  Put32(wave, 11025);  // bytes per second
-  Put16(wave, 1);      // block align
-  Put16(wave, 8);      // bits per sample
-  for (char c : std::string("data")) wave.push_back(c);
-  Put32(wave, samples);
-  for (std::uint32_t i = 0; i < samples; ++i) wave.push_back(static_cast<std::uint8_t>(128 + (i % 8)));
-  std::vector<std::uint8_t> packed = PackBytes(wave);
-  std::FILE* f = std::fopen(name, "wb");
-  ASSERT_NE(f, nullptr);
-  std::fwrite(packed.data(), 1, packed.size(), f);
-  std::fclose(f);
-}
 
 void FillSet(SpriteSet& set, int count, Display* display, int (*width)(int), int (*height)(int)) {
   set = SpriteSet(count);
@@ -61,23 +18,8 @@ int Blast(int) { return BlastSize; }
 }  // namespace
 
 void EnemyWorld::SetUp() {
-  platform::headless::Reset();
-  char pattern[] = "/tmp/nadir_enemies_XXXXXX";
-  ASSERT_NE(mkdtemp(pattern), nullptr);
-  directory = pattern;
-  previousDirectory = std::filesystem::current_path().string();
-  std::filesystem::current_path(directory);
-  WriteSound("Battle.snd");
-  WriteSound("Enemyexplode.snd");
-
-  // One window for the whole program: the backend keeps every window it made.
-  static platform::WindowHandle sharedWindow = [] {
-    platform::RegisterWindowClass("Nadir Blaze", QuietWindowProc);
-    return platform::CreateGameWindow("Nadir Blaze", "Nadir Blaze");
-  }();
-  window = sharedWindow;
-  ASSERT_NE(window, nullptr);
-  theGame = new Game(window, nullptr);
+  GameWorld::SetUp();
+  if (HasFatalFailure()) return;
   Display* display = theGame->display.get();
   theGame->coinImage = std::make_unique<Sprite>(display, CoinSize, CoinSize);
 
@@ -96,18 +38,12 @@ void EnemyWorld::SetUp() {
 }
 
 void EnemyWorld::TearDown() {
-  if (theGame != nullptr) {
-    // Enemies go before the shots, as at the end of a stage.
-    if (theGame->stage) {
-      theGame->stage->enemies.Clear();
-      theGame->stage->playerShots.Clear();
-      theGame->stage.reset();
-    }
-    delete theGame;
-    theGame = nullptr;
+  // Enemies go before the shots, as at the end of a stage.
+  if (game && game->stage) {
+    game->stage->enemies.Clear();
+    game->stage->playerShots.Clear();
   }
-  if (!previousDirectory.empty()) std::filesystem::current_path(previousDirectory);
-  if (!directory.empty()) std::filesystem::remove_all(directory);
+  GameWorld::TearDown();
 }
 
 void EnemyWorld::MakeEnemyPictures(int count) {
@@ -129,14 +65,6 @@ std::vector<GameObject*> EnemyWorld::InOrder(ObjectList& list) {
   std::vector<GameObject*> objects;
   for (GameObject* o = list.Head(); o != list.End(); o = o->next) objects.insert(objects.begin(), o);
   return objects;
-}
-
-int EnemyWorld::TimesPlayed(const std::string& name) {
-  int times = 0;
-  for (const auto& record : platform::headless::SoundLog()) {
-    if (record.name == name) ++times;
-  }
-  return times;
 }
 
 void EnemyWorld::ParkShips() {

@@ -1,7 +1,5 @@
-// A small world for the enemy tests: a Game on the headless backend in a
-// temporary directory (so it finds no asset files), with two sounds written
-// for it, two player ships, and a stage whose picture sets are blank sprites
-// of known sizes. Enemy picture k, shot picture k and the explosion frames
+// A small world for the enemy tests: the shared game world with two player
+// ships and a stage whose picture sets are blank sprites of known sizes. Enemy picture k, shot picture k and the explosion frames
 // have the sizes below, so a test can work out every placement by hand.
 #pragma once
 #include <gtest/gtest.h>
@@ -16,6 +14,7 @@
 #include "game/objects/player_ship.h"
 #include "game/stage/stage.h"
 #include "platform/headless/control.h"
+#include "tests/support/game_world.h"
 
 // Enemy picture widths and heights, by index.
 constexpr int EnemyPictureCount = 15;
@@ -30,7 +29,7 @@ constexpr int CoinSize = 6;
 constexpr int ShipWidth = 30;
 constexpr int ShipHeight = 28;
 
-class EnemyWorld : public ::testing::Test {
+class EnemyWorld : public test_support::GameWorld {
  protected:
   void SetUp() override;
   void TearDown() override;
@@ -45,14 +44,11 @@ class EnemyWorld : public ::testing::Test {
   // The objects of a list in the order they were added (oldest first).
   static std::vector<GameObject*> InOrder(ObjectList& list);
   // How often a sound of this file name was started.
-  static int TimesPlayed(const std::string& name);
+  static int TimesPlayed(const std::string& name) { return SoundsPlayed(name); }
 
   // Parks both ships far from everything, in the game.
   void ParkShips();
 
-  std::string directory;
-  std::string previousDirectory;
-  platform::WindowHandle window = nullptr;
   std::unique_ptr<Sprite> shipPicture;
 };
 

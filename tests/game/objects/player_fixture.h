@@ -1,6 +1,5 @@
-// A Game on the headless backend for the player tests: built in an empty
-// temporary folder (so no asset is found), then given plain pictures of known
-// sizes, with an empty stage whose lists the objects use.
+// The player tests' world: the shared game world given plain pictures of
+// known sizes, with an empty stage whose lists the objects use.
 #pragma once
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -27,6 +26,7 @@
 #include "game/stage/stage.h"
 #include "platform/headless/control.h"
 #include "platform/window.h"
+#include "tests/support/game_world.h"
 
 namespace player_test {
 
@@ -52,48 +52,11 @@ constexpr std::uint8_t BlastColour = 60;
 constexpr std::uint8_t BombColour = 70;
 constexpr std::uint8_t BulletColour = 80;
 
-// A packed WAV of a few 8-bit mono samples under the given name, so that
-// the sound log shows every effect the game plays.
-inline void WriteSound(const char* name) {
-  const std::uint32_t samples = 8;
-  std::vector<std::uint8_t> wave = {'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'A', 'V', 'E',
-                                    'f', 'm', 't', ' ', 16, 0, 0, 0, 1, 0, 1, 0,
-                                    0x11, 0x2B, 0, 0, 0x11, 0x2B, 0, 0, 1, 0, 8, 0,
-                                    'd', 'a', 't', 'a', samples, 0, 0, 0};
-  wave.insert(wave.end(), samples, 128);
-  std::vector<std::uint8_t> packed = PackBytes(wave);
-  std::ofstream(name, std::ios::binary)
-      .write(reinterpret_cast<const char*>(packed.data()), static_cast<std::streamsize>(packed.size()));
-}
-
-inline const char* const SoundFiles[] = {
-    "Button.snd",         "Error.snd",          "Bombexplode.snd",  "Win.snd",
-    "Lose.snd",           "Battle.snd",         "Scv.snd",          "Ournormalshoot.snd",
-    "Ourguidedshoot.snd", "Enemyexplode.snd",   "Item.snd",         "Ourhit.snd"};
-
-inline int WindowProcedure(platform::WindowHandle, const platform::Message&) { return 0; }
-
-class PlayerTest : public ::testing::Test {
+class PlayerTest : public test_support::GameWorld {
  protected:
   void SetUp() override {
-    platform::headless::Reset();
-    oldDirectory = std::filesystem::current_path();
-    char pattern[] = "/tmp/nadir-player-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    directory = pattern;
-    std::filesystem::current_path(directory);
-
-    for (const char* name : SoundFiles) WriteSound(name);
-    platform::RegisterWindowClass("Nadir Blaze", WindowProcedure);
-    // The backend keeps every window it made for the life of the program:
-    // one serves every test.
-    static platform::WindowHandle shared = platform::CreateGameWindow("Nadir Blaze", "Nadir Blaze");
-    window = shared;
-    game = std::make_unique<Game>(window, nullptr);
-    theGame = game.get();
-    ASSERT_TRUE(game->display);
-    display = game->display.get();
-
+    GameWorld::SetUp();
+    if (HasFatalFailure()) return;
     MakeSet(game->playerImages, 6, ShipW, ShipH, ShipColour);
     MakeSet(game->playerShadows, 6, ShipW, ShipH, ShadowColour);
     MakeSet(game->playerFlashes, 6, ShipW, ShipH, FlashColour);
@@ -118,8 +81,6 @@ class PlayerTest : public ::testing::Test {
     stage = game->stage.get();
     stage->game = game.get();
     GiveEnemyPictures(*stage);
-
-    SeedRandom(1);
   }
 
   // One enemy picture, its variants, five explosion pictures and one enemy
@@ -138,23 +99,6 @@ class PlayerTest : public ::testing::Test {
     MakeSprite(stage->enemyShotImages[0], EnemyShotW, EnemyShotH, 102);
   }
 
-  void TearDown() override {
-    if (game) {
-      // The lists go without the stage's teardown (its fades and pauses).
-      game->stage.reset();
-      game.reset();
-    }
-    theGame = nullptr;
-    std::filesystem::current_path(oldDirectory);
-    std::error_code ignored;
-    std::filesystem::remove_all(directory, ignored);
-  }
-
-  void MakeSprite(Sprite& sprite, int w, int h, std::uint8_t colour) {
-    sprite.CreateEmpty(display, w, h);
-    sprite.Fill(colour);
-    sprite.SetColourKey(0);
-  }
   void MakeSet(std::unique_ptr<SpriteSet>& set, int n, int w, int h, std::uint8_t colour) {
     set = std::make_unique<SpriteSet>(n);
     for (int i = 0; i < n; ++i) MakeSprite((*set)[i], w, h, colour);
@@ -196,29 +140,6 @@ class PlayerTest : public ::testing::Test {
     return shots;
   }
 
-  // How many sounds of the given file name were started.
-  static int SoundsPlayed(const std::string& name) {
-    int n = 0;
-    for (const auto& record : platform::headless::SoundLog()) {
-      if (record.name == name) ++n;
-    }
-    return n;
-  }
-
-  // The back buffer's pixel at (x, y).
-  std::uint8_t BackPixel(int x, int y) {
-    Sprite* back = display->backBuffer.get();
-    if (back->Lock() != 0) return 0;
-    std::uint8_t value = static_cast<std::uint8_t>(back->ReadPixel(x, y));
-    back->Unlock();
-    return value;
-  }
-
-  std::filesystem::path oldDirectory;
-  std::filesystem::path directory;
-  platform::WindowHandle window = nullptr;
-  std::unique_ptr<Game> game;
-  Display* display = nullptr;
   Stage* stage = nullptr;
 };
 
