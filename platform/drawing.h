@@ -40,6 +40,10 @@ Font* SelectFont(DrawContext* context, Font* font);
 
 void SetTextColour(DrawContext* context, Colour colour);
 void SetTransparentBackground(DrawContext* context, bool transparent);
+// The width and height in pixels of the text as the font draws it (the
+// default font for null); 0 when it cannot be drawn.
+int TextWidth(Font* font, const char* text);
+int TextHeight(Font* font, const char* text);
 // Draws the text with its top-left corner at (x, y), cut to the surface.
 Result DrawText(DrawContext* context, int x, int y, const char* text, int length);
 

@@ -21,8 +21,6 @@
 namespace {
 
 constexpr const char* AllClearText = "All Clear!!";
-constexpr int ContinueTextX = 244;
-constexpr int ContinueTextY = 272;
 
 GameResult ResultOf(const Game& game) {
   GameResult result;
@@ -40,12 +38,7 @@ void ShowContinue(Game& game, int number) {
   if (game.stage) game.stage->DrawPass();
   Sprite* primary = game.display->primary.get();
   const std::string text = "Continue? " + std::to_string(number);
-  primary->BeginText();
-  primary->PrintText(253, 243, platform::Rgb(10, 10, 10), "Game Over!!");
-  primary->PrintText(250, 240, platform::Rgb(255, 0, 0), "Game Over!!");
-  primary->PrintText(ContinueTextX + 3, ContinueTextY + 3, platform::Rgb(10, 10, 10), text.c_str());
-  primary->PrintText(ContinueTextX, ContinueTextY, platform::Rgb(255, 255, 0), text.c_str());
-  primary->EndText();
+  DrawPlate(primary, "Game Over!!", platform::Rgb(255, 60, 40), text.c_str());
 }
 
 }  // namespace

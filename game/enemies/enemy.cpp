@@ -81,6 +81,7 @@ void Enemy::Setup(int k, int startX, int startY, int pattern, int points, int en
   if (startY <= 0) y = -HeightOf(sprite);
   firePattern = pattern;
   hitPoints = points;
+  maxHitPoints = points;
   layer = enemyLayer;
   dropsCoin = coin;
 }
@@ -116,9 +117,48 @@ void Enemy::TakeDamage(int damage, PlayerShip* owner) {
     coin->y = PixelOf(y + (HeightOf(sprite) - ch) / 2);
     stage->coins.Add(coin);
   }
+  explosionFrame = 0;
+  // A big enemy keeps its own picture under the chain of blasts.
+  if (ExplodesInChain()) {
+    chainFrame = 0;
+    return;
+  }
   // Without explosion pictures it keeps its own for the five frames.
   if (Sprite* first = ExplosionPicture(0)) sprite = first;
-  explosionFrame = 0;
+}
+
+bool Enemy::ExplodesInChain() {
+  const Sprite* blast = ExplosionPicture(0);
+  if (blast == nullptr || sprite == nullptr) return false;
+  // Wider and taller: the explosion picture would not cover it.
+  return sprite->width > blast->width && sprite->height > blast->height;
+}
+
+namespace {
+
+// Where the chain's blasts burst, as fractions of the room the body leaves
+// around one blast: spread over it, never twice in one corner.
+constexpr double ChainPlaces[Enemy::ChainBlasts - 1][2] = {
+    {0.25, 0.30}, {0.80, 0.65}, {0.45, 0.85}, {0.85, 0.15},
+    {0.10, 0.70}, {0.60, 0.35}, {0.30, 0.55},
+};
+
+}  // namespace
+
+void Enemy::ChainBlastPlace(int b, int* px, int* py, int* scale) {
+  const Sprite* blast = ExplosionPicture(0);
+  const int bw = WidthOf(blast), bh = HeightOf(blast);
+  const int w = WidthOf(sprite), h = HeightOf(sprite);
+  if (b >= ChainBlasts - 1) {
+    // The last and largest, on the body's centre.
+    *scale = ChainLastScale;
+    *px = PixelOf(x) + (w - bw * ChainLastScale) / 2;
+    *py = PixelOf(y) + (h - bh * ChainLastScale) / 2;
+    return;
+  }
+  *scale = 1;
+  *px = PixelOf(x) + static_cast<int>((w - bw) * ChainPlaces[b][0]);
+  *py = PixelOf(y) + static_cast<int>((h - bh) * ChainPlaces[b][1]);
 }
 
 int Enemy::CheckCollisions() {
@@ -145,6 +185,18 @@ int Enemy::CheckCollisions() {
 int Enemy::Update() {
   switch (state) {
     case Exploding:
+      if (chainFrame >= 0) {
+        chainFrame += 1;
+        if (chainFrame >= ChainFrames) return 0;
+        if (chainFrame % ChainSpacing == 0 && chainFrame / ChainSpacing < ChainBlasts) {
+          PlaySound(theGame != nullptr ? theGame->enemyExplodeSound.get() : nullptr);
+          // The last blast whitens the playfield.
+          Stage* stage = CurrentStage();
+          if (chainFrame / ChainSpacing == ChainBlasts - 1 && stage != nullptr)
+            stage->FlashPlayfield();
+        }
+        return 1;
+      }
       explosionFrame += 1;
       if (explosionFrame < ExplosionFrameCount) {
         if (Sprite* frame = ExplosionPicture(explosionFrame)) sprite = frame;
@@ -167,6 +219,31 @@ int Enemy::Update() {
 }
 
 void Enemy::Draw() {
+  if (InChain()) {
+    Sprite* target = BackBufferFor(sprite);
+    if (target == nullptr) return;
+    const int last = (ChainBlasts - 1) * ChainSpacing;
+    // The body burns until the last blast takes it, lit white now and then.
+    if (chainFrame < last) {
+      if (flashSprite != nullptr && chainFrame % 6 < 2)
+        flashSprite->BlitKeyedClipped(PixelOf(x), PixelOf(y), target);
+      else
+        sprite->BlitKeyedClipped(PixelOf(x), PixelOf(y), target);
+    }
+    for (int b = 0; b < ChainBlasts; ++b) {
+      const int step = chainFrame - b * ChainSpacing;
+      if (step < 0 || step >= ChainBlastFrames) continue;
+      Sprite* picture = ExplosionPicture(step / ChainPictureFrames);
+      if (picture == nullptr) continue;
+      int px = 0, py = 0, scale = 1;
+      ChainBlastPlace(b, &px, &py, &scale);
+      if (scale == 1)
+        picture->BlitKeyedClipped(px, py, target);
+      else
+        picture->BlitScaled(px, py, static_cast<float>(scale), target);
+    }
+    return;
+  }
   if (state == Flying || state == Exploding) {
     SpriteObject::Draw();
   } else if (state == HitFlash) {

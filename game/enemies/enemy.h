@@ -1,6 +1,7 @@
 // The hostile ships of a stage. Enemy holds everything they share: picture,
 // shadow and hit-flash silhouette, hit points and damage, the five-frame
-// explosion, the score for the kill, the optional coin, and the fire pattern
+// explosion (for an enemy larger than its explosion picture, a chain of
+// blasts over its body for a second), the score for the kill, the optional coin, and the fire pattern
 // with its cadence (fire_patterns.cpp). The three subclasses differ only in
 // how they fly: NormalEnemy a straight line, TraceEnemy a path of waypoints,
 // GuidedEnemy a chase after one player ship. Every enemy lives in the current
@@ -18,6 +19,16 @@ class Enemy : public MovingObject {
   static constexpr int FirePatternCount = 19;
   static constexpr int ExplosionFrameCount = 5;
   static constexpr int KillScore = 10;
+  // A big enemy's chain: this many blasts, one every ChainSpacing frames,
+  // each showing the five explosion pictures for two frames apiece; the
+  // last, drawn ChainLastScale times as large, ends the chain at
+  // ChainFrames (about a second).
+  static constexpr int ChainBlasts = 8;
+  static constexpr int ChainSpacing = 4;
+  static constexpr int ChainPictureFrames = 2;
+  static constexpr int ChainBlastFrames = ExplosionFrameCount * ChainPictureFrames;
+  static constexpr int ChainLastScale = 3;
+  static constexpr int ChainFrames = (ChainBlasts - 1) * ChainSpacing + ChainBlastFrames;
 
   Enemy();
   // Lets go of the guided shots aimed at this enemy, so none keeps pointing
@@ -46,17 +57,26 @@ class Enemy : public MovingObject {
   // The cadence of the fire pattern, asked once per frame after the move.
   bool ReadyToFire();
 
+  // 1 while the enemy explodes as a chain of blasts.
+  int InChain() const { return state == Exploding && chainFrame >= 0; }
+  // Where blast b of the chain is drawn (its top-left corner), and its scale.
+  void ChainBlastPlace(int b, int* px, int* py, int* scale);
+
   Sprite* explosionFrames = nullptr;  // first of the stage's explosion pictures
   Sprite* flashSprite = nullptr;      // silhouette drawn in the frame of a hit
   ShipState state = Flying;           // Flying, HitFlash or Exploding, never Out
   std::int32_t hitPoints = 0;         // explodes when they fall below 0
+  std::int32_t maxHitPoints = 0;      // as it came (for the health bar)
   std::int32_t explosionFrame = 0;
   std::int32_t layer = LayerAir;      // AIR casts a shadow, LAND none (EnemyLayer)
   std::int32_t dropsCoin = 1;         // exactly 1 leaves a coin
   std::int32_t frameCount = 0;        // updates in which it moved
   std::int32_t firePattern = 0;
+  std::int32_t chainFrame = -1;       // frames since a chain's first blast; -1: no chain
 
  private:
+  // Wider and taller than the explosion picture: it ends in a chain.
+  bool ExplodesInChain();
   // Picture i of the stage's explosion set; null when the set lacks it.
   Sprite* ExplosionPicture(int i);
 };

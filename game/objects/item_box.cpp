@@ -61,7 +61,11 @@ int ItemBox::CheckCollisions() {
   for (int i = 0; theGame->players && i < theGame->playerCount; ++i) {
     PlayerShip& ship = theGame->players[i];
     if (Overlaps(this, &ship)) {
+      const bool taken = ship.state != Exploding && ship.state != Out;
       ship.PickUp(itemNumber);
+      if (taken && theGame->stage)
+        theGame->stage->overlays.AddLabel(ItemLabelText(itemNumber), PixelOf(ship.x) + WidthOf(ship.sprite) / 2,
+                                          PixelOf(ship.y));
       return 0;
     }
   }

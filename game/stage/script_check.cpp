@@ -226,21 +226,26 @@ ScriptCheck CheckScript(std::FILE* file, const std::string& path, const std::str
 
   // Events.
   int count = stage.eventCount;
+  int bosses = 0;
   for (int i = 0; i < count && i < static_cast<int>(reader.eventNotes.size()); ++i) {
     const ScriptEvent& event = stage.events[i];
     const StageScript::Note& note = reader.eventNotes[i];
     std::string name = "event " + std::to_string(i + 1) + ": ";
-    if (event.type == EventEnemy && (event.param < 1 || event.param > stage.enemyDefCount)) {
-      warn(note, name + "ENEMY " + std::to_string(event.param) + " names no definition (there are " +
+    if (event.type == EventBoss && ++bosses == 2) {
+      warn(note, name + "a second BOSS: only the first gets the WARNING; this one appears as an ENEMY does");
+    }
+    if ((event.type == EventEnemy || event.type == EventBoss) &&
+        (event.param < 1 || event.param > stage.enemyDefCount)) {
+      warn(note, name + note.keyword + " " + std::to_string(event.param) + " names no definition (there are " +
                      std::to_string(stage.enemyDefCount) + "): it creates nothing");
     } else if (event.type == EventItem && (event.param < 0 || event.param > 5)) {
       warn(note, name + "ITEM " + std::to_string(event.param) + " is not an item from 0 to 5: it creates nothing");
     } else if (event.type == EventScroll && (event.param > ScrollLimit || event.param < -ScrollLimit)) {
       warn(note, name + "SCROLL " + std::to_string(event.param) + " is beyond " + std::to_string(ScrollLimit) +
                      " pixels a frame either way: the background races past");
-    } else if (event.type < EventEnemy || event.type > EventScroll) {
+    } else if (event.type < EventEnemy || event.type > EventBoss) {
       if (reader.cutOffEvent < 0 || i < reader.cutOffEvent) {
-        warn(note, name + "type \"" + note.keyword + "\" is none of ENEMY, ITEM, END and SCROLL: it does nothing");
+        warn(note, name + "type \"" + note.keyword + "\" is none of ENEMY, BOSS, ITEM, END and SCROLL: it does nothing");
       }
     }
   }
@@ -276,7 +281,8 @@ ScriptCheck CheckScript(std::FILE* file, const std::string& path, const std::str
   std::vector<bool> used(stage.enemyDefCount > 0 ? stage.enemyDefCount : 0, false);
   for (int i = 0; i < count; ++i) {
     const ScriptEvent& event = stage.events[i];
-    if (event.type == EventEnemy && event.param >= 1 && event.param <= stage.enemyDefCount) used[event.param - 1] = true;
+    if ((event.type == EventEnemy || event.type == EventBoss) && event.param >= 1 && event.param <= stage.enemyDefCount)
+      used[event.param - 1] = true;
   }
   for (int i = 0; i < stage.enemyDefCount && i < static_cast<int>(reader.definitionNotes.size()); ++i) {
     if (!used[i]) warn(reader.definitionNotes[i], "definition " + std::to_string(i + 1) + " is used by no ENEMY event");

@@ -51,7 +51,8 @@ void Stage::FireDueEvents() {
 
 void Stage::FireEvent(int type, int param) {
   switch (type) {
-    case EventEnemy: {
+    case EventEnemy:
+    case EventBoss: {
       // A number naming no definition, or a definition whose picture the
       // stage does not have, creates nothing.
       if (param < 1 || param > enemyDefCount || !enemyDefs) return;

@@ -87,6 +87,12 @@ Stage::Stage(Game* owner, const char* path, const char* music) : game(owner) {
   }
 
   CreateLists();
+  for (int i = 0; i < eventCount && events; ++i) {
+    if (events[i].type == EventBoss) {
+      overlays.bossFrame = events[i].frame;
+      break;
+    }
+  }
   if (scriptError.empty() && game != nullptr && game->music) game->music->Play(music, 1);
   if (primary != nullptr) primary->Fill(0);
   // The time spent in the menu and in loading is not played back as frames.
@@ -118,6 +124,7 @@ int Stage::RunFrame() {
   UpdatePass();
   CollisionPass();
   if (game->display && game->display->timer.PaceFrame(StageFramesPerSecond) == 1) DrawPass();
+  overlays.Tick();
   if (AllShipsOut()) {
     ShowEnding(1);
     return 0;
@@ -169,7 +176,7 @@ void Stage::EndPause() {
 
 void Stage::ShowPaused() {
   Sprite* primary = (game != nullptr && game->display) ? game->display->primary.get() : nullptr;
-  PrintOnScreen(primary, 217, 232, platform::Rgb(10, 10, 10), platform::Rgb(255, 255, 255), "PAUSED");
+  DrawPlate(primary, "PAUSED", platform::Rgb(255, 255, 255), "P, Pause or Start plays on; Escape leaves the stage");
 }
 
 void Stage::BlockingPause(std::uint32_t milliseconds) {
@@ -255,6 +262,7 @@ void Stage::DrawPass() {
   Display* display = game->display.get();
   Sprite* back = display->backBuffer.get();
   background.DrawAll();
+  overlays.DrawUnder(*this, back);
   // Every shadow lies below every object.
   enemyShots.DrawShadowAll();
   playerShots.DrawShadowAll();
@@ -272,6 +280,7 @@ void Stage::DrawPass() {
   coins.DrawAll();
   enemies.DrawAll();
   for (int i = 0; i < ships; ++i) game->players[i].Draw();
+  overlays.DrawOver(*this, back);
   if (game->statusImage) {
     game->statusImage->Blit(display->width - game->statusImage->width, 0, back);
   }
@@ -296,8 +305,8 @@ void Stage::DrawPass() {
 void Stage::ShowEnding(int gameOver) {
   PlaySound(gameOver ? SoundLose : SoundWin);
   Sprite* primary = (game != nullptr && game->display) ? game->display->primary.get() : nullptr;
-  PrintOnScreen(primary, 250, 240, platform::Rgb(10, 10, 10), platform::Rgb(255, 0, 0),
-                gameOver ? "Game Over!!" : clearText.c_str());
+  DrawPlate(primary, gameOver ? "Game Over!!" : clearText.c_str(),
+            gameOver ? platform::Rgb(255, 60, 40) : platform::Rgb(255, 220, 90), "");
   BlockingPause(EndingPause);
 }
 

@@ -12,6 +12,7 @@
 #include "engine/input/auto_fire.h"
 #include "game/objects/object_list.h"
 #include "game/objects/sprite_set.h"
+#include "game/stage/stage_overlays.h"
 #include "game/stage/stage_script.h"
 
 class Game;
@@ -145,6 +146,10 @@ class Stage {
   int paused = 0;
   // The pause keys were pressed in this frame: the pause begins after it.
   int pauseAsked = 0;
+  // The title card, WARNING, health bar, item labels, flash and plates.
+  StageOverlays overlays;
+  // A big enemy's last blast: the playfield flashes white.
+  void FlashPlayfield() { overlays.Flash(); }
   // With auto-fire on, each player's fire control; each player's rapid fire.
   AutoFire autoFire[2];
   AutoFire rapidFire[2];

@@ -568,6 +568,8 @@ int StageScript::ReadEvents(Stage* target) {
       event.type = EventEnd;
     } else if (KeywordIs(current.get(), "SCROLL")) {
       event.type = EventScroll;
+    } else if (KeywordIs(current.get(), "BOSS")) {
+      event.type = EventBoss;
     } else {
       event.type = -1;  // stored, does nothing
     }

@@ -50,6 +50,8 @@ enum ScriptEventType : int {
   EventItem = 1,
   EventEnd = 2,
   EventScroll = 3,
+  // As ENEMY, and marks the stage's boss: "WARNING" blinks before it.
+  EventBoss = 4,
 };
 
 struct ScriptEvent {

@@ -131,6 +131,18 @@ void SetTransparentBackground(DrawContext* context, bool transparent) {
   if (context) context->transparent = transparent;
 }
 
+int TextWidth(Font* font, const char* text) {
+  if (text == nullptr) return 0;
+  const Rendering* glyphs = RenderingOf(font ? font : DefaultFont(), text);
+  return glyphs != nullptr ? glyphs->width : 0;
+}
+
+int TextHeight(Font* font, const char* text) {
+  if (text == nullptr) return 0;
+  const Rendering* glyphs = RenderingOf(font ? font : DefaultFont(), text);
+  return glyphs != nullptr ? glyphs->height : 0;
+}
+
 Result DrawText(DrawContext* context, int x, int y, const char* text, int length) {
   if (context == nullptr || text == nullptr) return ResultInvalidArgument;
   Surface* surface = context->surface;

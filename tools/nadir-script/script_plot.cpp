@@ -346,7 +346,7 @@ int LanesNeeded(const Plot& plot) {
   int needed = 1;
   for (int i = 0; i < plot.stage.eventCount; ++i) {
     const ScriptEvent& e = plot.stage.events[i];
-    if (e.type != EventEnemy || e.frame < plot.firstFrame || e.frame > plot.lastFrame) continue;
+    if ((e.type != EventEnemy && e.type != EventBoss) || e.frame < plot.firstFrame || e.frame > plot.lastFrame) continue;
     int row = RowOf(plot, e.frame), x = XOf(plot, e.frame);
     int lane = 0;
     while (lane < MaxLanes - 1 && laneEnds[row][lane] > x - IconSide / 2) ++lane;
@@ -426,7 +426,7 @@ void DrawTimeline(Canvas& canvas, Plot& plot) {
     int top = plot.timelineTop + row * plot.rowHeight;
     bool fires = plot.fires[i];
     if (!fires) canvas.Fill(x, top + 14, 1, 12, Dead);
-    if (e.type == EventEnemy) {
+    if (e.type == EventEnemy || e.type == EventBoss) {
       canvas.Fill(x, top + 21, 1, 5, fires ? EnemyColour : Dead);
       int lane = 0;
       while (lane < plot.lanes - 1 && laneEnds[row][lane] > x - IconSide / 2) ++lane;
@@ -496,7 +496,7 @@ void DrawMap(Canvas& canvas, Plot& plot, int definition, int left, int top) {
   int uses = 0, firstUse = 0;
   for (int i = 0; i < plot.stage.eventCount; ++i) {
     const ScriptEvent& e = plot.stage.events[i];
-    if (e.type == EventEnemy && e.param == definition && plot.fires[i]) {
+    if ((e.type == EventEnemy || e.type == EventBoss) && e.param == definition && plot.fires[i]) {
       if (uses == 0) firstUse = e.frame;
       ++uses;
     }

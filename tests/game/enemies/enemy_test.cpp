@@ -312,6 +312,75 @@ TEST_F(Destruction, TheExplosionShowsFivePicturesInPlaceThenEnds) {
   EXPECT_EQ(enemy->Update(), 0);
 }
 
+// An enemy larger than the explosion picture burns in a chain of blasts for
+// about a second: no shot or ship touches it from the first blast on, a
+// blast (and its sound) comes every four frames, the last, three times as
+// large, on the body's centre, whitens the playfield, and the chain ends
+// when the last blast has shown its five pictures for two frames each.
+TEST_F(Destruction, ABigEnemyBurnsInAChainOfBlastsWithNoHitBox) {
+  Enemy* enemy = AddTarget(0, 1);
+  Sprite body(theGame->display.get(), 60, 40);
+  enemy->sprite = &body;
+  enemy->TakeDamage(1, &ship(0));
+  ASSERT_TRUE(enemy->InChain());
+  EXPECT_EQ(enemy->sprite, &body);  // the body stays under the blasts
+  EXPECT_EQ(ship(0).score, Enemy::KillScore);
+  EXPECT_EQ(stage().coins.count, 1);
+
+  // The hit box is gone: a shot flies on, a ship over it takes nothing.
+  AddShot(2, ship(1));
+  enemy->CheckCollisions();
+  EXPECT_EQ(stage().playerShots.count, 1);
+  ship(1).x = enemy->x;
+  ship(1).y = enemy->y;
+  const int energy = ship(1).energy;
+  ship(1).CheckCollisions();
+  EXPECT_EQ(ship(1).energy, energy);
+  EXPECT_EQ(ship(1).score, 0);
+
+  const struct {
+    int frame;      // updates since the first blast
+    int stays;      // Update's answer
+    int sounds;     // explosion sounds started by then
+    int flashing;   // the playfield is white (the stage's tick, not run here, burns it down)
+  } timeline[] = {
+      {1, 1, 1, 0}, {3, 1, 1, 0}, {4, 1, 2, 0}, {24, 1, 7, 0},
+      {27, 1, 7, 0}, {28, 1, 8, 1}, {37, 1, 8, 1}, {38, 0, 8, 1},
+  };
+  int frame = 0;
+  for (const auto& at : timeline) {
+    int stays = 1;
+    while (frame < at.frame) {
+      stays = enemy->Update();
+      ++frame;
+    }
+    EXPECT_EQ(stays, at.stays) << at.frame;
+    EXPECT_EQ(TimesPlayed("Enemyexplode.snd"), at.sounds) << at.frame;
+    EXPECT_EQ(stage().overlays.flashFrames > 0, at.flashing != 0) << at.frame;
+    if (at.frame == 28) {
+      EXPECT_EQ(stage().overlays.flashFrames, PlayfieldFlashFrames);
+    }
+  }
+  EXPECT_EQ(Enemy::ChainFrames, 38);
+
+  // Every blast bursts over the body; the last is centred and largest.
+  for (int b = 0; b < Enemy::ChainBlasts - 1; ++b) {
+    int x = 0, y = 0, scale = 0;
+    enemy->ChainBlastPlace(b, &x, &y, &scale);
+    EXPECT_EQ(scale, 1);
+    EXPECT_GE(x, 100);
+    EXPECT_LE(x + BlastSize, 100 + 60);
+    EXPECT_GE(y, 100);
+    EXPECT_LE(y + BlastSize, 100 + 40);
+  }
+  int x = 0, y = 0, scale = 0;
+  enemy->ChainBlastPlace(Enemy::ChainBlasts - 1, &x, &y, &scale);
+  EXPECT_EQ(scale, Enemy::ChainLastScale);
+  EXPECT_EQ(x + BlastSize * scale / 2, 100 + 30);
+  EXPECT_EQ(y + BlastSize * scale / 2, 100 + 20);
+  enemy->sprite = nullptr;
+}
+
 TEST_F(Destruction, OnlyACoinFlagOfExactlyOneLeavesACoinCentredOnTheEnemy) {
   const struct {
     int flag, coins;

@@ -86,7 +86,7 @@ TEST(ScriptCheck, WarnsAboutTextWhereANumberBelongs) {
   EXPECT_TRUE(HasWarning(check, ":23:11:", "\"three\" is read as an event parameter"));
   EXPECT_TRUE(HasWarning(check, ":16:40:", "\"2.5 \" is read as a speed, 2: the text after the number is ignored"));
   EXPECT_TRUE(HasWarning(check, ":24:1:", "\"80 ENEMY\" is read as an event frame, 80"));
-  EXPECT_TRUE(HasWarning(check, ":24:1:", "event 5: type \"3\" is none of ENEMY, ITEM, END and SCROLL"));
+  EXPECT_TRUE(HasWarning(check, ":24:1:", "event 5: type \"3\" is none of ENEMY, BOSS, ITEM, END and SCROLL"));
   EXPECT_TRUE(HasWarning(check, ":18:1:", "definition 3 is used by no ENEMY event"));
   EXPECT_TRUE(HasWarning(check, ":16:1:", "definition 1: hit points 0 are below 1"));  // "x3" reads 0
   EXPECT_EQ(check.warnings.size(), 7u) << ::testing::PrintToString(check.warnings);
@@ -129,6 +129,10 @@ TEST(ScriptCheck, WarnsAboutEachMistakeAnAuthorMakes) {
        "definition 1: speed 0 from a start above the top edge: its enemies never come into view"},
       {"a definition no event uses", Replaced(QuietExample(), "80, ENEMY, 3", "80, ITEM, 3"), ":18:1:",
        "definition 3 is used by no ENEMY event"},
+      {"a BOSS naming no definition", Replaced(QuietExample(), "80, ENEMY, 3", "80, BOSS, 9"), ":24:1:",
+       "event 5: BOSS 9 names no definition (there are 3): it creates nothing"},
+      {"a second BOSS", Replaced(Replaced(QuietExample(), "40, ENEMY, 2", "40, BOSS, 2"), "80, ENEMY, 3", "80, BOSS, 3"),
+       ":24:1:", "event 5: a second BOSS: only the first gets the WARNING"},
       {"an event that can never fire", Replaced(QuietExample(), "80, ENEMY, 3", "39, ENEMY, 3"), ":24:1:",
        "event 5 at frame 39 is listed after frame 40 of the event before it: the timetable stalls here"},
   };

@@ -329,10 +329,12 @@ TEST(ScriptReader, MissingFileAndOddDefinitions) {
   EXPECT_NE(reader.error.Message().find("cannot open"), std::string::npos);
 
   // An unknown movement reads no movement data: the layer comes next. An
-  // unknown event type is kept and does nothing. Keywords take any case.
+  // unknown event type is kept and does nothing; BOSS is an enemy event
+  // that marks the boss. Keywords take any case.
   std::string text = Replaced(ExampleScript(), "3, GUIDED, 3, 1, 5, 320, 0, 4, AIR, 0",
                               "3, CIRCLE, 3, 1, 5, air, 0");
-  text = Replaced(text, "80, ENEMY, 3", "80, BOSS, 3");
+  text = Replaced(text, "80, ENEMY, 3", "80, WAVE, 3");
+  text = Replaced(text, "40, ENEMY, 2", "40, boss, 2");
   text = Replaced(text, "Count, 1\nBG1", "count, 1\nBG1");
   TempFolder folder;
   std::string path = folder.Write("ODD.SRT", text);
@@ -341,7 +343,9 @@ TEST(ScriptReader, MissingFileAndOddDefinitions) {
   EXPECT_EQ(stage.enemyDefs[2].layer, 1);
   EXPECT_EQ(stage.enemyDefs[2].pointValues, 0);
   EXPECT_EQ(stage.events[4].type, -1);
-  EXPECT_EQ(reader.eventNotes[4].keyword, "BOSS");
+  EXPECT_EQ(reader.eventNotes[4].keyword, "WAVE");
+  EXPECT_EQ(stage.events[2].type, EventBoss);
+  EXPECT_EQ(stage.events[2].param, 2);
 }
 
 }  // namespace

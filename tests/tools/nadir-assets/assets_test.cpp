@@ -619,10 +619,10 @@ TEST(Assets, TheFirstStageEndsOnABossAndItsClockDoesNotWrap) {
   EXPECT_GE(picture->height, 120);
   int arrives = -1, stops = -1;
   for (const auto& e : f.events) {
-    if (e.type == "ENEMY" && e.param == boss + 1 && arrives < 0) arrives = e.frame;
+    if (e.type == "BOSS" && e.param == boss + 1 && arrives < 0) arrives = e.frame;
     if (e.type == "SCROLL" && e.param == 0 && stops < 0) stops = e.frame;
   }
-  ASSERT_GE(arrives, 0) << "the boss never comes";
+  ASSERT_GE(arrives, 0) << "the boss never comes by a BOSS event";
   EXPECT_GE(stops, arrives - 200) << "the scroll stops as the boss comes";
   EXPECT_LE(stops, arrives);
   ASSERT_GE(f.events.size(), 2u);
