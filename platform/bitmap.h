@@ -27,6 +27,12 @@ struct Bitmap {
 // Largest picture side accepted; larger or truncated files give null.
 constexpr int MaxBitmapSide = 8192;
 
+// Whether a bitmap file's first `got` bytes (54 are enough) declare a
+// picture of sane size that the file's `size` bytes can hold: every row of
+// plain pixels, or as many compressed pixels as the compressed bytes can
+// give. The picture's size when it is. Nothing is asked of the memory for a
+// file that fails.
+bool BitmapHeadSound(const std::uint8_t* head, std::size_t got, std::int64_t size, int* width, int* height);
 // Reads a bitmap file; null when it is missing, truncated, too large or not
 // a bitmap. width and height, when not 0, scale the picture to that size.
 std::unique_ptr<Bitmap> LoadBitmapFile(const char* fileName, int width = 0, int height = 0);

@@ -49,16 +49,22 @@ int WriteWholeFile(const char* name, const std::vector<std::uint8_t>& bytes) {
   return platform::WriteWholeFile(name, bytes.data(), bytes.size()) ? 0 : 1;
 }
 
-bool ExpandPackedBytes(const std::uint8_t* packed, std::size_t size, std::vector<std::uint8_t>& out) {
+namespace {
+
+// The expansion, of the whole file or (head) of its first `want` bytes from
+// the first bytes of the packed file; a head ends where those bytes end.
+bool Expand(const std::uint8_t* packed, std::size_t size, std::vector<std::uint8_t>& out, bool head,
+            std::size_t want) {
   out.clear();
   if (size < 4) return false;
-  const std::uint32_t length = static_cast<std::uint32_t>(packed[0]) | (static_cast<std::uint32_t>(packed[1]) << 8) |
-                               (static_cast<std::uint32_t>(packed[2]) << 16) |
-                               (static_cast<std::uint32_t>(packed[3]) << 24);
+  std::uint32_t length = static_cast<std::uint32_t>(packed[0]) | (static_cast<std::uint32_t>(packed[1]) << 8) |
+                         (static_cast<std::uint32_t>(packed[2]) << 16) |
+                         (static_cast<std::uint32_t>(packed[3]) << 24);
   // A flag byte and eight longest copies (17 bytes) give at most 144 bytes, so
   // a length beyond nine times the input cannot be genuine: the stream ends
   // first and the expansion fails without having reserved it.
-  if (length > size * 9 + 18) return false;
+  if (!head && length > size * 9 + 18) return false;
+  if (head && length > want) length = static_cast<std::uint32_t>(want);
   out.resize(static_cast<std::size_t>(length) + MaxCopy);
 
   // The ring holds the last RingSize bytes output, each at its output index
@@ -71,6 +77,7 @@ bool ExpandPackedBytes(const std::uint8_t* packed, std::size_t size, std::vector
   unsigned flags = 0;
   unsigned mask = 0;
   while (t < length) {
+    if (head && in + 3 > size) break;  // the head's bytes are used up
     if (mask == 0) {
       if (in >= size) return false;
       flags = packed[in++];
@@ -111,8 +118,25 @@ bool ExpandPackedBytes(const std::uint8_t* packed, std::size_t size, std::vector
     }
     mask >>= 1;
   }
-  out.resize(t);
+  out.resize(head ? std::min(t, static_cast<std::size_t>(length)) : t);
   return true;
+}
+
+}  // namespace
+
+bool ExpandPackedBytes(const std::uint8_t* packed, std::size_t size, std::vector<std::uint8_t>& out) {
+  return Expand(packed, size, out, false, 0);
+}
+
+bool ExpandPackedHead(const std::uint8_t* packed, std::size_t size, std::size_t want,
+                      std::vector<std::uint8_t>& out) {
+  return Expand(packed, size, out, true, want);
+}
+
+std::uint32_t PackedLength(const std::uint8_t* packed, std::size_t size) {
+  if (size < 4) return 0;
+  return static_cast<std::uint32_t>(packed[0]) | (static_cast<std::uint32_t>(packed[1]) << 8) |
+         (static_cast<std::uint32_t>(packed[2]) << 16) | (static_cast<std::uint32_t>(packed[3]) << 24);
 }
 
 int ExpandPackedFile(const char* packedName, const char* outputName) {

@@ -34,6 +34,13 @@ std::string FileOpenProblem(const char* name);
 
 // Expands a packed image held in memory; false on the same faults.
 bool ExpandPackedBytes(const std::uint8_t* packed, std::size_t size, std::vector<std::uint8_t>& out);
+// The first `want` bytes of the expansion (fewer when the file is shorter)
+// from the first `size` bytes of a packed file: a picture's headers, read
+// without expanding the rest. False when it is too short to be packed.
+bool ExpandPackedHead(const std::uint8_t* packed, std::size_t size, std::size_t want,
+                      std::vector<std::uint8_t>& out);
+// The expanded length a packed file's first four bytes give (0 when fewer).
+std::uint32_t PackedLength(const std::uint8_t* packed, std::size_t size);
 
 // Largest input the packer takes (256 MB, far beyond any asset): the length
 // field has 32 bits and the packer's search memory grows with the input.

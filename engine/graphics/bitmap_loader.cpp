@@ -3,11 +3,11 @@
 // display palette is exactly what the picture file says.
 #include "engine/graphics/bitmap_loader.h"
 
-#include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "engine/files/packed_file.h"
+#include "platform/files.h"
 #include "platform/paths.h"
 #include "platform/report.h"
 
@@ -100,11 +100,13 @@ int PaletteEntriesIn(const char* fileName) {
 int ReadPaletteFile(const char* fileName, PaletteEntry entries[256]) {
   for (int i = 0; i < 256; ++i) entries[i] = DefaultPaletteEntry(i);
   if (fileName == nullptr) return 0;
-  std::FILE* file = std::fopen(fileName, "rb");
-  if (file == nullptr) return 0;
-  std::uint8_t data[FileHeaderSize + InfoHeaderSize + ColourTableMax];
-  const std::size_t got = std::fread(data, 1, sizeof data, file);
-  std::fclose(file);
+  std::vector<std::uint8_t> head;
+  if (platform::ReadFileHead(fileName, FileHeaderSize + InfoHeaderSize + ColourTableMax, &head, nullptr) !=
+      platform::FileOk) {
+    return 0;
+  }
+  const std::uint8_t* data = head.data();
+  const std::size_t got = head.size();
   if (got < FileHeaderSize + InfoHeaderSize) return 0;
 
   const std::uint8_t* info = data + FileHeaderSize;
@@ -181,6 +183,31 @@ std::unique_ptr<platform::Bitmap> LoadPackedPicture(const char* fileName) {
   const std::string scratch = platform::ScratchPath("picture.$$$");
   std::unique_ptr<platform::Bitmap> bitmap;
   if (ExpandPackedFile(fileName, scratch.c_str()) == 0) bitmap = platform::LoadBitmapFile(scratch.c_str());
-  std::remove(scratch.c_str());
+  platform::RemoveFile(scratch);
   return bitmap;
+}
+
+bool ReadPackedPictureHead(const char* fileName, PictureHead* head, std::string* reason) {
+  *head = PictureHead();
+  if (fileName == nullptr) return false;
+  // 54 header bytes take at most this many packed ones (a flag byte for
+  // every eight literals), with room for the length field.
+  constexpr std::size_t HeadBytes = 54, PackedHeadBytes = 4 + HeadBytes * 9 / 8 + 8;
+  std::vector<std::uint8_t> packed, bitmapHead;
+  std::uint64_t size = 0;
+  std::string why;
+  if (platform::ReadFileHead(fileName, PackedHeadBytes, &packed, &size, &why) != platform::FileOk) {
+    if (reason) *reason = why;
+    return false;
+  }
+  const std::uint32_t length = PackedLength(packed.data(), packed.size());
+  // A length the file's bytes cannot expand to is refused by the expander
+  // before it asks for memory.
+  if (length <= size * 9 + 18) head->expandedBytes = length;
+  if (!ExpandPackedHead(packed.data(), packed.size(), HeadBytes, bitmapHead) ||
+      !platform::BitmapHeadSound(bitmapHead.data(), bitmapHead.size(), length, &head->width, &head->height)) {
+    if (reason) *reason = "no picture whose file holds the pixels it declares";
+    return false;
+  }
+  return true;
 }

@@ -9,6 +9,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "platform/bitmap.h"
 #include "platform/drawing.h"
@@ -66,6 +67,18 @@ platform::Result CopyBitmap(platform::Surface* surface, const platform::Bitmap* 
 // folder, not the game's "temp.$$$") and decoded; null when the file is missing, is
 // no packed file or holds no bitmap.
 std::unique_ptr<platform::Bitmap> LoadPackedPicture(const char* fileName);
+
+// What a packed picture file declares, read from its first bytes without
+// expanding the rest: its width and height and its expanded length. False,
+// with the reason, when it is no packed bitmap whose expanded file can hold
+// the pixels its headers declare (a picture that would only claim memory);
+// the expanded length is still given when the file is packed.
+struct PictureHead {
+  int width = 0;
+  int height = 0;
+  std::uint32_t expandedBytes = 0;
+};
+bool ReadPackedPictureHead(const char* fileName, PictureHead* head, std::string* reason);
 
 // Reads the 256 palette entries a picture file gives (its colour table, the
 // default palette for the rest), without creating a palette object; answers

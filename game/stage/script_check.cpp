@@ -9,6 +9,7 @@
 #include "game/stage/stage.h"
 #include "game/enemies/enemy.h"
 #include "game/stage/stage_script.h"
+#include "platform/files.h"
 
 namespace {
 
@@ -60,27 +61,6 @@ std::string FolderOf(const std::string& path) {
   return slash == std::string::npos ? "" : path.substr(0, slash + 1);
 }
 
-bool FileExists(const std::string& path) {
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (f == nullptr) return false;
-  std::fclose(f);
-  return true;
-}
-
-// A picture name that reaches outside the folder it is looked up in: a
-// whole path, or a ".." step anywhere in it.
-bool LeavesFolder(const std::string& name) {
-  if (name.empty() || name[0] == '/' || name[0] == '\\') return true;
-  std::string::size_type start = 0;
-  while (start <= name.size()) {
-    std::string::size_type end = name.find_first_of("/\\", start);
-    if (end == std::string::npos) end = name.size();
-    if (name.compare(start, end - start, "..") == 0 && end - start == 2) return true;
-    start = end + 1;
-  }
-  return false;
-}
-
 // Scroll speeds beyond this many pixels a frame race the background past.
 constexpr int ScrollLimit = 16;
 
@@ -128,24 +108,25 @@ TimetableWalk WalkTimetable(const ScriptEvent* events, int count) {
 std::string ScriptPicturePath(const std::string& scriptPath, const std::string& dataFolder,
                               const std::string& name) {
   std::string beside = FolderOf(scriptPath) + name;
-  if (FileExists(beside)) return beside;
+  if (platform::PathExists(beside)) return beside;
   if (!dataFolder.empty()) {
     std::string inData = dataFolder + (dataFolder.back() == '/' ? "" : "/") + name;
-    if (FileExists(inData)) return inData;
+    if (platform::PathExists(inData)) return inData;
   }
   return "";
 }
 
-ScriptCheck CheckScript(const std::string& path, const std::string& dataFolder) {
-  return CheckScript(static_cast<std::FILE*>(nullptr), path, dataFolder);
-}
+namespace {
 
-ScriptCheck CheckScript(std::FILE* file, const std::string& path, const std::string& dataFolder) {
+ScriptCheck Check(const std::string* text, const std::string& path, const std::string& dataFolder) {
   ScriptCheck check;
   StageScript reader;
   reader.noteLeftovers = true;
+  // Pictures found nowhere else are looked for beside the script again,
+  // never in the folder the checker runs in.
+  reader.dataFolder = dataFolder.empty() ? platform::FolderOf(path) : dataFolder;
   Stage stage;
-  if ((file != nullptr ? reader.Read(file, &stage) : reader.Read(path.c_str(), &stage)) == 0) {
+  if ((text != nullptr ? reader.ReadText(*text, &stage, path) : reader.Read(path.c_str(), &stage)) == 0) {
     check.error = Where(path, reader.error.line, reader.error.column) + reader.error.Message();
     return check;
   }
@@ -158,9 +139,7 @@ ScriptCheck CheckScript(std::FILE* file, const std::string& path, const std::str
   for (int section = 0; section < 4; ++section) {
     for (const StageScript::Note& note : reader.pictureNotes[section]) {
       std::string found = ScriptPicturePath(path, dataFolder, note.keyword);
-      if (LeavesFolder(note.keyword)) {
-        warn(note, "picture name \"" + note.keyword + "\" leaves the data folder: name a file of the folder itself");
-      } else if (found.empty()) {
+      if (found.empty()) {
         warn(note, "picture file \"" + note.keyword + "\" does not exist beside the script" +
                        (dataFolder.empty() ? std::string(" (name the data folder with --data DIR)")
                                            : " or in the data folder " + dataFolder));
@@ -320,4 +299,14 @@ ScriptCheck CheckScript(std::FILE* file, const std::string& path, const std::str
     check.summary.push_back("length: END is never reached");
   }
   return check;
+}
+
+}  // namespace
+
+ScriptCheck CheckScript(const std::string& path, const std::string& dataFolder) {
+  return Check(nullptr, path, dataFolder);
+}
+
+ScriptCheck CheckScriptText(const std::string& text, const std::string& path, const std::string& dataFolder) {
+  return Check(&text, path, dataFolder);
 }

@@ -3,7 +3,6 @@
 // author probably meant (a stalled or endless timetable, numbers that name
 // nothing, missing pictures). Used by the nadir-script tool.
 #pragma once
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -21,11 +20,10 @@ struct ScriptCheck {
 // Reads and checks the script at path; picture files are looked for in the
 // script's own folder, then in the data folder when one is given.
 ScriptCheck CheckScript(const std::string& path, const std::string& dataFolder = std::string());
-// The same for a script already open (one in memory, say): path names it in
-// the messages and its folder is where pictures are looked for first. A null
-// file reads path.
-ScriptCheck CheckScript(std::FILE* file, const std::string& path,
-                        const std::string& dataFolder = std::string());
+// The same for a script's text in memory: path names it in the messages and
+// its folder is where pictures are looked for first.
+ScriptCheck CheckScriptText(const std::string& text, const std::string& path,
+                            const std::string& dataFolder = std::string());
 
 // Where a picture the script names is found, as CheckScript looks: beside
 // the script, then in the data folder; "" when in neither.

@@ -2,16 +2,17 @@
 // file order into a Stage.
 #include "game/stage/stage_script.h"
 
-#include <sys/stat.h>
-
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstring>
 
+#include "engine/graphics/bitmap_loader.h"
 #include "engine/graphics/display.h"
 #include "engine/graphics/sprite.h"
 #include "game/app/game.h"
 #include "game/stage/stage.h"
+#include "platform/files.h"
 
 namespace {
 
@@ -21,17 +22,6 @@ std::string FolderOf(const char* path) {
   return slash != nullptr ? std::string(path, static_cast<std::size_t>(slash - path) + 1) : "";
 }
 
-// A picture the script names: beside the script first, then in the data
-// folder (the current folder), so a stage can be tried from a folder of its
-// own with the game's pictures at hand.
-std::string PictureFile(const std::string& scriptFolder, const char* name) {
-  if (!scriptFolder.empty() && name[0] != '/') {
-    std::string beside = scriptFolder + name;
-    struct stat info;
-    if (stat(beside.c_str(), &info) == 0 && S_ISREG(info.st_mode)) return beside;
-  }
-  return name;
-}
 
 bool IsTokenEnd(int c) {
   return c == ',' || c == '\n' || c == EOF || c == 0xFF;
@@ -141,16 +131,12 @@ int NumberOf(const char* token) {
   return static_cast<int>(negative ? -value : value);
 }
 
-StageScript::~StageScript() {
-  if (file != nullptr && ownsFile) std::fclose(file);
-  file = nullptr;
-  stage = nullptr;
-}
+StageScript::~StageScript() = default;
 
-void StageScript::Attach(std::FILE* openFile) {
-  if (file != nullptr && ownsFile) std::fclose(file);
-  file = openFile;
-  ownsFile = false;
+void StageScript::Attach(const std::string& script) {
+  text = script;
+  at = 0;
+  reading = true;
   line = 1;
   column = 1;
   tokenLine = 0;
@@ -158,13 +144,18 @@ void StageScript::Attach(std::FILE* openFile) {
   tokenTooLong = false;
 }
 
+void StageScript::Detach() {
+  text.clear();
+  text.shrink_to_fit();
+  at = 0;
+  reading = false;
+}
+
 int StageScript::GetChar() {
-  if (file == nullptr) return EOF;
-  int c = std::fgetc(file);
-  if (c == EOF) return EOF;
+  if (!reading || at >= text.size()) return EOF;
+  int c = static_cast<unsigned char>(text[at++]);
   if (c == '\r') {
-    int after = std::fgetc(file);
-    if (after != '\n' && after != EOF) std::ungetc(after, file);
+    if (at < text.size() && text[at] == '\n') ++at;
     c = '\n';
   }
   if (c == '\n') {
@@ -237,14 +228,14 @@ int StageScript::Read(const char* path, Stage* target) {
   return ReadOpened(target);
 }
 
-int StageScript::Read(std::FILE* openFile, Stage* target) {
+int StageScript::ReadText(const std::string& script, Stage* target, const std::string& path) {
   BeginRead();
-  if (openFile == nullptr || target == nullptr) {
+  if (target == nullptr) {
     error.found = "no script given";
     return 0;
   }
-  file = openFile;
-  ownsFile = false;
+  scriptFolder = FolderOf(path.c_str());
+  Attach(script);
   return ReadOpened(target);
 }
 
@@ -280,6 +271,7 @@ void StageScript::BeginRead() {
   previousHint.clear();
   section = "the header";
   scriptFolder.clear();
+  picturePixels = 0;
   Close();
   line = 1;
   column = 1;
@@ -294,27 +286,28 @@ int StageScript::Open(const char* path, Stage* target) {
     return 0;
   }
   scriptFolder = FolderOf(path);
-  file = std::fopen(path, "rb");
-  if (file == nullptr) {
-    error.found = std::string("cannot open the file: ") + std::strerror(errno);
-    return 0;
+  // Read whole, so that a device that never ends or a FIFO is refused at
+  // once instead of read for ever or waited on.
+  std::string script, reason;
+  switch (platform::ReadWholeFile(path, MaxScriptBytes, &script, &reason)) {
+    case platform::FileOk:
+      break;
+    case platform::FileMissing:
+      error.found = std::string("cannot open the file: ") + std::strerror(ENOENT);
+      return 0;
+    case platform::FileTooLarge:
+      error.found = "cannot read the file: it is " + reason + ", too large for a stage script";
+      return 0;
+    default:
+      error.found = "cannot read the file: " + reason;
+      return 0;
   }
-  ownsFile = true;
-  // A folder opens but cannot be read: say so rather than "end of file".
-  int first = std::fgetc(file);
-  if (first == EOF && std::ferror(file)) {
-    error.found = std::string("cannot read the file: ") + std::strerror(errno);
-    Close();
-    return 0;
-  }
-  if (first != EOF) std::ungetc(first, file);
+  Attach(script);
   return 1;
 }
 
 void StageScript::Close() {
-  if (file != nullptr && ownsFile) std::fclose(file);
-  file = nullptr;
-  ownsFile = false;
+  Detach();
   stage = nullptr;
 }
 
@@ -409,12 +402,56 @@ int StageScript::ReadPictureSections(Stage* target) {
         latestHint = "\"" + std::string(current.get()) + "\" at " + Place(tokenLine, tokenColumn) +
                      " was read as a picture file name: the count above is larger than the list";
       }
-      names.push_back(PictureFile(scriptFolder, current.get()));
+      if (!platform::StaysInFolder(current.get())) {
+        return Fail("a picture file name of the script's folder or the data folder (no \"..\", no whole path)",
+                    current.get());
+      }
+      const std::string path = PicturePath(current.get());
+      if (!WithinBudget(set, path, current.get())) return 0;
+      names.push_back(path);
       pictureNotes[set].push_back(Note{tokenLine, tokenColumn, current.get(), ""});
       LoadSectionPicture(target, display, set, i, names.back().c_str());
     }
   }
   return 1;
+}
+
+std::string StageScript::PicturePath(const char* name) const {
+  // Beside the script first, so a stage can be tried from a folder of its
+  // own with the game's pictures at hand.
+  if (!scriptFolder.empty()) {
+    std::string beside = scriptFolder + name;
+    if (platform::PathExists(beside)) return beside;
+  }
+  if (dataFolder.empty()) return name;  // the game runs in its data folder
+  return dataFolder + (dataFolder.back() == '/' ? "" : "/") + name;
+}
+
+bool StageScript::WithinBudget(int set, const std::string& path, const char* name) {
+  PictureHead head;
+  std::string why;
+  const bool picture = ReadPackedPictureHead(path.c_str(), &head, &why);
+  // Enemy pictures get a shadow and a flash, shots a shadow.
+  const int copies = set == 0 ? 3 : set == 1 ? 2 : 1;
+  const std::int64_t pixels = picture ? std::int64_t{head.width} * head.height * copies : 0;
+  // A file that is no picture shows nothing, but is expanded whole first.
+  const std::int64_t expanded = head.expandedBytes;
+  if (expanded <= PictureBudget && picturePixels + pixels <= PictureBudget) {
+    picturePixels += pixels;
+    return true;
+  }
+  const std::string limit = std::to_string(PictureBudget >> 20) + " MB";
+  Fail(nullptr, name);
+  error.hint.clear();
+  if (expanded > PictureBudget) {
+    error.found = "the picture file \"" + std::string(name) + "\" expands to " + std::to_string(expanded) +
+                  " bytes, more than a stage's pictures may take together (" + limit + ")";
+  } else {
+    error.found = "the picture \"" + std::string(name) + "\" (" + std::to_string(head.width) + " x " +
+                  std::to_string(head.height) + ") takes the stage's pictures past the " + limit +
+                  " they may take together";
+  }
+  return false;
 }
 
 void StageScript::LoadSectionPicture(Stage* target, Display* display, int section, int i, const char* name) {

@@ -4,8 +4,8 @@
 // events. A token is text up to the next comma or line end; a slash where a
 // token would start opens a comment of at most 99 characters.
 #pragma once
+#include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -82,6 +82,13 @@ class StageScript {
   static constexpr char EndOfFile = '\xFF';
   // Counts (pictures, definitions, waypoints, events) above this are refused.
   static constexpr int MaxCount = 100000;
+  // A script is read whole, and a larger file is refused before it is read
+  // (the game's scripts are a few kilobytes).
+  static constexpr std::size_t MaxScriptBytes = std::size_t{4} << 20;
+  // The pixels of a stage's pictures together, their shadow and flash
+  // copies counted: a script that names more is refused at the picture that
+  // goes over, before it is loaded. Enough for four stages' worth.
+  static constexpr std::int64_t PictureBudget = std::int64_t{64} << 20;
 
   StageScript() = default;
   ~StageScript();
@@ -92,19 +99,26 @@ class StageScript {
   // sets, enemyDefs, events and eventCount. 1 on success, 0 at the first
   // error (what was read before it stays in the stage; `error` tells where).
   int Read(const char* path, Stage* stage);
-  // The same from a file already open (a script in memory, say), read from
-  // where it stands; the reader does not close it.
-  int Read(std::FILE* openFile, Stage* stage);
+  // The same for a script's text in memory; path (may be empty) names the
+  // file it came from, whose folder is where pictures are looked for first.
+  int ReadText(const std::string& text, Stage* stage, const std::string& path = std::string());
 
   // The next token, in a new 100-byte buffer owned by the caller.
   std::unique_ptr<char[]> NextToken();
 
-  // Reads from an open file (for tests and tools that have one); the reader
-  // does not close it.
-  void Attach(std::FILE* openFile);
+  // Reads tokens from the text (for tests and tools that have one); Detach
+  // lets it go.
+  void Attach(const std::string& text);
+  void Detach();
+  // Whether a text is being read (between reads it is not).
+  bool Reading() const { return reading; }
 
-  std::FILE* file = nullptr;
   Stage* stage = nullptr;
+  // Where a script's pictures are looked for after its own folder: the data
+  // folder ("" is the current folder, where the game runs).
+  std::string dataFolder;
+  // The pixels the pictures read so far take, their copies counted.
+  std::int64_t picturePixels = 0;
 
   // Where the last token began, and whether it was cut at MaxToken.
   int tokenLine = 0;
@@ -144,6 +158,12 @@ class StageScript {
   // The next character with CR LF (and a lone CR) read as one line end;
   // EOF at the end.
   int GetChar();
+  // The file a picture name stands for: beside the script, else in the data
+  // folder; "" for a name that leaves them.
+  std::string PicturePath(const char* name) const;
+  // The pixels the picture will take, checked against the budget before it
+  // is loaded; false after a Fail.
+  bool WithinBudget(int section, const std::string& path, const char* name);
   // Records the first error, closes the file, answers 0. Without a hint of
   // its own the error takes the one the token before it left.
   int Fail(const char* expected, const char* token, const std::string& hint = std::string());
@@ -184,7 +204,10 @@ class StageScript {
   std::string previousHint;
   int line = 1;
   int column = 1;
-  bool ownsFile = false;
+  // The script being read, and the place in it.
+  std::string text;
+  std::size_t at = 0;
+  bool reading = false;
 };
 
 // Keyword comparison without regard to ASCII letter case.

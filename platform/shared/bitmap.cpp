@@ -4,10 +4,10 @@
 #include "platform/bitmap.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 #include <unordered_map>
 
+#include "platform/files.h"
 #include "platform/shared/bitmap_decoder.h"
 #include "platform/shared/video_device.h"
 
@@ -19,10 +19,14 @@ std::uint16_t Read16(const std::uint8_t* p) { return static_cast<std::uint16_t>(
 
 constexpr std::size_t HeadBytes = 54;
 
-// Looks at the headers (the first `got` bytes of a file of `size` bytes): a
-// bitmap of sane size whose pixel rows are all in the file. Compressed pixel
-// data is left to the decoder to check.
-bool HeadersSound(const std::uint8_t* head, std::size_t got, std::int64_t size) {
+}  // namespace
+
+// A run of a compressed row is two bytes for at most 255 pixels, and a row
+// ends with a two-byte code: so many pixels, and so many rows, a compressed
+// picture of that many bytes can hold (the codes that skip pixels are not
+// counted on: no picture needs them to be this large).
+bool BitmapHeadSound(const std::uint8_t* head, std::size_t got, std::int64_t size, int* pixelWidth,
+                     int* pixelHeight) {
   if (got < 26 || head[0] != 'B' || head[1] != 'M') return false;
   const std::uint32_t offBits = Read32(head + 10);
   const std::uint32_t infoSize = Read32(head + 14);
@@ -42,22 +46,29 @@ bool HeadersSound(const std::uint8_t* head, std::size_t got, std::int64_t size) 
   }
   height = std::llabs(height);
   if (width <= 0 || height <= 0 || width > MaxBitmapSide || height > MaxBitmapSide) return false;
+  const std::int64_t data = size - static_cast<std::int64_t>(offBits);
   if (compression == 0 || compression == 3) {
     const std::int64_t rowBytes = (width * bits + 31) / 32 * 4;
     if (static_cast<std::int64_t>(offBits) + rowBytes * height > size) return false;
+  } else if (compression == 1 || compression == 2) {
+    if (data < 2 * height || width * height > data * 128) return false;
   }
+  if (pixelWidth) *pixelWidth = static_cast<int>(width);
+  if (pixelHeight) *pixelHeight = static_cast<int>(height);
   return true;
 }
 
+namespace {
+
+bool HeadersSound(const std::uint8_t* head, std::size_t got, std::int64_t size) {
+  return BitmapHeadSound(head, got, size, nullptr, nullptr);
+}
+
 bool FileHeadersSound(const char* fileName) {
-  std::FILE* file = std::fopen(fileName, "rb");
-  if (file == nullptr) return false;
-  std::uint8_t head[HeadBytes] = {};
-  const size_t got = std::fread(head, 1, sizeof head, file);
-  std::fseek(file, 0, SEEK_END);
-  const long size = std::ftell(file);
-  std::fclose(file);
-  return HeadersSound(head, got, size);
+  std::vector<std::uint8_t> head;
+  std::uint64_t size = 0;
+  if (ReadFileHead(fileName, HeadBytes, &head, &size) != FileOk) return false;
+  return HeadersSound(head.data(), head.size(), static_cast<std::int64_t>(size));
 }
 
 // Nearest-sample scaling of one-byte-a-pixel or three-byte-a-pixel rows.

@@ -1,6 +1,8 @@
 // Another stage than STAGE1.SRT: --stage FILE plays FILE with its pictures
 // looked for beside it first, then in the data folder; a script that cannot
 // be read is shown in a message box and the title menu comes back.
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -62,6 +64,13 @@ TEST(E2eStageFile, AScriptThatCannotBeReadIsShownAndTheTitleMenuComesBack) {
   fs::remove(noScript.Path() + "/STAGE1.SRT");
   std::string broken = data.Write("broken.srt", "Nadir Blaze Script File\nStage Number, 1\nStage Nam, X\n");
   fs::create_directories(data.Path() + "/folder.srt");
+  const std::string fifo = data.Path() + "/fifo.srt";
+  mkfifo(fifo.c_str(), 0600);
+  // The game's own background named 20 times: 80 MB of pixels.
+  std::string backgrounds = "Nadir Blaze Script File\nStage Number, 1\nStage Name, X\nCount, 0\nCount, 0\nCount, 0\n"
+                            "Count, 20\n";
+  for (int i = 0; i < 20; ++i) backgrounds += "BACK1.PIC\n";
+  std::string greedy = data.Write("greedy.srt", backgrounds);
   struct Case {
     std::string what;
     Strings arguments;
@@ -73,7 +82,14 @@ TEST(E2eStageFile, AScriptThatCannotBeReadIsShownAndTheTitleMenuComesBack) {
       {"missing", {"--stage", data.Path() + "/none.srt"}, &data,
        "Nadir Blaze: " + data.Path() + "/none.srt:0:0: cannot open the file: No such file or directory"},
       {"a folder", {"--stage", data.Path() + "/folder.srt"}, &data,
-       "Nadir Blaze: " + data.Path() + "/folder.srt:0:0: cannot read the file: Is a directory"},
+       "Nadir Blaze: " + data.Path() + "/folder.srt:0:0: cannot read the file: it is a folder, not an ordinary file"},
+      {"a FIFO", {"--stage", fifo}, &data,
+       "Nadir Blaze: " + fifo + ":0:0: cannot read the file: it is a FIFO, not an ordinary file"},
+      {"a device that never ends", {"--stage", "/dev/zero"}, &data,
+       "Nadir Blaze: /dev/zero:0:0: cannot read the file: it is a device, not an ordinary file"},
+      {"pictures past the stage's budget", {"--stage", greedy}, &data,
+       "Nadir Blaze: " + greedy + ":24:1: the picture \"BACK1.PIC\" (500 x 8000) takes the stage's pictures past the "
+       "64 MB they may take together"},
       {"no STAGE1.SRT in the data folder", {}, &noScript,
        "Nadir Blaze: STAGE1.SRT:0:0: cannot open the file: No such file or directory"},
   };

@@ -1,5 +1,9 @@
 // The script checker as a stage author uses it: the verdict on good and
 // broken scripts, the warnings and the timetable walk.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -121,10 +125,6 @@ TEST(ScriptCheck, WarnsAboutEachMistakeAnAuthorMakes) {
        "event 6: END is the last event, so the clock still returns to 0 after it"},
       {"a sound used as a picture", Replaced(QuietExample(), "BG1.PIC", "Item.snd"), ":13:1:",
        "\"Item.snd\" is no picture file"},
-      {"a picture outside the folder", Replaced(QuietExample(), "BG1.PIC", "../BG1.PIC"), ":13:1:",
-       "picture name \"../BG1.PIC\" leaves the data folder"},
-      {"a picture further up", Replaced(QuietExample(), "BG1.PIC", "SUB/../../BG1.PIC"), ":13:1:",
-       "picture name \"SUB/../../BG1.PIC\" leaves the data folder"},
       {"an enemy that waits above the top edge", Replaced(QuietExample(), "480, 2, AIR", "480, 0, AIR"), ":16:1:",
        "definition 1: speed 0 from a start above the top edge: its enemies never come into view"},
       {"a definition no event uses", Replaced(QuietExample(), "80, ENEMY, 3", "80, ITEM, 3"), ":18:1:",
@@ -144,6 +144,105 @@ TEST(ScriptCheck, WarnsAboutEachMistakeAnAuthorMakes) {
     ASSERT_EQ(check.readable, 1) << c.what << ": " << check.error;
     EXPECT_TRUE(HasWarning(check, c.where, c.warning))
         << c.what << ":\n" << (check.warnings.empty() ? "no warning" : check.warnings.front());
+  }
+}
+
+// An 8-bit picture of width x height whose compressed pixels are one
+// end-of-picture code: a kilobyte that declares 64 million pixels.
+std::string PackedBomb(int width, int height) {
+  platform::PaletteEntry palette[256] = {};
+  const std::uint8_t pixel = 0;
+  std::vector<std::uint8_t> bmp = platform::EncodeBitmap8(1, 1, 1, &pixel, palette);
+  auto put32 = [&](std::size_t at, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) bmp[at + i] = static_cast<std::uint8_t>(v >> (8 * i));
+  };
+  const std::uint32_t offBits = bmp[10] | bmp[11] << 8 | bmp[12] << 16;
+  bmp.resize(offBits);
+  bmp.push_back(0);
+  bmp.push_back(1);  // end of the picture
+  put32(2, static_cast<std::uint32_t>(bmp.size()));
+  put32(18, static_cast<std::uint32_t>(width));
+  put32(22, static_cast<std::uint32_t>(height));
+  put32(30, 1);  // RLE8
+  put32(34, 2);
+  std::vector<std::uint8_t> packed = PackBytes(bmp);
+  return std::string(packed.begin(), packed.end());
+}
+
+// A picture of width x height as the asset builder packs them.
+std::string PackedPictureOf(int width, int height) {
+  std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) * height, 1);
+  platform::PaletteEntry palette[256] = {};
+  std::vector<std::uint8_t> packed = PackBytes(platform::EncodeBitmap8(width, height, width, pixels.data(), palette));
+  return std::string(packed.begin(), packed.end());
+}
+
+// The example with its background section naming `name` n times.
+std::string NamingBackground(const std::string& name, int n) {
+  std::string list = "Count, " + std::to_string(n) + "\n";
+  for (int i = 0; i < n; ++i) list += name + "\n";
+  return Replaced(QuietExample(), "Count, 1\nBG1.PIC\n", list);
+}
+
+// What a stage that only claims memory or names what is not a picture file
+// meets: an error at the picture with the limit, or a warning, within a
+// second and without the memory it asks for.
+TEST(ScriptCheck, HostileScriptsAreRefusedAtTheirLimit) {
+  struct Case {
+    const char* what;
+    std::string text;
+    const char* expected;  // part of the error; null: readable, with the warning
+  } cases[] = {
+      {"a picture outside the folder", Replaced(QuietExample(), "BG1.PIC", "../BG1.PIC"),
+       ":13:1: expected a picture file name of the script's folder or the data folder"},
+      {"a picture further up", Replaced(QuietExample(), "BG1.PIC", "SUB/../../BG1.PIC"), ":13:1: expected a picture"},
+      {"the bitmap bomb", Replaced(QuietExample(), "BG1.PIC", "BOMB.PIC"), nullptr},
+      {"the bitmap bomb 34 times", NamingBackground("BOMB.PIC", 34), nullptr},
+      {"a picture 20,000 times", NamingBackground("BIG.PIC", 20000),
+       "the picture \"BIG.PIC\" (640 x 480) takes the stage's pictures past the 64 MB"},
+      {"a FIFO as a picture", Replaced(QuietExample(), "BG1.PIC", "FIFO.PIC"), nullptr},
+  };
+  for (const Case& c : cases) {
+    TempFolder folder;
+    folder.Write("BOMB.PIC", PackedBomb(8192, 8192));
+    folder.Write("BIG.PIC", PackedPictureOf(640, 480));
+    mkfifo((folder.path + "/FIFO.PIC").c_str(), 0600);
+    const std::string path = WriteWithPictures(folder, c.text);
+    const auto start = std::chrono::steady_clock::now();
+    ScriptCheck check = CheckScript(path);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2)) << c.what;
+    if (c.expected != nullptr) {
+      EXPECT_EQ(check.readable, 0) << c.what;
+      EXPECT_NE(check.error.find(c.expected), std::string::npos) << c.what << ": " << check.error;
+    } else {
+      EXPECT_EQ(check.readable, 1) << c.what << ": " << check.error;
+      EXPECT_TRUE(HasWarning(check, "", "is no picture file")) << c.what;
+    }
+  }
+}
+
+// The script itself as a device, a FIFO, a 2 GB file: an error at once.
+TEST(ScriptCheck, AScriptThatIsNoFileIsRefusedAtOnce) {
+  TempFolder folder;
+  const std::string fifo = folder.path + "/FIFO.SRT";
+  mkfifo(fifo.c_str(), 0600);
+  const std::string big = folder.path + "/BIG.SRT";
+  truncate(folder.Write("BIG.SRT", "Nadir Blaze Script File\n").c_str(), off_t{2} << 30);
+  struct Case {
+    std::string path;
+    const char* error;
+  } cases[] = {
+      {"/dev/zero", "/dev/zero:0:0: cannot read the file: it is a device, not an ordinary file"},
+      {fifo, "cannot read the file: it is a FIFO, not an ordinary file"},
+      {folder.path, "cannot read the file: it is a folder, not an ordinary file"},
+      {big, "cannot read the file: it is larger than 4194304 bytes, too large for a stage script"},
+  };
+  for (const Case& c : cases) {
+    const auto start = std::chrono::steady_clock::now();
+    ScriptCheck check = CheckScript(c.path);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1)) << c.path;
+    EXPECT_EQ(check.readable, 0);
+    EXPECT_NE(check.error.find(c.error), std::string::npos) << check.error;
   }
 }
 

@@ -17,11 +17,8 @@ const std::string Eof(1, StageScript::EndOfFile);
 
 // Every token of the text up to the end of the file.
 std::vector<std::string> Tokens(const std::string& text, bool* tooLong = nullptr) {
-  std::FILE* f = std::tmpfile();
-  std::fwrite(text.data(), 1, text.size(), f);
-  std::rewind(f);
   StageScript reader;
-  reader.Attach(f);
+  reader.Attach(text);
   std::vector<std::string> tokens;
   if (tooLong != nullptr) *tooLong = false;
   for (int guard = 0; guard < 100; ++guard) {
@@ -30,8 +27,7 @@ std::vector<std::string> Tokens(const std::string& text, bool* tooLong = nullptr
     if (token == Eof) break;
     tokens.push_back(token);
   }
-  reader.Attach(nullptr);
-  std::fclose(f);
+  reader.Detach();
   return tokens;
 }
 
@@ -66,11 +62,8 @@ TEST(ScriptTokens, CommentsEndAfterNinetyNineCharacters) {
 }
 
 TEST(ScriptTokens, TheEndOfTheFileAnswersAgainAndAgain) {
-  std::FILE* f = std::tmpfile();
-  std::fputs("A", f);
-  std::rewind(f);
   StageScript reader;
-  reader.Attach(f);
+  reader.Attach("A");
   EXPECT_STREQ(reader.NextToken().get(), "A");
   for (int i = 0; i < 3; ++i) {
     std::string token = reader.NextToken().get();
@@ -78,8 +71,7 @@ TEST(ScriptTokens, TheEndOfTheFileAnswersAgainAndAgain) {
     EXPECT_FALSE(KeywordIs(token.c_str(), "Count"));
     EXPECT_EQ(NumberOf(token.c_str()), 0);
   }
-  reader.Attach(nullptr);
-  std::fclose(f);
+  reader.Detach();
 }
 
 TEST(ScriptTokens, TokensHoldNinetyNineCharacters) {
@@ -118,7 +110,7 @@ TEST(ScriptReader, ReadsTheExampleScript) {
   StageScript reader;
   Stage stage;
   ASSERT_EQ(reader.Read(path.c_str(), &stage), 1) << reader.error.Message();
-  EXPECT_EQ(reader.file, nullptr);
+  EXPECT_FALSE(reader.Reading());
   EXPECT_EQ(reader.stage, nullptr);
   EXPECT_EQ(stage.number, 1);
   EXPECT_EQ(stage.name, "Stage 1");
@@ -211,7 +203,7 @@ TEST(ScriptReader, EachFailureSaysWhereAndWhat) {
     StageScript reader;
     Stage stage;
     EXPECT_EQ(reader.Read(path.c_str(), &stage), 0) << c.expected;
-    EXPECT_EQ(reader.file, nullptr);
+    EXPECT_FALSE(reader.Reading());
     EXPECT_EQ(reader.error.line, c.line) << c.expected;
     EXPECT_EQ(reader.error.column, c.column) << c.expected;
     EXPECT_EQ(reader.error.expected, c.expected);
