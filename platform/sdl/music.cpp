@@ -1,9 +1,8 @@
-// The sequencer on SDL2_mixer: MIDI played by FluidSynth with the General
-// MIDI sound font of Debian's timgm6mb-soundfont. A piece is read into
-// memory whole when it is opened (the game rewrites its file right after),
-// plays once, and stopping it pauses it where it is. Its end is noticed at
-// the next PollAudioEvents or command, on the thread of the message loop,
-// and posted to the notify window.
+// The sequencer's music stream on SDL2_mixer: MIDI played by FluidSynth with
+// the General MIDI sound font of Debian's timgm6mb-soundfont, each piece
+// decoded when it is opened (the game rewrites its file right after). The
+// commands and the pieces' states are the shared sequencer's
+// (platform/shared/music.cpp).
 #include <SDL.h>
 
 #include <cstdio>
@@ -14,6 +13,7 @@
 
 #include "platform/music.h"
 #include "platform/music_command.h"
+#include "platform/shared/music_backend.h"
 #include "platform/sdl/audio_mixer.h"
 #include "platform/sdl/mixer_library.h"
 #include "platform/sdl/sdl_backend.h"
@@ -29,22 +29,25 @@ constexpr const char* SoundFontPath = "/usr/share/sounds/sf2/TimGM6mb.sf2";
 // counts as ended (the mixer's own end report does not come for MIDI).
 constexpr Uint64 ReleaseMilliseconds = 500;
 
+// An open piece: the mixer reads it from the bytes the shared sequencer
+// keeps, for as long as the piece is open.
 struct Piece {
-  std::vector<unsigned char> data;  // the mixer reads the piece from here
   Mix_Music* music = nullptr;
-  bool started = false;   // has played since it was opened (or taken over)
-  bool paused = false;    // stopped, keeping its position
-  bool finished = false;  // played to its end
-  WindowHandle notify = nullptr;
-  double seconds = -1;     // playing time of one pass, -1 unknown
+  double seconds = -1;  // playing time of one pass, -1 unknown
+};
+
+// The one music stream.
+struct Stream {
+  Piece* piece = nullptr;
   int passes = 1;
+  bool paused = false;
   Uint64 playedBefore = 0;  // milliseconds played before the last resume
   Uint64 resumedAt = 0;     // the mixer's clock at the last start or resume
 };
 
-std::map<std::string, std::unique_ptr<Piece>> pieces;
+Stream stream;
+int openPieces = 0;
 int musicLevel = 100;  // the player's music volume, percent
-Piece* sounding = nullptr;  // the piece on the mixer's music stream
 bool sequencerOpen = false;
 
 bool SoundFontPresent() {
@@ -118,87 +121,10 @@ Mix_Music* TakeReadAhead(const std::vector<unsigned char>& data) {
 }
 
 void CloseSequencerIfIdle() {
-  if (sequencerOpen && pieces.empty()) {
+  if (sequencerOpen && openPieces == 0) {
     sequencerOpen = false;
     sdl::MixerUserReleased();
   }
-}
-
-void CheckFinished() {
-  if (sounding == nullptr || !sounding->started || sounding->paused || sounding->finished) return;
-  Uint64 played = sounding->playedBefore + (sdl::MixedMilliseconds() - sounding->resumedAt);
-  // Compared as doubles: a file may claim a length no millisecond count holds.
-  bool timeUp = sounding->seconds >= 0 &&
-                static_cast<double>(played) >=
-                    sounding->seconds * sounding->passes * 1000.0 + ReleaseMilliseconds;
-  if (Mix().PlayingMusic() && !timeUp) return;
-  Mix().HaltMusic();  // a piece is never heard a second time
-  sounding->finished = true;
-  WindowHandle notify = sounding->notify;
-  sounding->notify = nullptr;
-  if (notify != nullptr) PostMessage(notify, MessageMusicDone, 0);
-}
-
-void Free(Piece* piece) {
-  if (piece == sounding) {
-    Mix().HaltMusic();
-    sounding = nullptr;
-  }
-  if (piece->music != nullptr) Mix().FreeMusic(piece->music);
-  piece->music = nullptr;
-}
-
-Result Open(const MusicCommand& c) {
-  if (pieces.count(c.alias)) return ResultMusicDuplicateAlias;
-  auto piece = std::make_unique<Piece>();
-  if (!ReadMidiFile(c.file, &piece->data)) {
-    return ResultMusicCannotOpen;
-  }
-  if (!OpenSequencer()) return ResultMusicNoSequencer;
-  piece->seconds = MidiDurationSeconds(piece->data.data(), piece->data.size());
-  piece->music = TakeReadAhead(piece->data);
-  if (piece->music == nullptr) piece->music = LoadPiece(piece->data);
-  if (piece->music == nullptr) {
-    CloseSequencerIfIdle();
-    return ResultMusicCannotOpen;
-  }
-  pieces[c.alias] = std::move(piece);
-  return ResultOk;
-}
-
-Result Play(Piece* piece, const MusicCommand& c, WindowHandle notifyWindow) {
-  if (sounding != piece) {
-    // One music stream: the piece that held it loses its place.
-    if (sounding != nullptr) {
-      Mix().HaltMusic();
-      sounding->started = sounding->paused = sounding->finished = false;
-    }
-    sounding = piece;
-    piece->started = piece->paused = piece->finished = false;
-  }
-  if (c.fromStart || !piece->started) {
-    Mix().HaltMusic();
-    // Mixer loops: 0 plays once, n > 0 plays n times.
-    int loops = c.repeats > 0 ? c.repeats + 1 : 0;
-    if (Mix().PlayMusic(piece->music, loops) != 0) return ResultMusicCannotOpen;
-    Mix().VolumeMusic(musicLevel * MIX_MAX_VOLUME / 100);
-    Mix().ResumeMusic();  // the mixer's pause outlives the piece it was meant for
-    piece->started = true;
-    piece->paused = piece->finished = false;
-    piece->passes = loops > 0 ? loops : 1;
-    piece->playedBefore = 0;
-    piece->resumedAt = sdl::MixedMilliseconds();
-  } else if (piece->paused) {
-    Mix().ResumeMusic();
-    piece->paused = false;
-    piece->resumedAt = sdl::MixedMilliseconds();
-  } else if (piece->finished) {
-    // At its end there is nothing left to play; it is not started again.
-    if (c.notify && notifyWindow != nullptr) PostMessage(notifyWindow, MessageMusicDone, 0);
-    return ResultOk;
-  }
-  piece->notify = c.notify ? notifyWindow : nullptr;
-  return ResultOk;
 }
 
 }  // namespace
@@ -227,51 +153,80 @@ void DropMusicReadAhead() {
 
 }  // namespace sdl
 
-Result SendMusicCommand(const char* command, WindowHandle notifyWindow) {
-  MusicCommand c;
-  if (!ParseMusicCommand(command, &c)) return ResultMusicUnknownCommand;
-  CheckFinished();
-  // A completion still waiting speaks of the piece as it was before this
-  // command: it is taken back, so that it is never taken for the end of the
-  // piece playing after it.
-  sdl::WithdrawMessages(MessageMusicDone);
-  if (c.verb == MusicVerbCloseAll) {
-    for (auto& [alias, piece] : pieces) Free(piece.get());
-    pieces.clear();
+namespace backend {
+
+Result OpenMusic(const std::vector<unsigned char>& data, MusicPiece* handle) {
+  if (!OpenSequencer()) return ResultMusicNoSequencer;
+  auto piece = std::make_unique<Piece>();
+  piece->seconds = MidiDurationSeconds(data.data(), data.size());
+  piece->music = TakeReadAhead(data);
+  if (piece->music == nullptr) piece->music = LoadPiece(data);
+  if (piece->music == nullptr) {
     CloseSequencerIfIdle();
-    return ResultOk;
+    return ResultMusicCannotOpen;
   }
-  if (c.verb == MusicVerbOpen) return Open(c);
-  auto it = pieces.find(c.alias);
-  if (it == pieces.end()) return ResultMusicUnknownAlias;
-  Piece* piece = it->second.get();
-  switch (c.verb) {
-    case MusicVerbPlay:
-      return Play(piece, c, notifyWindow);
-    case MusicVerbStop:
-      if (piece == sounding && piece->started && !piece->paused && !piece->finished) {
-        Mix().PauseMusic();
-        piece->paused = true;
-        piece->playedBefore += sdl::MixedMilliseconds() - piece->resumedAt;
-      }
-      return ResultOk;
-    case MusicVerbClose:
-      Free(piece);
-      pieces.erase(it);
-      CloseSequencerIfIdle();
-      return ResultOk;
-    default:
-      return ResultMusicUnknownCommand;
-  }
+  ++openPieces;
+  *handle = piece.release();
+  return ResultOk;
 }
 
-void SetMusicLevel(int percent) {
-  musicLevel = percent < 0 ? 0 : percent > 100 ? 100 : percent;
+void CloseMusic(MusicPiece handle) {
+  auto* piece = static_cast<Piece*>(handle);
+  if (piece == nullptr) return;
+  if (stream.piece == piece) HaltMusic();
+  Mix().FreeMusic(piece->music);
+  delete piece;
+  --openPieces;
+  CloseSequencerIfIdle();
+}
+
+Result StartMusic(MusicPiece handle, const std::vector<unsigned char>&, int passes) {
+  auto* piece = static_cast<Piece*>(handle);
+  Mix().HaltMusic();
+  stream = Stream();
+  // Mixer loops: 0 plays once, n > 1 plays n times.
+  if (Mix().PlayMusic(piece->music, passes > 1 ? passes : 0) != 0) return ResultMusicCannotOpen;
+  Mix().ResumeMusic();  // the mixer's pause outlives the piece it was meant for
+  stream.piece = piece;
+  stream.passes = passes;
+  stream.resumedAt = sdl::MixedMilliseconds();
+  return ResultOk;
+}
+
+void PauseMusic() {
+  if (stream.piece == nullptr || stream.paused) return;
+  Mix().PauseMusic();
+  stream.paused = true;
+  stream.playedBefore += sdl::MixedMilliseconds() - stream.resumedAt;
+}
+
+void ResumeMusic() {
+  if (stream.piece == nullptr || !stream.paused) return;
+  Mix().ResumeMusic();
+  stream.paused = false;
+  stream.resumedAt = sdl::MixedMilliseconds();
+}
+
+void HaltMusic() {
+  if (sequencerOpen) Mix().HaltMusic();
+  stream = Stream();
+}
+
+bool MusicEnded() {
+  if (stream.piece == nullptr || stream.paused) return false;
+  Uint64 played = stream.playedBefore + (sdl::MixedMilliseconds() - stream.resumedAt);
+  // Compared as doubles: a file may claim a length no millisecond count holds.
+  bool timeUp = stream.piece->seconds >= 0 &&
+                static_cast<double>(played) >= stream.piece->seconds * stream.passes * 1000.0 + ReleaseMilliseconds;
+  return !Mix().PlayingMusic() || timeUp;
+}
+
+void SetMusicVolume(int percent) {
+  musicLevel = percent;
   if (sequencerOpen) Mix().VolumeMusic(musicLevel * MIX_MAX_VOLUME / 100);
 }
 
-void PollAudioEvents() {
-  if (sequencerOpen) CheckFinished();
-}
+void NoteMusicCommand(const char*) {}
 
+}  // namespace backend
 }  // namespace platform

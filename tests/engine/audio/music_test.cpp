@@ -81,6 +81,39 @@ TEST_F(MusicTest, TheHeadlessSequencerTellsWhenAPieceEndsOnTheVirtualClock) {
   EXPECT_FALSE(ended()) << "the end of a piece that was closed is not told";
 }
 
+// A piece another took the stream from has lost its place: played again it
+// starts from its beginning, as on the desktop and in the browser. Here a
+// 1 s piece is cut off after 0.6 s; kept, its place would end it 0.4 s
+// after it is played again.
+TEST_F(MusicTest, APieceInterruptedByAnotherStartsAgainFromItsBeginning) {
+  ASSERT_TRUE(WriteBytes("long.mid", MakeMidi(192)));
+  platform::RegisterWindowClass("music test", [](platform::WindowHandle, const platform::Message&) { return 0; });
+  platform::WindowHandle window = platform::CreateGameWindow("music test", "");
+  ASSERT_NE(window, nullptr);
+  auto ended = [] {
+    bool done = false;
+    platform::Message message;
+    while (platform::PeekMessage(&message)) {
+      platform::GetMessage(&message);
+      done = done || message.kind == platform::MessageMusicDone;
+    }
+    return done;
+  };
+  ASSERT_EQ(platform::SendMusicCommand("open long.mid type sequencer alias FIRST", nullptr), 0);
+  ASSERT_EQ(platform::SendMusicCommand("open song.mid type sequencer alias SECOND", nullptr), 0);
+  ASSERT_EQ(platform::SendMusicCommand("play FIRST from 0 notify", window), 0);
+  platform::Pause(600);
+  ASSERT_EQ(platform::SendMusicCommand("play SECOND from 0", nullptr), 0);
+  platform::Pause(200);
+  ASSERT_EQ(platform::SendMusicCommand("stop SECOND", nullptr), 0);
+  ASSERT_EQ(platform::SendMusicCommand("play FIRST notify", window), 0);
+  platform::Pause(600);
+  EXPECT_FALSE(ended()) << "0.6 s into the piece played again";
+  platform::Pause(450);
+  EXPECT_TRUE(ended()) << "the whole second";
+  EXPECT_EQ(platform::SendMusicCommand("close all", nullptr), 0);
+}
+
 TEST_F(MusicTest, APackedPieceIsOpenedFromTheTemporaryFile) {
   ASSERT_EQ(PackFile("song.mid", "MENU.MUS"), 0);
   MusicPlayer music(nullptr);

@@ -236,6 +236,31 @@ TEST_F(AudioSdlTest, APieceStopsWhereItWasResumesThereAndPlaysOnce) {
   EXPECT_LE(heard, 78) << "the resumed part is the rest of the note, not all of it";
 }
 
+// A piece another took the stream from has lost its place: played again it
+// is heard whole, as in the browser and headless. The 1 s note is cut off
+// after 0.4 s by a 0.2 s one; kept, its place would leave some 0.75 s.
+TEST_F(AudioSdlTest, APieceInterruptedByAnotherStartsAgainFromItsBeginning) {
+  ASSERT_TRUE(WriteBytes("long.mid", MakeMidi(192, 19)));
+  ASSERT_TRUE(WriteBytes("note.mid", MakeMidi(96, 19)));
+  ASSERT_EQ(platform::SendMusicCommand("open long.mid type sequencer alias FIRST", nullptr), 0);
+  ASSERT_EQ(platform::SendMusicCommand("open note.mid type sequencer alias SECOND", nullptr), 0);
+  ASSERT_EQ(platform::SendMusicCommand("play FIRST from 0", nullptr), 0);
+  WaitForOutput(400);
+  ASSERT_EQ(platform::SendMusicCommand("play SECOND from 0", nullptr), 0);
+  WaitForOutput(200);
+  ASSERT_EQ(platform::SendMusicCommand("stop SECOND", nullptr), 0);
+  WaitForOutput(500);
+  ASSERT_EQ(platform::SendMusicCommand("play FIRST", nullptr), 0);
+  WaitForOutput(1800);
+  ASSERT_EQ(platform::SendMusicCommand("close all", nullptr), 0);
+  std::vector<int> stretches = LoudStretches(Loudness(Recorded()));
+  ASSERT_GE(stretches.size(), 2u) << "the two pieces, then the first again";
+  EXPECT_NEAR(stretches[0], 60, 8) << "0.4 s of the first piece and 0.2 s of the second";
+  // What the pause leaves between them is no part of either piece.
+  EXPECT_GE(stretches.back(), 100) << "the first piece's whole second";
+  EXPECT_LE(stretches.back(), 140);
+}
+
 TEST_F(AudioSdlTest, APieceOnAMixerBehindTheWallClockIsHeardToItsEnd) {
   // The disk driver waits twice a mix's length after each mix: the mixer
   // runs at half speed, as a struggling one would, and the piece's end must
