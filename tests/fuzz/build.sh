@@ -11,8 +11,15 @@ CXX=${CXX:-clang++}
 JOBS=${JOBS:-8}
 PKG=$(pkg-config --cflags sdl2 SDL2_ttf SDL2_image fontconfig)
 LIBS=$(pkg-config --libs sdl2 SDL2_ttf SDL2_image fontconfig)
-FLAGS="-std=c++20 -g -O1 -fno-omit-frame-pointer -fsanitize=address,undefined -fno-sanitize-recover=undefined -I$ROOT"
-mkdir -p "$OUT/obj" "$OUT/obj-plain"
+FLAGS="-std=c++20 -g -O1 -fno-omit-frame-pointer -fsanitize=address,undefined -fno-sanitize-recover=undefined -I$ROOT -I$OUT/generated"
+mkdir -p "$OUT/obj" "$OUT/obj-plain" "$OUT/generated/game/app"
+
+# The headers CMake would configure, made the same way from project()'s version.
+version=$(sed -n 's/^project([^)]*VERSION \([0-9.]*\).*/\1/p' "$ROOT/CMakeLists.txt")
+sed "s/@PROJECT_VERSION@/$version/" "$ROOT/game/app/version.h.in" > "$OUT/generated/game/app/version.h.new"
+cmp -s "$OUT/generated/game/app/version.h.new" "$OUT/generated/game/app/version.h" ||
+  mv "$OUT/generated/game/app/version.h.new" "$OUT/generated/game/app/version.h"
+rm -f "$OUT/generated/game/app/version.h.new"
 # A changed header may change any object: then everything is compiled again.
 if [ -f "$OUT/libnadir.a" ] && [ -n "$(find "$ROOT/platform" "$ROOT/engine" "$ROOT/game" "$ROOT/tools" \
     -name '*.h' -newer "$OUT/libnadir.a" | head -n 1)" ]; then
@@ -27,10 +34,11 @@ compile() {
   done | xargs -r -P "$JOBS" -L 1 sh -c "$CXX $FLAGS $1 $PKG -c \"\$0\" -o \"\$1\""
 }
 
-# The headless backend and every layer above it, as one archive.
-LOWER=$(ls "$ROOT"/platform/shared/*.cpp "$ROOT"/platform/native/*.cpp "$ROOT"/platform/headless/*.cpp "$ROOT"/platform/deferred/*.cpp "$ROOT"/engine/*/*.cpp)
-UPPER=$(ls "$ROOT"/game/app/*.cpp "$ROOT"/game/stage/*.cpp "$ROOT"/game/objects/*.cpp "$ROOT"/game/enemies/*.cpp \
-  "$ROOT"/game/scores/*.cpp)
+# The headless backend and every layer above it, as one archive: every room
+# of the game and the engine, so that a new room needs no change here.
+LOWER=$(ls "$ROOT"/platform/shared/*.cpp "$ROOT"/platform/native/*.cpp "$ROOT"/platform/headless/*.cpp \
+  $(ls -d "$ROOT"/platform/deferred 2>/dev/null | sed 's|$|/*.cpp|') "$ROOT"/engine/*/*.cpp)
+UPPER=$(ls "$ROOT"/game/*/*.cpp)
 for src in $LOWER $UPPER; do echo "$src $OUT/obj/$(echo "${src#$ROOT/}" | tr / _).o"; done | compile -fsanitize=fuzzer-no-link
 rm -f "$OUT/libnadir.a"
 ar rcs "$OUT/libnadir.a" "$OUT"/obj/*.o
@@ -50,5 +58,9 @@ for harness in "$ROOT"/tests/fuzz/*_fuzz.cpp; do
   echo "linking $name"
   # shellcheck disable=SC2086
   $CXX $FLAGS -fsanitize=fuzzer $PKG "$harness" "$lib" $LIBS -o "$OUT/$name" &
+  pids="${pids:-} $!"
 done
-wait
+# A harness that does not link fails the build.
+failed=0
+for pid in $pids; do wait "$pid" || failed=1; done
+exit "$failed"
