@@ -17,7 +17,7 @@ PACKAGES := cmake g++ make pkg-config libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-
 # make web-test plays it in headless Chromium. Their packages are installed
 # for these targets only.
 WEB_BUILD ?= build-web
-WEB_PACKAGES := emscripten node-acorn chromium nodejs
+WEB_PACKAGES := emscripten node-acorn chromium nodejs python3 fonttools
 # Debian's emscripten runs its JavaScript tools from Debian's node modules.
 WEB_ENV := NODE_PATH=/usr/share/nodejs
 

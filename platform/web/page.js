@@ -1,13 +1,22 @@
-// The page around the game: the canvas and its scaling, the keyboard and the
-// focus, Web Audio for the sound effects, FluidSynth (js-synthesizer) for
-// the music, the web fonts for text, the message box overlay, and "Click to
-// play" until the player's first click lets the browser start the sound.
-// The program (nadir-blaze.js) reaches all of it as Module.page.
+// The page around the game: loading (compressed files, a progress line, a
+// clear message when a file is missing or the page was opened from the
+// disk), the canvas and its scaling, the keyboard, the touch controls and
+// the focus, Web Audio for the sound effects, FluidSynth (js-synthesizer, in
+// an AudioWorklet) for the music, whose sound data loads once the title is
+// drawn, the web fonts for text, the message box, the player's files kept in
+// IndexedDB, the service worker that keeps the build for the next visit, and
+// "Click to play" until the player's first click or touch lets the browser
+// start the sound. The program (nadir-blaze.js) reaches all of it as
+// Module.page.
 'use strict';
 
 (() => {
   const Width = 640;
   const Height = 480;
+  // The font files the game draws with (the build fills this in); they are
+  // fetched beside the program rather than when the game first asks.
+  const Fonts = '@NADIR_WEB_FONTS@'.split(' ').filter((f) => f && !f.startsWith('@'));
+  const Home = '/home/web_user';  // the player's folders: kept across visits
 
   // The page's key codes (KeyboardEvent.code) as PC key codes, the numbering
   // the game reads its keys by.
@@ -35,16 +44,86 @@
   const BrowserKeys = new Set(['F11', 'F12']);
 
   const canvas = document.getElementById('screen');
-  const screen = canvas.getContext('2d');
+  const screen = canvas.getContext('2d', { willReadFrequently: true });
   const picture = screen.createImageData(Width, Height);
   const overlay = document.getElementById('overlay');
   const box = document.getElementById('message');
+  const ended = document.getElementById('ended');
+  const progressLine = document.getElementById('progress');
+  const notice = document.getElementById('notice');
 
-  // [kind, param]: 1 focus (1 gained, 0 lost), 2 a key down (its PC key code,
-  // plus 256 for a repeat), 3 a key up.
-  const events = [];
-  const mouse = { x: 0, y: 0, buttons: [0, 0, 0] };
-  let focused = document.hasFocus();
+  // --- loading ------------------------------------------------------------
+  const loading = { loaded: 0, total: 0 };
+  let loadingWhat = 'Nadir Blaze';
+  function ShowProgress() {
+    const mb = (n) => (n / 1e6).toFixed(1);
+    const of = loading.total > loading.loaded ? ` of ${mb(loading.total)}` : '';
+    progressLine.textContent = `Loading ${loadingWhat}… ${mb(loading.loaded)}${of} MB`;
+    progressLine.hidden = false;
+  }
+
+  // What stops the game from starting, said on the page.
+  function Fail(reason) {
+    const failure = document.getElementById('failure');
+    failure.querySelector('p').textContent = reason;
+    failure.hidden = false;
+    overlay.hidden = true;
+    progressLine.hidden = true;
+  }
+
+  class MissingFile extends Error {}
+
+  async function Gunzip(bytes) {
+    const stream = new Blob([bytes]).stream().pipeThrough(new DecompressionStream('gzip'));
+    return new Uint8Array(await new Response(stream).arrayBuffer());
+  }
+
+  // A file of the build, its progress counted; a .gz file comes expanded
+  // (unless the server has expanded it already).
+  async function Fetch(file) {
+    let response;
+    try {
+      response = await fetch(file);
+    } catch (error) {
+      throw new MissingFile(`${file} cannot be loaded: ${error.message}. Is the server still running?`);
+    }
+    if (!response.ok) {
+      throw new MissingFile(`${file} is missing from the page's folder (the server answered ${response.status} ` +
+                            `${response.statusText}). Build the page again with make web.`);
+    }
+    loading.total += Number(response.headers.get('Content-Length')) || 0;
+    ShowProgress();
+    const reader = response.body.getReader();
+    const chunks = [];
+    let size = 0;
+    for (;;) {
+      const { done, value } = await reader.read();
+      if (done) break;
+      chunks.push(value);
+      size += value.length;
+      loading.loaded += value.length;
+      ShowProgress();
+    }
+    let bytes = new Uint8Array(size);
+    let at = 0;
+    for (const chunk of chunks) {
+      bytes.set(chunk, at);
+      at += chunk.length;
+    }
+    if (file.endsWith('.gz') && bytes[0] === 0x1f && bytes[1] === 0x8b) bytes = await Gunzip(bytes);
+    return bytes;
+  }
+
+  function LoadScript(src) {
+    return new Promise((resolve, reject) => {
+      const script = document.createElement('script');
+      script.src = src;
+      script.onload = resolve;
+      script.onerror = () => reject(new MissingFile(`${src} is missing from the page's folder, or the server ` +
+                                                    'did not send it. Build the page again with make web.'));
+      document.head.appendChild(script);
+    });
+  }
 
   // --- screen -------------------------------------------------------------
   let fitScale = false;  // the player's setting: any size of the shape, not whole multiples
@@ -64,21 +143,32 @@
   });
 
   let flips = 0;  // flips shown: one a tick on the menu
+  let titleDrawn = null;  // resolved at the first flip: the title menu is on the screen
+  const firstFlip = new Promise((resolve) => { titleDrawn = resolve; });
   function Present(rgba, width, height, flip) {
-    if (flip) ++flips;
+    if (flip) {
+      ++flips;
+      titleDrawn();
+    }
     if (width !== Width || height !== Height) return;
     picture.data.set(rgba);
     screen.putImageData(picture, 0, 0);
   }
 
   // --- keyboard, mouse and focus -----------------------------------------
+  // [kind, param]: 1 focus (1 gained, 0 lost), 2 a key down (its PC key code,
+  // plus 256 for a repeat), 3 a key up.
+  const events = [];
+  const mouse = { x: 0, y: 0, buttons: [0, 0, 0] };
+  let focused = document.hasFocus();
+
   function SetFocus(active) {
     if (active === focused) return;
     focused = active;
     events.push([1, active ? 1 : 0]);
   }
   window.addEventListener('keydown', (e) => {
-    if (!box.hidden) return;
+    if (!box.hidden || !ended.hidden) return;
     Started();
     const code = PcKeyCodes[e.code];
     if (code === undefined) return;
@@ -105,6 +195,200 @@
     mouse.x = mouse.y = 0;
     return values;
   }
+
+  // --- touch --------------------------------------------------------------
+  // Shown once the page is touched: for each player a stick at the lower
+  // left of their side and Fire (held: rapid fire), Bomb and Switch at the
+  // lower right, pressing the keys the game has by default. Two players
+  // share the screen side by side while the status panel shows player two.
+  // A tap on the screen elsewhere chooses the menu entry under it.
+  const touchLayer = document.getElementById('touch');
+  const Players = [
+    { up: 0xC8, down: 0xD0, left: 0xCB, right: 0xCD, fire: 0x1C, rapid: 0x39, bomb: 0x36, switch: 0x9D },
+    { up: 0x11, down: 0x2D, left: 0x1E, right: 0x20, fire: 0x1D, rapid: 0x0F, bomb: 0x2A, switch: 0x1F },
+  ];
+  const RapidAfter = 250;  // ms a held Fire waits before it fires again and again
+  const held = new Map();  // key code -> how many touch controls hold it
+  function Hold(code, down) {
+    const n = (held.get(code) || 0) + (down ? 1 : -1);
+    held.set(code, Math.max(0, n));
+    if (down && n === 1) events.push([2, code]);
+    if (!down && n === 0) events.push([3, code]);
+  }
+  let touchSides = 0;
+
+  function MakeButton(side, label, right, bottom, press, release) {
+    const button = document.createElement('div');
+    button.className = 'button';
+    button.textContent = label;
+    button.style.right = `${right}px`;
+    button.style.bottom = `${bottom}px`;
+    button.dataset.control = `${side}-${label.toLowerCase()}`;
+    const ids = new Set();
+    button.addEventListener('pointerdown', (e) => {
+      e.preventDefault();
+      button.setPointerCapture(e.pointerId);
+      ids.add(e.pointerId);
+      if (ids.size === 1) { button.classList.add('down'); press(); }
+    });
+    const up = (e) => {
+      if (!ids.delete(e.pointerId) || ids.size) return;
+      button.classList.remove('down');
+      release();
+    };
+    button.addEventListener('pointerup', up);
+    button.addEventListener('pointercancel', up);
+    return button;
+  }
+
+  function MakeSide(player, left, width) {
+    const keys = Players[player];
+    const side = document.createElement('div');
+    side.className = 'pad';
+    side.style.left = `${left}%`;
+    side.style.width = `${width}%`;
+    // The stick: where the thumb is against its centre, eight ways.
+    const stick = document.createElement('div');
+    stick.className = 'stick';
+    stick.style.left = '30px';
+    stick.style.bottom = '30px';
+    stick.dataset.control = `${player + 1}-stick`;
+    const knob = document.createElement('div');
+    knob.className = 'knob';
+    stick.appendChild(knob);
+    let pointer = null;
+    const ways = { up: false, down: false, left: false, right: false };
+    const Steer = (dx, dy) => {
+      const Dead = 14;
+      const want = { up: dy < -Dead, down: dy > Dead, left: dx < -Dead, right: dx > Dead };
+      for (const way of Object.keys(ways)) {
+        if (want[way] !== ways[way]) Hold(keys[way], want[way]);
+        ways[way] = want[way];
+      }
+      const r = Math.min(1, 45 / Math.max(1, Math.hypot(dx, dy)));
+      knob.style.left = `${60 + dx * r}px`;
+      knob.style.top = `${60 + dy * r}px`;
+    };
+    Steer(0, 0);
+    const Centre = () => { const b = stick.getBoundingClientRect(); return [b.left + b.width / 2, b.top + b.height / 2]; };
+    side.addEventListener('pointerdown', (e) => {
+      if (pointer !== null || e.target !== side && e.target !== stick && e.target !== knob) return;
+      const [cx, cy] = Centre();
+      if (Math.hypot(e.clientX - cx, e.clientY - cy) > 150) return;  // the upper screen is for the menus
+      e.preventDefault();
+      pointer = e.pointerId;
+      side.setPointerCapture(e.pointerId);
+      Steer(e.clientX - cx, e.clientY - cy);
+    });
+    side.addEventListener('pointermove', (e) => {
+      if (e.pointerId !== pointer) return;
+      const [cx, cy] = Centre();
+      Steer(e.clientX - cx, e.clientY - cy);
+    });
+    const Let = (e) => {
+      if (e.pointerId !== pointer) return;
+      pointer = null;
+      Steer(0, 0);
+    };
+    side.addEventListener('pointerup', Let);
+    side.addEventListener('pointercancel', Let);
+    // A tap that is not on a control goes through to the screen.
+    side.addEventListener('click', (e) => { if (e.target === side) TapScreen(e.clientX, e.clientY); });
+    side.appendChild(stick);
+    let rapid = null;
+    side.appendChild(MakeButton(player + 1, 'Fire', 110, 60, () => {
+      Hold(keys.fire, true);
+      rapid = setTimeout(() => { rapid = 'held'; Hold(keys.rapid, true); }, RapidAfter);
+    }, () => {
+      Hold(keys.fire, false);
+      if (rapid === 'held') Hold(keys.rapid, false);
+      else clearTimeout(rapid);
+      rapid = null;
+    }));
+    side.appendChild(MakeButton(player + 1, 'Bomb', 30, 110, () => Hold(keys.bomb, true),
+                                () => Hold(keys.bomb, false)));
+    side.appendChild(MakeButton(player + 1, 'Switch', 30, 20, () => Hold(keys.switch, true),
+                                () => Hold(keys.switch, false)));
+    return side;
+  }
+
+  function LayOutTouch(sides) {
+    if (sides === touchSides) return;
+    touchSides = sides;
+    for (const code of held.keys()) if (held.get(code)) events.push([3, code]);
+    held.clear();
+    touchLayer.replaceChildren(...(sides === 1 ? [MakeSide(0, 0, 100)] : [MakeSide(0, 0, 50), MakeSide(1, 50, 50)]));
+  }
+
+  // Both energy bars are lit in the status panel while two play.
+  function TwoPlaying() {
+    const Lit = (y) => {
+      const d = screen.getImageData(522, y, 16, 120).data;
+      let lit = 0;
+      for (let i = 0; i < d.length; i += 4) if (d[i + 2] > 150) ++lit;
+      return lit > 400;
+    };
+    return Lit(30) && Lit(330);
+  }
+
+  let touching = false;
+  function TouchStarted() {
+    if (touching) return;
+    touching = true;
+    touchLayer.hidden = false;
+    LayOutTouch(1);
+    setInterval(() => LayOutTouch(TwoPlaying() ? 2 : 1), 500);
+  }
+  window.addEventListener('touchstart', () => { TouchStarted(); Started(); }, { capture: true, passive: true });
+
+  // The red entry of a list menu is the chosen one: Up and Down move it to the
+  // tapped line, then Return takes it.
+  let tapping = false;
+  async function TapScreen(clientX, clientY) {
+    if (tapping) return;
+    const b = canvas.getBoundingClientRect();
+    const x = Math.round((clientX - b.left) * Width / b.width), y = Math.round((clientY - b.top) * Height / b.height);
+    if (x < 0 || y < 0 || x >= Width || y >= Height) return;
+    tapping = true;
+    const Press = async (code) => {
+      events.push([2, code]);
+      await Wait(60);
+      events.push([3, code]);
+      await Wait(60);
+    };
+    try {
+      for (let step = 0; step < 16; ++step) {
+        const red = RedRows(Math.max(0, x - 160), Math.min(Width, x + 160));
+        if (!red) return;  // no menu here
+        if (y >= red[0] - 4 && y <= red[1] + 4) {
+          await Press(0x1C);
+          return;
+        }
+        await Press(y < red[0] ? 0xC8 : 0xD0);
+      }
+    } finally {
+      tapping = false;
+    }
+  }
+  function RedRows(x0, x1) {
+    const d = screen.getImageData(x0, 0, x1 - x0, Height).data;
+    let first = -1, last = -1;
+    for (let y = 0; y < Height; ++y) {
+      let red = 0;
+      for (let x = 0; x < x1 - x0; ++x) {
+        const i = (y * (x1 - x0) + x) * 4;
+        if (d[i] > 180 && d[i + 1] < 80 && d[i + 2] < 80) ++red;
+      }
+      if (red >= 3) {
+        if (first < 0) first = y;
+        last = y;
+      } else if (first >= 0 && y - last > 6) {
+        break;
+      }
+    }
+    return first < 0 ? null : [first, last];
+  }
+  canvas.addEventListener('click', (e) => { if (touching) TapScreen(e.clientX, e.clientY); });
 
   // --- waiting ------------------------------------------------------------
   // One turn of the event loop without a timer's 4 ms clamp.
@@ -212,21 +496,40 @@
       entry.r.gain.value = right;
       entry.g.gain.value = gain;
     },
+    stopAll() { for (const voice of [...voices.keys()]) audio.stop(voice); blocks.clear(); },
   };
 
   // --- music --------------------------------------------------------------
-  // The synthesiser comes when its sound font has loaded; what the game asked
-  // for meanwhile is what it plays then.
+  // The synthesiser runs in an AudioWorklet and comes once its sound font has
+  // loaded; what the game asked for meanwhile is what it plays then. Its
+  // commands go to the worklet in turn, each after the one before is done.
   let synth = null;
+  let commands = Promise.resolve();
+  function Command(step) {
+    commands = commands.then(step).catch((error) => console.warn(`Nadir Blaze: the music: ${error}`));
+  }
   const music = {
     piece: null, passes: 1, state: 'idle',  // idle, playing, paused
+    run: 0,        // counts starts, pauses and halts: a stop seen late is not taken for an end
+    finished: false,
+    // Plays on until the player stops: the end of the piece, or a pause.
+    watch() {
+      const run = this.run;
+      Command(() => { synth.waitForPlayerStopped().then(() => { if (run === this.run) this.finished = true; }); });
+    },
     apply() {
       if (!synth) return;
-      synth.resetPlayer();
-      if (!this.piece || this.state === 'idle') return;
-      synth.addSMFDataToPlayer(this.piece);
-      synth.setPlayerLoop(this.passes);
-      if (this.state === 'playing') synth.playPlayer();
+      const { piece, passes, state } = this;
+      ++this.run;
+      this.finished = false;
+      Command(() => synth.resetPlayer());
+      if (!piece || state === 'idle') return;
+      Command(() => synth.addSMFDataToPlayer(piece.slice().buffer));
+      Command(() => synth.setPlayerLoop(passes));
+      if (state === 'playing') {
+        Command(() => synth.playPlayer());
+        this.watch();
+      }
     },
     start(piece, passes) {
       this.piece = piece;
@@ -238,49 +541,60 @@
     pause() {
       if (this.state !== 'playing') return;
       this.state = 'paused';
-      if (synth) synth.stopPlayer();
+      ++this.run;
+      if (synth) Command(() => synth.stopPlayer());
     },
     resume() {
       if (this.state !== 'paused') return;
       this.state = 'playing';
-      if (synth) synth.playPlayer();
+      ++this.run;
+      this.finished = false;
+      if (synth) {
+        Command(() => synth.playPlayer());
+        this.watch();
+      }
     },
     halt() {
       this.state = 'idle';
       this.piece = null;
-      if (synth) synth.resetPlayer();
+      ++this.run;
+      if (synth) Command(() => synth.resetPlayer());
     },
-    ended() { return synth !== null && this.state === 'playing' && !synth.isPlayerPlaying(); },
+    ended() { return synth !== null && this.state === 'playing' && this.finished; },
     level(percent) { musicLevel.gain.value = percent / 100; },
   };
 
+  // The synthesiser's program and the sound font, after the title is drawn.
   async function StartSynthesiser() {
-    await JSSynth.waitForReady();
-    const font = await (await fetch('TimGM6mb.sf2')).arrayBuffer();
-    const made = new JSSynth.Synthesizer();
+    await firstFlip;
+    loadingWhat = 'the music';
+    loading.loaded = loading.total = 0;
+    ShowProgress();
+    const [fluidsynth, worklet, font] = await Promise.all([
+      Fetch('music/libfluidsynth-2.4.6.js.gz'), Fetch('music/js-synthesizer.worklet.min.js'),
+      Fetch('music/TimGM6mb.sf2.gz'), LoadScript('music/js-synthesizer.min.js')]);
+    const Url = (bytes) => URL.createObjectURL(new Blob([bytes], { type: 'text/javascript' }));
+    await context.audioWorklet.addModule(Url(fluidsynth));
+    await context.audioWorklet.addModule(Url(worklet));
+    const made = new JSSynth.AudioWorkletNodeSynthesizer();
     made.init(context.sampleRate);
-    const node = made.createAudioNode(context, 4096);
+    const node = made.createAudioNode(context);
     node.connect(musicLevel);
-    // Reading a sound font from memory, the library says that its file
-    // functions are stubs; it is no error of ours.
-    JSSynth.disableLogging(JSSynth.LogLevel.Error);
-    try {
-      await made.loadSFont(font);
-    } finally {
-      JSSynth.restoreLogging();
-    }
+    await made.loadSFont(font.buffer);
     synth = made;
+    progressLine.hidden = true;
     music.apply();
+    KeepTheBuild();
   }
 
   // --- text ---------------------------------------------------------------
   const faces = [];  // { family, unitsPerEm, ascender, descender }
-  const loading = new Map();  // file -> Promise of its face id
+  const fontLoads = new Map();  // file -> Promise of its face id
   const ink = document.createElement('canvas').getContext('2d', { willReadFrequently: true });
 
   function ReadMetrics(bytes) {
     // The em, ascender and descender from the font's head and hhea tables.
-    const view = new DataView(bytes);
+    const view = new DataView(bytes.buffer, bytes.byteOffset, bytes.byteLength);
     const tables = view.getUint16(4);
     const found = {};
     for (let i = 0; i < tables; ++i) {
@@ -313,10 +627,10 @@
 
   const text = {
     load(file) {
-      if (!loading.has(file)) {
-        loading.set(file, (async () => {
+      if (!fontLoads.has(file)) {
+        fontLoads.set(file, (async () => {
           try {
-            const bytes = await (await fetch(`fonts/${file}`)).arrayBuffer();
+            const bytes = await Fetch(`fonts/${file}.gz`);
             const family = `nadir-${faces.length}-${file.replace(/\W/g, '')}`;
             const face = new FontFace(family, bytes);
             await face.load();
@@ -324,12 +638,12 @@
             faces.push({ family, ...ReadMetrics(bytes) });
             return faces.length - 1;
           } catch (error) {
-            console.warn(`Nadir Blaze: the font ${file} cannot be loaded (${error})`);
+            console.warn(`Nadir Blaze: the font ${file} cannot be loaded (${error.message})`);
             return -1;
           }
         })());
       }
-      return loading.get(file);
+      return fontLoads.get(file);
     },
     metrics(face, size) {
       // Rounded up as the desktop's renderer rounds them.
@@ -370,7 +684,7 @@
     },
   };
 
-  // --- message box and the overlay ----------------------------------------
+  // --- message box and the overlays ---------------------------------------
   function ShowMessage(caption, message) {
     box.querySelector('h2').textContent = caption;
     box.querySelector('p').textContent = message;
@@ -391,10 +705,13 @@
   canvas.addEventListener('click', Started);
 
   function GameEnded() {
-    overlay.textContent = 'Nadir Blaze has ended. Reload the page to play again.';
-    overlay.classList.add('ended');
-    overlay.hidden = false;
+    ended.hidden = false;
+    ended.querySelector('button').focus();
   }
+  ended.querySelector('button').addEventListener('click', () => {
+    ended.hidden = true;
+    RunGame();
+  });
 
   // A screenshot: written where the game asked, in the program's file system,
   // and handed to the player as a download.
@@ -413,24 +730,144 @@
     return new Uint8Array(await blob.arrayBuffer());
   }
 
+  // --- the player's files, kept in IndexedDB -------------------------------
+  // The home folder (settings, high scores, screenshots) is read from the
+  // browser's storage before the game starts, and written back whenever a
+  // file in it has been written, renamed or removed. A browser that refuses
+  // its storage gets a line on the page; the game plays on with what it has.
+  let storageRefused = false;
+  function StorageRefused(reason) {
+    if (storageRefused) return;
+    storageRefused = true;
+    notice.textContent = `Scores and settings will not be kept after this visit: the browser refuses its storage (${reason}).`;
+    notice.hidden = false;
+    console.warn(`Nadir Blaze: ${notice.textContent}`);
+  }
+
+  function KeepFiles(module) {
+    const FS = module.FS;
+    try {
+      FS.mount(FS.filesystems.IDBFS, {}, Home);
+    } catch (error) {
+      StorageRefused(error.message || error);
+      return;
+    }
+    let syncing = false, again = false;
+    const Persist = () => {
+      if (storageRefused) return;
+      if (syncing) { again = true; return; }
+      syncing = true;
+      FS.syncfs(false, (error) => {
+        syncing = false;
+        if (error) StorageRefused(error.message || error);
+        if (again) { again = false; Persist(); }
+      });
+    };
+    const Mine = (path) => typeof path === 'string' && (path === Home || path.startsWith(`${Home}/`));
+    const Changed = (path) => { if (Mine(path)) setTimeout(Persist, 0); };
+    const Watch = (name, pathOf) => {
+      const original = FS[name];
+      FS[name] = function watched(...args) {
+        const path = pathOf(...args);
+        const result = original.apply(this, args);
+        Changed(path);
+        return result;
+      };
+    };
+    const WritePath = (stream) => (stream && (stream.flags & 3) !== 0 ? stream.path : null);
+    module.addRunDependency('nadir-kept-files');
+    let done = false;
+    const Ready = (error) => {
+      if (done) return;
+      done = true;
+      if (error) StorageRefused(error.message || error);
+      Watch('close', WritePath);
+      // The game names the player's files by whole paths.
+      for (const name of ['rename', 'unlink', 'rmdir', 'mkdir']) Watch(name, (path) => path);
+      module.removeRunDependency('nadir-kept-files');
+    };
+    setTimeout(() => Ready('it did not answer'), 5000);
+    try {
+      FS.syncfs(true, Ready);
+    } catch (error) {
+      Ready(error);
+    }
+  }
+
+  // --- the build kept for the next visit -----------------------------------
+  // Once everything is loaded, a service worker keeps the build: a second
+  // visit loads nothing from the network and works offline.
+  function KeepTheBuild() {
+    if (!('serviceWorker' in navigator)) return;
+    navigator.serviceWorker.register('sw.js').catch((error) => console.warn(`Nadir Blaze: no offline copy (${error})`));
+  }
+
+  // --- the program ----------------------------------------------------------
   const page = {
-    present: Present, setFitScale: (fit) => { fitScale = fit; Fit(); }, savePicture: SavePicture, nextEvent: () => events.shift(), takeMouse: TakeMouse,
+    present: Present, setFitScale: (fit) => { fitScale = fit; Fit(); }, savePicture: SavePicture,
+    nextEvent: () => events.shift(), takeMouse: TakeMouse,
     wait: Wait, waitForFrame: WaitForFrame, audio, music, text,
     showMessage: ShowMessage, messageOpen: () => !box.hidden, gameEnded: GameEnded,
   };
   // What a test looks at.
   window.nadirPage = {
     context, analyser, canvas, music: () => music.state, synthReady: () => synth !== null, flips: () => flips,
-    module: null,
+    module: null, storageRefused: () => storageRefused,
   };
 
-  StartSynthesiser().catch((error) => console.warn(`Nadir Blaze: no music (${error})`));
-  NadirBlaze({
-    page,
-    canvas,
-    preRun: [(module) => {
-      window.nadirPage.module = module;
-      module.FS.chdir('/data');
-    }],
-  });
+  let program = null;  // the compiled program and the data package, kept for "Play again"
+  function RunGame() {
+    events.length = 0;
+    audio.stopAll();
+    music.halt();
+    NadirBlaze({
+      page,
+      canvas,
+      instantiateWasm(imports, receive) {
+        WebAssembly.instantiate(program.wasm, imports).then((instance) => receive(instance, program.wasm),
+                                                             (error) => Fail(`The program cannot start: ${error}`));
+        return {};
+      },
+      // The data package as it was fetched; each run takes its own copy.
+      getPreloadedPackage: () => program.data.slice().buffer,
+      preRun: [(module) => {
+        window.nadirPage.module = module;
+        KeepFiles(module);
+        module.FS.chdir('/data');
+      }],
+    });
+  }
+
+  async function Start() {
+    if (location.protocol === 'file:') {
+      Fail('This page was opened from the disk, and a browser does not let such a page read the game\'s ' +
+           'files. Serve its folder and open it from there, for instance:\n\n' +
+           '    python3 -m http.server -d build-web -b 127.0.0.1 8000\n\nthen http://127.0.0.1:8000/');
+      return;
+    }
+    if (typeof DecompressionStream === 'undefined' || typeof WebAssembly === 'undefined') {
+      Fail('This browser is too old for Nadir Blaze: it lacks WebAssembly or DecompressionStream.');
+      return;
+    }
+    try {
+      const [wasm, data] = await Promise.all([
+        Fetch('nadir-blaze.wasm.gz').then((bytes) => WebAssembly.compile(bytes)),
+        Fetch('nadir-blaze.data.gz'),
+        LoadScript('nadir-blaze.js'),
+        ...Fonts.map((file) => text.load(file))]);
+      program = { wasm, data };
+    } catch (error) {
+      Fail(error instanceof MissingFile ? error.message : `The game cannot be loaded: ${error}`);
+      return;
+    }
+    progressLine.hidden = true;
+    overlay.hidden = started;
+    RunGame();
+    StartSynthesiser().catch((error) => {
+      progressLine.hidden = true;
+      console.warn(`Nadir Blaze: no music (${error.message || error})`);
+      KeepTheBuild();
+    });
+  }
+  Start();
 })();

@@ -25,7 +25,7 @@ const { chromium } = require(path.join(__dirname, '..', '..', 'platform', 'web',
 
 const Types = {
   '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.data': 'application/octet-stream',
-  '.ttf': 'font/ttf', '.sf2': 'application/octet-stream', '.txt': 'text/plain',
+  '.gz': 'application/gzip', '.png': 'image/png', '.txt': 'text/plain',
 };
 
 function Serve() {
