@@ -32,9 +32,11 @@ constexpr int ResultY = 370;
 constexpr int PromptY = 404;
 constexpr int HelpY = 430;
 // The shaded panel the table stands on, in the checkerboard of the game's
-// shadows, framed like the status panel's weapon frame.
+// shadows, framed like the status panel's weapon frame; where the title's
+// menu plate is, the shade is solid so that the plate's frame is hidden.
 constexpr int PanelLeft = 24, PanelTop = 72, PanelRight = 616, PanelBottom = 464;
 constexpr int ShadeColour = 207;
+constexpr int MenuPlateLeft = 376, MenuPlateTop = 80, MenuPlateRight = 616, MenuPlateBottom = 212;
 constexpr int FrameColour = 255;
 constexpr int DigitPitch = 12;  // digits are drawn one by one at this pitch
 constexpr int ShadowOffset = 2;
@@ -69,6 +71,10 @@ void ShadePanel(Sprite* picture) {
   if (picture == nullptr || picture->Lock() != platform::ResultOk) return;
   for (int y = PanelTop; y <= PanelBottom; ++y) {
     for (int x = PanelLeft + (y & 1); x <= PanelRight; x += 2) picture->WritePixel(x, y, ShadeColour);
+  }
+  for (int y = MenuPlateTop; y <= MenuPlateBottom; ++y) {
+    for (int x = MenuPlateLeft; x <= MenuPlateRight; ++x)
+      if (y >= PanelTop) picture->WritePixel(x, y, ShadeColour);
   }
   picture->OutlineRect(PanelLeft, PanelTop, PanelRight, PanelBottom, FrameColour);
   picture->Unlock();
@@ -168,7 +174,7 @@ void ScoreScreen::EnterName() {
   }
   if (any(keys[BindingLeft], platform::KeyNumpad4) && letter > 0) --letter;
   if (any(keys[BindingRight], platform::KeyNumpad6) && letter < ScoreTable::NameLength - 1) ++letter;
-  if (Pressed(input, platform::KeyReturn) || Pressed(input, keys[BindingFire])) {
+  if (ticks >= GuardTicks && (Pressed(input, platform::KeyReturn) || Pressed(input, keys[BindingFire]))) {
     table.Entries()[static_cast<std::size_t>(rows[entering])].name = name;
     PlaySound(theGame ? theGame->itemSound.get() : nullptr);
     int next = -1;
@@ -192,7 +198,7 @@ int ScoreScreen::RunFrame() {
     EnterName();
   } else if (ticks - shownSince >= ShowTicks) {
     return 0;
-  } else if (ticks > shownSince) {
+  } else if (ticks > shownSince && ticks >= GuardTicks) {
     for (int k = 0; k < 256; ++k) {
       if (input.pressed[k]) return 0;
     }

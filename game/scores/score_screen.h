@@ -4,6 +4,7 @@
 // (Up and Down change the letter, Left and Right move between the letters,
 // Return or fire confirms), player one first; the new entry blinks. Without a
 // new entry (or once the names are in) it stays 5 seconds or until a key.
+// The table stands on a dark panel that hides the title's menu plate.
 #pragma once
 #include <memory>
 #include <string>
@@ -24,6 +25,9 @@ struct GameResult {
 class ScoreScreen {
  public:
   static constexpr int ShowTicks = 200;  // 5 seconds of 40 ticks
+  // For its first half second the screen takes no Return or fire (nor any
+  // key that would leave it): a player still firing keeps the name entry.
+  static constexpr int GuardTicks = 20;
 
   // Puts the players' scores in the table read from file (empty: none is
   // read or written) with the date given (YYYY-MM-DD).

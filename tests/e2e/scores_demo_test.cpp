@@ -74,6 +74,29 @@ TEST(E2eScores, ANameIsTypedArcadeStyleAndKept) {
   EXPECT_LT(both.find("10 CZA "), both.find("10 AAA ")) << both;
 }
 
+// A player still firing when the screen comes does not take "AAA": Return
+// and fire are ignored for the screen's first half second, and taken after.
+TEST(E2eScores, ReturnInTheFirstHalfSecondIsIgnored) {
+  ReplayFolder folder(CaseFile("score_then_out.srt"));
+  const std::string home = folder.Path() + "/home";
+  ReplayRun probe = folder.Run(ShootOnce, {"--ticks", "400", "--user-folder", home});
+  const Json* first = FirstInMode(probe, "scores");
+  ASSERT_NE(first, nullptr);
+  const int start = (*first)["tick"].Int();
+  const struct {
+    int after;      // ticks after the screen's first
+    int entering;   // who types a name once the key has been read
+  } cases[] = {{1, 0}, {18, 0}, {21, -1}};
+  for (const auto& c : cases) {
+    const int tick = start + c.after;
+    ReplayRun run = folder.Run(ShootOnce + std::to_string(tick) + " RETURN\n" + std::to_string(tick + 1) + " -\n",
+                               {"--ticks", std::to_string(tick + 2), "--user-folder", home});
+    ASSERT_EQ(run.exitCode, 0) << run.errors;
+    EXPECT_EQ(run.Tick(tick + 1)["mode"].text, "scores") << c.after;
+    EXPECT_EQ(run.Tick(tick + 1)["entering"].Int(), c.entering) << c.after;
+  }
+}
+
 TEST(E2eScores, EscapeKeepsTheScoreUnderQuestionMarks) {
   ReplayFolder folder(CaseFile("score_then_out.srt"));
   const std::string home = folder.Path() + "/home";
