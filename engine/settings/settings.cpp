@@ -29,7 +29,9 @@ const char* const ControlWords[ControlCount] = {"flies up",   "flies down",   "f
                                                 "flies right", "fires",       "drops a bomb",
                                                 "switches weapon", "fires again and again while held"};
 
-enum SettingKind { KindBool, KindNumber, KindScale };
+enum SettingKind { KindBool, KindNumber, KindScale, KindDifficulty };
+
+const char* const DifficultyNames[DifficultyCount] = {"easy", "normal", "hard"};
 
 struct SettingEntry {
   const char* key;
@@ -61,6 +63,10 @@ const SettingEntry Table[] = {
      nullptr, 0, 0},
     {"gamepads", "true: the first pad steers player one, the second player two", KindBool,
      &Settings::gamepads, nullptr, 0, 0},
+    {"difficulty",
+     "easy: enemy shots and rams do half the damage and shots fly a quarter slower; "
+     "normal; hard: shots fly a quarter faster",
+     KindDifficulty, nullptr, nullptr, 0, 0},
 };
 
 std::string Trim(const std::string& text) {
@@ -142,6 +148,16 @@ std::string Apply(const std::string& key, const std::string& value, Settings* se
         else return "scale is integer or fit, not \"" + value + "\"";
         return "";
       }
+      case KindDifficulty: {
+        const std::string v = Lower(value);
+        for (int d = 0; d < DifficultyCount; ++d) {
+          if (v == DifficultyNames[d]) {
+            settings->difficulty = static_cast<DifficultyLevel>(d);
+            return "";
+          }
+        }
+        return "difficulty is easy, normal or hard, not \"" + value + "\"";
+      }
     }
   }
   return "unknown setting \"" + key + "\"";
@@ -152,6 +168,7 @@ std::string ValueText(const SettingEntry& entry, const Settings& settings) {
     case KindBool: return settings.*entry.flag ? "true" : "false";
     case KindNumber: return std::to_string(settings.*entry.number);
     case KindScale: return settings.scale == ScaleFit ? "fit" : "integer";
+    case KindDifficulty: return DifficultyNames[settings.difficulty];
   }
   return "";
 }

@@ -13,6 +13,14 @@ enum ScaleMode : int {
   ScaleFit,      // the largest size of the same shape that fits
 };
 
+// How hard the game plays (game/objects/difficulty.h holds what each means).
+enum DifficultyLevel : int {
+  DifficultyEasy,
+  DifficultyNormal,
+  DifficultyHard,
+  DifficultyCount,
+};
+
 // A player's controls, in the order of the stage's key bindings. Fire fires
 // once a press; rapid fire, held, fires again every autofireFrames frames.
 enum Control : int {
@@ -35,6 +43,7 @@ struct Settings {
   int autofireFrames = 4;    // every this many frames (also rapid fire's)
   bool loopMusic = true;     // a piece that ends starts again
   bool gamepads = true;
+  DifficultyLevel difficulty = DifficultyNormal;
   // PC key codes of each player's controls.
   std::uint8_t keys[SettingsPlayers][ControlCount];
 };

@@ -7,6 +7,7 @@
 
 #include "engine/graphics/sprite.h"
 #include "game/app/game.h"
+#include "game/objects/difficulty.h"
 #include "game/objects/player_ship.h"
 
 EnemyShot::EnemyShot(Sprite* picture, Sprite* shadowPicture, int startX, int startY,
@@ -16,13 +17,15 @@ EnemyShot::EnemyShot(Sprite* picture, Sprite* shadowPicture, int startX, int sta
   shadow = shadowPicture;
   x = startX;
   y = startY;
-  vx = velocityX;
-  vy = velocityY;
+  const double speed = CurrentDifficulty().shotSpeed;
+  vx = velocityX * speed;
+  vy = velocityY * speed;
   damage = shotDamage;
 }
 
 AimedShot::AimedShot(Sprite* picture, Sprite* shadowPicture, int startX, int startY,
-                     double speed, int shotDamage) {
+                     double aimedSpeed, int shotDamage) {
+  const double speed = aimedSpeed * CurrentDifficulty().shotSpeed;
   kind = KindAimedShot;
   sprite = picture;
   shadow = shadowPicture;

@@ -9,6 +9,7 @@
 #include "game/app/game.h"
 #include "game/enemies/enemy.h"
 #include "game/objects/bomb.h"
+#include "game/objects/difficulty.h"
 #include "game/objects/object_list.h"
 #include "game/objects/player_shots.h"
 #include "game/objects/sprite_set.h"
@@ -274,7 +275,10 @@ int PlayerShip::CheckCollisions() {
 void PlayerShip::TakeHit(int damage) {
   if (state == Exploding || state == Out) return;
   state = HitFlash;
-  energy -= damage;
+  // In halves, so that easy's half damage adds up over the hits.
+  const int halves = damage * CurrentDifficulty().damageTaken + damageHalfOwed;
+  energy -= halves / 2;
+  damageHalfOwed = halves % 2;
   PlaySound(theGame ? theGame->playerHitSound.get() : nullptr);
   // 0 energy still flies; the ship explodes below it.
   if (energy < 0) {

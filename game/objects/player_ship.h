@@ -66,6 +66,7 @@ class PlayerShip : public MovingObject {
   std::int32_t explosionFrame = 0;
   std::int32_t bombRequest = 0;  // set by the input step, cleared when acted on
   std::int32_t fireRequest = 0;  // likewise
+  std::int32_t damageHalfOwed = 0;  // half a point of damage still to take (easy)
   std::unique_ptr<Bomb> activeBomb;
   std::int32_t bombs = 2;
   std::int32_t tilt = 1;  // 0 banking left, 1 level, 2 banking right

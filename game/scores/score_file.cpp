@@ -44,7 +44,13 @@ bool ParseEntry(const std::string& line, ScoreEntry* entry) {
   std::string score, name, date, players;
   if (!(in >> score >> name >> date >> players)) return false;
   if (!AllDigits(score) || score.size() > 9 || !ValidScoreName(name) || !ValidDate(date)) return false;
-  // A game that used a continue is marked with a plus: "1+" or "2+".
+  // A game played easy or hard ends in "e" or "h" ("1e", "2+h"); a game
+  // that used a continue is marked with a plus: "1+" or "2+".
+  int difficulty = 1;
+  if (players.size() >= 2 && (players.back() == 'e' || players.back() == 'h')) {
+    difficulty = players.back() == 'e' ? 0 : 2;
+    players.pop_back();
+  }
   const bool continued = players.size() == 2 && players[1] == '+';
   if (continued) players.pop_back();
   if (players != "1" && players != "2") return false;
@@ -57,6 +63,7 @@ bool ParseEntry(const std::string& line, ScoreEntry* entry) {
   entry->date = date;
   entry->players = players[0] - '0';
   entry->continued = continued;
+  entry->difficulty = difficulty;
   entry->stage = CleanStageName(rest);
   return true;
 }
@@ -73,7 +80,8 @@ constexpr long StaleTemporarySeconds = 24 * 60 * 60;
 std::string FormatScoreFile(const ScoreTable& table) {
   std::string out = std::string(VersionLine) + "\n";
   for (const ScoreEntry& e : table.Entries()) {
-    out += std::to_string(e.score) + " " + e.name + " " + e.date + " " + std::to_string(e.players) + (e.continued ? "+" : "");
+    out += std::to_string(e.score) + " " + e.name + " " + e.date + " " + std::to_string(e.players) + (e.continued ? "+" : "") +
+           (e.difficulty == 0 ? "e" : e.difficulty == 2 ? "h" : "");
     std::string stage = CleanStageName(e.stage);
     if (!stage.empty()) out += " " + stage;
     out += "\n";

@@ -100,6 +100,7 @@ ScoreScreen::ScoreScreen(Game* owner, const GameResult& ended, const std::string
     entry.date = date;
     entry.stage = result.stage;
     entry.continued = result.continued;
+    entry.difficulty = game->settings.difficulty;
     entry.players = result.playerCount;
     int row = table.Insert(entry);
     if (row < 0) continue;
@@ -237,7 +238,9 @@ void ScoreScreen::Draw() {
       Shadowed(target, NameX, y, colour, e.name);
     }
     Shadowed(target, PlayersX, y, colour, std::to_string(e.players) + (e.continued ? "P+" : "P"));
-    Shadowed(target, StageX, y, colour, e.stage.substr(0, 16));
+    // A game not played at normal says so before its stage.
+    const std::string level = e.difficulty == 0 ? "EASY " : e.difficulty == 2 ? "HARD " : "";
+    Shadowed(target, StageX, y, colour, (level + e.stage).substr(0, 16));
     Shadowed(target, DateX, y, colour, e.date);
   }
   for (int p = 0; p < result.playerCount && p < 2; ++p) {

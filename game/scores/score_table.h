@@ -1,6 +1,6 @@
 // The high-score table: the ten best scores, best first, each with the
 // three-letter name typed for it, the date, the stage's name and whether it
-// was a one- or two-player game. A score enters when it beats the last of a
+// was a one- or two-player game, and at which difficulty. A score enters when it beats the last of a
 // full table (or the table has room); a score equal to one already in it goes
 // below it, since the older one got there first.
 #pragma once
@@ -14,6 +14,7 @@ struct ScoreEntry {
   std::string stage;         // the stage's name from its script
   int players = 1;           // 1 or 2
   bool continued = false;    // the game used a continue ("1+" in the file, "1P+" on the screen)
+  int difficulty = 1;        // DifficultyLevel: 0 easy, 1 normal, 2 hard ("1e", "1h" in the file)
 };
 
 class ScoreTable {

@@ -31,6 +31,7 @@ TEST(Settings, DefaultsAreTheGameAsItAlwaysPlayedWithMusicThatLoops) {
   EXPECT_EQ(s.autofireFrames, 4);
   EXPECT_TRUE(s.loopMusic);
   EXPECT_TRUE(s.gamepads);
+  EXPECT_EQ(s.difficulty, DifficultyNormal);
   const std::uint8_t keys[2][ControlCount] = {
       {platform::KeyUp, platform::KeyDown, platform::KeyLeft, platform::KeyRight, platform::KeyReturn,
        platform::KeyRightShift, platform::KeyRightControl, platform::KeySpace},
@@ -55,6 +56,8 @@ TEST(Settings, GoodLinesSetTheirValue) {
       {"effects_volume = 55\r", [](const Settings& s) { return s.effectsVolume == 55; }},
       {"autofire = true", [](const Settings& s) { return s.autofire; }},
       {"autofire_frames = 1", [](const Settings& s) { return s.autofireFrames == 1; }},
+      {"difficulty = Hard", [](const Settings& s) { return s.difficulty == DifficultyHard; }},
+      {"difficulty = easy", [](const Settings& s) { return s.difficulty == DifficultyEasy; }},
       {"loop_music = false", [](const Settings& s) { return !s.loopMusic; }},
       {"gamepads = 0", [](const Settings& s) { return !s.gamepads; }},
       {"p1_fire = Space", [](const Settings& s) { return s.keys[0][ControlFire] == 0x39; }},
@@ -82,6 +85,7 @@ TEST(Settings, BadLinesAreReportedWithTheirLineAndLeaveTheDefault) {
       {"music_volume = -1", "from 0 to 100"},
       {"effects_volume = 99999999999999999999", "from 0 to 100"},
       {"autofire_frames = four", "is a whole number"},
+      {"difficulty = insane", "difficulty is easy, normal or hard, not \"insane\""},
       {"autofire_frames = 4.5", "is a whole number"},
       {"scale = stretch", "scale is integer or fit"},
       {"p1_up = Upp", "\"Upp\" is not a key"},

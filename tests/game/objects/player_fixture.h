@@ -19,6 +19,7 @@
 #include "game/enemies/enemy.h"
 #include "game/objects/bomb.h"
 #include "game/objects/coin.h"
+#include "game/objects/difficulty.h"
 #include "game/objects/enemy_shots.h"
 #include "game/objects/item_box.h"
 #include "game/objects/player_ship.h"

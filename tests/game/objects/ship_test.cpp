@@ -441,3 +441,42 @@ TEST_F(ShipTest, TheExplosionShowsItsQuarterFourWaysAroundThePosition) {
 
 }  // namespace
 }  // namespace player_test
+
+namespace player_test {
+namespace {
+
+// The difficulty: easy takes half the damage of shots and rams (halves add
+// up over the hits) and slows enemy shots by a quarter, hard speeds them up
+// by a quarter; normal is the game's own rules.
+TEST_F(ShipTest, TheDifficultySetsTheDamageTakenAndTheShotsSpeed) {
+  const struct {
+    DifficultyLevel level;
+    int afterShots;   // energy after shots of 1, 1, 3 and a ram
+    double speed;     // a straight shot of speed 4, an aimed one of speed 4
+  } cases[] = {
+      {DifficultyEasy, 40 - 10 / 2, 3.0},
+      {DifficultyNormal, 40 - 10, 4.0},
+      {DifficultyHard, 40 - 10, 5.0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(DifficultyOf(c.level).name);
+    game->settings.difficulty = c.level;
+    game->CreatePlayers(1);
+    PlayerShip& ship = Ship();
+    ship.Update();
+    for (int damage : {1, 1, 3}) ship.TakeHit(damage);
+    AddEnemy(ship.x, ship.y, 20);
+    ship.CheckCollisions();
+    EXPECT_EQ(ship.energy, c.afterShots);
+    stage->enemies.Clear();
+
+    EnemyShot straight(nullptr, nullptr, 100, 100, 0.0, 4.0, 1);
+    EXPECT_DOUBLE_EQ(straight.vy, c.speed);
+    AimedShot aimed(nullptr, nullptr, static_cast<int>(ship.x), 0, 4.0, 1);
+    EXPECT_DOUBLE_EQ(std::hypot(aimed.vx, aimed.vy), c.speed);
+  }
+  game->settings.difficulty = DifficultyNormal;
+}
+
+}  // namespace
+}  // namespace player_test

@@ -88,18 +88,28 @@ TEST(ScoreFile, ReadsBackWhatItWrote) {
   table.Insert(Entry(1230, "ABC", 2));
   ScoreEntry odd = Entry(40, "???");
   odd.stage = "Two\twords\nand more";
+  odd.difficulty = 0;
   table.Insert(odd);
+  ScoreEntry hard = Entry(20, "HRD");
+  hard.difficulty = 2;
+  hard.continued = true;
+  table.Insert(hard);
   const std::string text = FormatScoreFile(table);
   EXPECT_EQ(text,
             "nadir-blaze scores 1\n"
             "1230 ABC 2026-12-18 2 River Country\n"
-            "40 ??? 2026-12-18 1 Two words and more\n");
+            "40 ??? 2026-12-18 1e Two words and more\n"
+            "20 HRD 2026-12-18 1+h River Country\n");
   ScoreTable read;
   std::string why;
   ASSERT_TRUE(ParseScoreFile(text, &read, &why)) << why;
-  EXPECT_EQ(Scores(read), (std::vector<int>{1230, 40}));
+  EXPECT_EQ(Scores(read), (std::vector<int>{1230, 40, 20}));
   EXPECT_EQ(read.Entries()[1].stage, "Two words and more");
   EXPECT_EQ(read.Entries()[0].players, 2);
+  EXPECT_EQ(read.Entries()[0].difficulty, 1);
+  EXPECT_EQ(read.Entries()[1].difficulty, 0);
+  EXPECT_EQ(read.Entries()[2].difficulty, 2);
+  EXPECT_TRUE(read.Entries()[2].continued);
 }
 
 TEST(ScoreFile, RefusesWhatIsNotAScoreFile) {
@@ -113,6 +123,8 @@ TEST(ScoreFile, RefusesWhatIsNotAScoreFile) {
       "nadir-blaze scores 1\n10 ABCD 2026-12-18 1 S\n",
       "nadir-blaze scores 1\n10 ABC 2026-13-18 1 S\n",
       "nadir-blaze scores 1\n10 ABC 2026-12-18 3 S\n",
+      "nadir-blaze scores 1\n10 ABC 2026-12-18 1x S\n",
+      "nadir-blaze scores 1\n10 ABC 2026-12-18 e S\n",
       "nadir-blaze scores 1\n-10 ABC 2026-12-18 1 S\n",
       "nadir-blaze scores 1\n99999999999999 ABC 2026-12-18 1 S\n",
       "nadir-blaze scores 1\n10 ABC\n",
