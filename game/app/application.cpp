@@ -13,7 +13,7 @@
 #include "engine/files/asset_problems.h"
 #include "engine/files/assets_ahead.h"
 #include "game/app/data_folder.h"
-#include "game/app/demo_player.h"
+#include "game/playback/playback.h"
 #include "game/app/game.h"
 #include "game/app/title_menu.h"
 #include "platform/clock.h"

@@ -13,7 +13,7 @@
 #include "engine/files/asset_problems.h"
 #include "engine/files/packed_file.h"
 #include "game/app/application.h"
-#include "game/app/demo_player.h"
+#include "game/playback/playback.h"
 #include "game/app/title_menu.h"
 #include "game/objects/game_object.h"
 #include "game/objects/player_ship.h"
@@ -237,7 +237,7 @@ bool Game::StartDemo(const std::string& path) {
   const bool loaded = player->Load(path, &why);
   // Named once, as a picture or sound that cannot be read would be; an empty
   // recording plays as before, showing nothing.
-  if (!loaded || player->script.lines.empty()) {
+  if (!loaded || player->playback.Script().lines.empty()) {
     std::string problem = FileOpenProblem(path.c_str());
     if (problem.empty()) {
       problem = loaded ? "empty" : why.rfind(path + ": ", 0) == 0 ? why.substr(path.size() + 2) : why;
@@ -245,6 +245,7 @@ bool Game::StartDemo(const std::string& path) {
     ReportAssetProblem(path.c_str(), problem);
   }
   if (!loaded) return false;
+  player->input = &input;
   player->endKeys[0] = platform::KeyReturn;
   player->endKeys[1] = settings.keys[0][BindingFire];
   player->endKeys[2] = settings.keys[1][BindingFire];
@@ -254,7 +255,8 @@ bool Game::StartDemo(const std::string& path) {
   // random numbers seeded as they were.
   titleMenu->selected = 0;
   std::memset(input.previous, 0, sizeof input.previous);
-  SeedRandom(static_cast<unsigned>(demo->script.hasSeed ? demo->script.seed : 0));
+  const InputScript& recorded = demo->playback.Script();
+  SeedRandom(static_cast<unsigned>(recorded.hasSeed ? recorded.seed : 0));
   input.keyFilter = &DemoPlayer::Filter;
   input.keyFilterContext = demo.get();
   return true;

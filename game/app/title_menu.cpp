@@ -7,7 +7,7 @@
 #include "engine/graphics/display.h"
 #include "engine/graphics/sprite.h"
 #include "engine/input/input_device.h"
-#include "game/app/demo_player.h"
+#include "game/playback/playback.h"
 #include "game/app/game.h"
 #include "game/objects/player_ship.h"
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "game/app/input_script.h"
+#include "game/playback/input_script.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);

@@ -17,7 +17,7 @@
 #include "game/app/application.h"
 #include "game/app/command_line.h"
 #include "game/app/game.h"
-#include "game/app/recorder.h"
+#include "game/playback/recorder.h"
 #include "game/enemies/enemy.h"
 #include "game/objects/item_box.h"
 #include "game/objects/player_ship.h"

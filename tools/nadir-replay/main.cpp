@@ -14,8 +14,9 @@
 #include "game/app/application.h"
 #include "game/app/command_line.h"
 #include "game/app/game.h"
-#include "game/app/input_script.h"
-#include "game/app/trace_writer.h"
+#include "game/playback/input_script.h"
+#include "game/playback/playback.h"
+#include "game/playback/trace_writer.h"
 #include "platform/headless/control.h"
 #include "platform/clock.h"
 
@@ -37,22 +38,20 @@ struct Screenshot {
 struct Runner {
   CommandLine options;
   std::vector<Screenshot> screenshots;
-  std::vector<InputLine> input;
-  std::size_t nextLine = 0;  // first input line not applied yet
+  Playback input;
   std::FILE* trace = nullptr;
   TraceWriter* writer = nullptr;
   bool failed = false;
 
-  // Applies every input line up to and including tick.
+  // Plays every input line up to and including tick into the backend.
   void ApplyInput(int tick) {
-    for (; nextLine < input.size() && input[nextLine].tick <= tick; ++nextLine) {
-      const InputLine& line = input[nextLine];
-      if (!line.isEvent) {
-        headless::SetKeysHeld(line.keys);
-        for (int pad = 0; pad < 2; ++pad) headless::SetPadButtons(pad, line.pads[pad]);
-        continue;
-      }
-      switch (line.event) {
+    std::vector<InputEvent> events;
+    if (input.Advance(tick, &events)) {
+      headless::SetKeysHeld(input.Keys());
+      for (int pad = 0; pad < 2; ++pad) headless::SetPadButtons(pad, input.PadButtons(pad));
+    }
+    for (InputEvent event : events) {
+      switch (event) {
         case InputEscape: headless::QueueWindowEvent(headless::WindowEventEscape); break;
         case InputDeactivate: headless::QueueWindowEvent(headless::WindowEventDeactivate); break;
         case InputActivate: headless::QueueWindowEvent(headless::WindowEventActivate); break;
@@ -91,15 +90,11 @@ struct Runner {
   static bool WhileInactive(void* context, int* tick) {
     auto* self = static_cast<Runner*>(context);
     headless::MarkAllSurfacesLost();
-    for (std::size_t i = self->nextLine; i < self->input.size(); ++i) {
-      if (!self->input[i].isEvent) continue;
-      int next = self->input[i].tick > *tick ? self->input[i].tick : *tick;
-      if (next >= self->options.ticks) return false;
-      *tick = next;
-      self->StartTick(next);
-      return true;
-    }
-    return false;
+    int next = self->input.NextEventTick(*tick);
+    if (next < 0 || next >= self->options.ticks) return false;
+    *tick = next;
+    self->StartTick(next);
+    return true;
   }
 };
 
@@ -135,9 +130,9 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "nadir-replay: %s\n", error.c_str());
       return ExitBadInput;
     }
-    runner.input = std::move(script.lines);
     // A recorded game says which seed it was played with.
     if (script.hasSeed && !options.seedGiven) options.seed = script.seed;
+    runner.input.Start(std::move(script));
   }
 
   runner.trace = stdout;

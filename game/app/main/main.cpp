@@ -16,9 +16,9 @@
 #include "game/app/application.h"
 #include "game/app/command_line.h"
 #include "game/app/game.h"
-#include "game/app/input_script.h"
-#include "game/app/recorder.h"
-#include "game/app/trace_writer.h"
+#include "game/playback/input_script.h"
+#include "game/playback/recorder.h"
+#include "game/playback/trace_writer.h"
 #include "platform/paths.h"
 
 namespace {

@@ -1,5 +1,5 @@
 // The trace line: JSON written by hand, in a fixed order of fields.
-#include "game/app/trace_writer.h"
+#include "game/playback/trace_writer.h"
 
 #include <charconv>
 #include <cstdio>
@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/audio/audio_activity.h"
-#include "game/app/demo_player.h"
+#include "game/playback/playback.h"
 #include "game/app/game.h"
 #include "game/app/title_menu.h"
 #include "game/enemies/enemy.h"

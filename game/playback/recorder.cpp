@@ -1,5 +1,5 @@
 // The recorder's lines.
-#include "game/app/recorder.h"
+#include "game/playback/recorder.h"
 
 #include <cerrno>
 #include <cstring>

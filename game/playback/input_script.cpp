@@ -1,5 +1,5 @@
 // Reading recorded games: ticks, keys, window events and the seed line.
-#include "game/app/input_script.h"
+#include "game/playback/input_script.h"
 
 #include <cctype>
 #include <cerrno>
