@@ -40,6 +40,19 @@ FileStatus OrdinaryFile(const std::string& path, std::string* reason = nullptr);
 // "it is a folder, not an ordinary file" and the like for what is there.
 std::string FileStatusWords(FileStatus status, std::size_t limit = 0);
 
+// What tells a file from another of that name, or from itself rewritten:
+// its device, its number there, its size and the time of its last change.
+struct FileIdentity {
+  std::uint64_t device = 0;
+  std::uint64_t inode = 0;
+  std::uint64_t size = 0;
+  std::int64_t changedSeconds = 0;
+  std::int64_t changedNanoseconds = 0;
+  bool operator==(const FileIdentity& other) const = default;
+};
+// False for anything but an ordinary file.
+bool IdentityOfFile(const std::string& path, FileIdentity* identity);
+
 bool IsFolder(const std::string& path);
 // Anything of that name, a dangling link too.
 bool PathExists(const std::string& path);

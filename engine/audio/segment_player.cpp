@@ -2,16 +2,15 @@
 // sequencer under an alias of its own and played 1 + 64 times.
 #include "engine/audio/segment_player.h"
 
-#include <filesystem>
 #include <string>
-#include <system_error>
 
+#include "platform/files.h"
 #include "platform/music.h"
 
 struct SegmentPlayer::Performance {};
 
 struct SegmentPlayer::Loader {
-  std::filesystem::path searchDirectory;
+  std::string searchDirectory;
 };
 
 struct SegmentPlayer::Segment {
@@ -48,12 +47,10 @@ platform::Result SegmentPlayer::Create() {
 
 platform::Result SegmentPlayer::LoadSegment(const char* fileName) {
   if (!loader || fileName == nullptr) return platform::ResultFail;
-  std::error_code error;
-  std::filesystem::path directory = std::filesystem::current_path(error);
-  if (error) return platform::ResultFail;
+  const std::string directory = platform::CurrentFolder();
   loader->searchDirectory = directory;
   segment.reset();  // closes the piece opened before
-  std::string path = (directory / fileName).string();
+  std::string path = directory + "/" + fileName;
   platform::Result result =
       Send("open " + path + " type sequencer alias " + SegmentAlias);
   if (result != platform::ResultOk) return result;

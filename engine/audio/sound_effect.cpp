@@ -3,12 +3,14 @@
 #include "engine/audio/sound_effect.h"
 
 #include <cstdint>
-#include <cstdio>
+#include <cstring>
+#include <vector>
 
 #include "engine/audio/audio_activity.h"
 #include "engine/audio/sound_device.h"
 #include "engine/files/asset_problems.h"
 #include "engine/files/packed_file.h"
+#include "platform/files.h"
 #include "platform/report.h"
 
 namespace {
@@ -20,15 +22,6 @@ std::uint16_t Read16(const std::uint8_t* p) {
 std::uint32_t Read32(const std::uint8_t* p) {
   return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
          (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
-}
-
-// The bytes from the current position to the end, or -1 when unknown.
-long RemainingBytes(std::FILE* file) {
-  long here = std::ftell(file);
-  if (here < 0 || std::fseek(file, 0, SEEK_END) != 0) return -1;
-  long end = std::ftell(file);
-  if (std::fseek(file, here, SEEK_SET) != 0 || end < here) return -1;
-  return end - here;
 }
 
 }  // namespace
@@ -99,34 +92,35 @@ int SoundEffect::Load(SoundDevice* soundDevice, const char* name, int copyCount,
 }
 
 int SoundEffect::LoadWave() {
-  std::FILE* file = std::fopen(fileName, "rb");
-  if (file == nullptr) return 0;
-  std::uint8_t bytes[WaveHeaderBytes];
-  if (std::fread(bytes, 1, WaveHeaderBytes, file) != WaveHeaderBytes) {
-    waveProblem = "too short";
-    std::fclose(file);
+  // Read whole: the header, and no more than the largest sound after it.
+  std::vector<std::uint8_t> file;
+  const platform::FileStatus read =
+      platform::ReadWholeFile(fileName, WaveHeaderBytes + std::size_t{WaveDataLimit}, &file);
+  if (read == platform::FileTooLarge) {
+    waveProblem = "too large";
     return 0;
   }
-  WaveHeader header = ParseWaveHeader(bytes);
+  if (read != platform::FileOk) return 0;
+  if (file.size() < WaveHeaderBytes) {
+    waveProblem = "too short";
+    return 0;
+  }
+  WaveHeader header = ParseWaveHeader(file.data());
   // A data size past the end of the file, or beyond any sound effect, marks
   // a broken file: refuse it before making a buffer of that size.
-  long remaining = RemainingBytes(file);
-  if (header.dataSize > WaveDataLimit || remaining < 0 ||
-      static_cast<std::uint64_t>(header.dataSize) > static_cast<std::uint64_t>(remaining)) {
+  const std::uint64_t remaining = file.size() - WaveHeaderBytes;
+  if (header.dataSize > WaveDataLimit || static_cast<std::uint64_t>(header.dataSize) > remaining) {
     waveProblem = header.dataSize > WaveDataLimit ? "too large" : "too short";
-    std::fclose(file);
     return 0;
   }
   int stereo = header.channels > 1 ? 1 : 0;
   CreateBuffer(header.dataSize, header.samplesPerSecond, header.bitsPerSample, header.blockAlign,
                stereo);
-  if (!ReadWaveData(file, header.dataSize, WaveHeaderBytes)) {
+  if (!ReadWaveData(file.data() + WaveHeaderBytes, header.dataSize)) {
     // No buffer: the sound device took no sound of that format.
     waveProblem = buffers[0] ? "cannot be read" : "not a sound";
-    std::fclose(file);
     return 0;
   }
-  std::fclose(file);
   return 1;
 }
 
@@ -148,21 +142,13 @@ int SoundEffect::CreateBuffer(std::uint32_t dataBytes, std::uint32_t rate, int b
   return 1;
 }
 
-int SoundEffect::ReadWaveData(std::FILE* file, std::uint32_t dataBytes, long offset) {
-  if (offset != -1 && std::fseek(file, offset, SEEK_SET) != 0) return 0;
+int SoundEffect::ReadWaveData(const std::uint8_t* samples, std::uint32_t dataBytes) {
   if (buffers.empty() || !buffers[0]) return 0;
   std::uint8_t* data = nullptr;
   std::uint32_t length = 0;
   if (platform::LockSoundBuffer(buffers[0].get(), &data, &length) != platform::ResultOk) return 0;
   if (length > dataBytes) length = dataBytes;
-  if (length > 0 && std::fread(data, 1, length, file) != length) {
-    char text[128];
-    std::snprintf(text, sizeof text, "Data1 : %d, dwdata: %d, fp: %d",
-                  static_cast<int>(reinterpret_cast<std::intptr_t>(data)), static_cast<int>(length),
-                  static_cast<int>(reinterpret_cast<std::intptr_t>(file)));
-    platform::DebugOutput(text);
-    return 0;
-  }
+  if (length > 0) std::memcpy(data, samples, length);
   return platform::UnlockSoundBuffer(buffers[0].get()) == platform::ResultOk ? 1 : 0;
 }
 

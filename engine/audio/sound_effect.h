@@ -9,7 +9,6 @@
 // byte 40 and the samples from byte 44.
 #pragma once
 #include <cstdint>
-#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -68,7 +67,7 @@ class SoundEffect {
   // The steps of Load and Play.
   int LoadWave();
   int CreateBuffer(std::uint32_t dataBytes, std::uint32_t rate, int bits, int blockAlign, int stereo);
-  int ReadWaveData(std::FILE* file, std::uint32_t dataBytes, long offset);
+  int ReadWaveData(const std::uint8_t* samples, std::uint32_t dataBytes);
   platform::SoundBuffer* NextFreeBuffer();
 
   SoundDevice* device = nullptr;  // not owned; null until Load

@@ -2,12 +2,11 @@
 // loader found.
 #include "engine/files/asset_problems.h"
 
-#include <sys/stat.h>
-
 #include <set>
 
 #include "engine/files/assets_ahead.h"
 #include "engine/files/packed_file.h"
+#include "platform/files.h"
 
 namespace {
 
@@ -54,8 +53,8 @@ AssetSource PrepareAsset(const char* fileName, int packed) {
 bool CheckAssetReadable(const char* fileName) {
   if (fileName == nullptr) return false;
   std::string problem = FileOpenProblem(fileName);
-  struct stat info;
-  if (problem.empty() && ::stat(fileName, &info) == 0 && info.st_size == 0) problem = "empty";
+  platform::FileIdentity identity;
+  if (problem.empty() && platform::IdentityOfFile(fileName, &identity) && identity.size == 0) problem = "empty";
   if (problem.empty()) return true;
   ReportAssetProblem(fileName, problem);
   return false;

@@ -2,35 +2,20 @@
 // what it writes is its own until it has been waited for.
 #include "engine/files/assets_ahead.h"
 
-#include <sys/stat.h>
-
 #include <memory>
 #include <utility>
 
 #include "engine/files/packed_file.h"
+#include "platform/files.h"
 #include "platform/work_ahead.h"
 
 namespace {
 
 // What tells a file from the one that was read: a file rewritten in place,
-// or replaced by another of that name, differs in one of these.
-struct Identity {
-  dev_t device = 0;
-  ino_t inode = 0;
-  off_t size = 0;
-  timespec modified = {};
-  bool operator==(const Identity& other) const {
-    return device == other.device && inode == other.inode && size == other.size &&
-           modified.tv_sec == other.modified.tv_sec && modified.tv_nsec == other.modified.tv_nsec;
-  }
-};
+// or replaced by another of that name, differs in its identity.
+using Identity = platform::FileIdentity;
 
-bool IdentityOf(const std::string& name, Identity* identity) {
-  struct stat info;
-  if (::stat(name.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
-  *identity = Identity{info.st_dev, info.st_ino, info.st_size, info.st_mtim};
-  return true;
-}
+bool IdentityOf(const std::string& name, Identity* identity) { return platform::IdentityOfFile(name, identity); }
 
 struct Asset {
   std::string name;

@@ -7,6 +7,7 @@
 
 #include "engine/files/asset_problems.h"
 #include "engine/files/packed_file.h"
+#include "platform/files.h"
 #include "engine/graphics/error_report.h"
 #include "platform/bitmap.h"
 #include "platform/clock.h"
@@ -80,7 +81,7 @@ Display::Display(platform::WindowHandle window, int width, int height, int bitsP
 }
 
 Display::~Display() {
-  std::remove(TempFilePath());
+  platform::RemoveFile(TempFilePath());
   if (directDraw) platform::RestoreDisplayMode(directDraw.get());
   // The back buffer belongs to its flip chain and goes with the primary.
   if (backBuffer) backBuffer->surface.release();

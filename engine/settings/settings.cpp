@@ -6,10 +6,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <sstream>
 
+#include "platform/files.h"
 #include "platform/keyboard.h"
 
 namespace {
@@ -115,12 +114,19 @@ bool ReadKeyName(const std::string& key, int* player, int* control) {
   return false;
 }
 
+// A value as a warning quotes it: at most MaxQuoted characters of it.
+constexpr std::size_t MaxQuoted = 80;
+std::string Quoted(const std::string& value) {
+  if (value.size() <= MaxQuoted) return "\"" + value + "\"";
+  return "\"" + value.substr(0, MaxQuoted) + "\"... (" + std::to_string(value.size()) + " characters)";
+}
+
 // Applies one "key = value"; an empty answer when it was read, else why not.
 std::string Apply(const std::string& key, const std::string& value, Settings* settings) {
   int player = 0, control = 0;
   if (ReadKeyName(key, &player, &control)) {
     int code = platform::KeyCodeFromDisplayName(value.c_str());
-    if (code <= 0 || code > 255) return "\"" + value + "\" is not a key (keys are named as SDL names them: Up, Return, Right Shift, Left Ctrl, W ...)";
+    if (code <= 0 || code > 255) return Quoted(value) + " is not a key (keys are named as SDL names them: Up, Return, Right Shift, Left Ctrl, W ...)";
     settings->keys[player][control] = static_cast<std::uint8_t>(code);
     return "";
   }
@@ -128,16 +134,16 @@ std::string Apply(const std::string& key, const std::string& value, Settings* se
     if (key != entry.key) continue;
     switch (entry.kind) {
       case KindBool:
-        if (!ReadBool(value, &(settings->*entry.flag))) return key + " is true or false, not \"" + value + "\"";
+        if (!ReadBool(value, &(settings->*entry.flag))) return key + " is true or false, not " + Quoted(value);
         return "";
       case KindNumber: {
         int number = 0;
         switch (ReadNumber(value, entry.low, entry.high, &number)) {
           case NumberOk: settings->*entry.number = number; return "";
-          case NumberNotANumber: return key + " is a whole number, not \"" + value + "\"";
+          case NumberNotANumber: return key + " is a whole number, not " + Quoted(value);
           case NumberOutOfRange:
             return key + " is from " + std::to_string(entry.low) + " to " + std::to_string(entry.high) +
-                   ", not " + value;
+                   ", not " + (value.size() <= MaxQuoted ? value : Quoted(value));
         }
         return "";
       }
@@ -145,7 +151,7 @@ std::string Apply(const std::string& key, const std::string& value, Settings* se
         const std::string v = Lower(value);
         if (v == "integer") settings->scale = ScaleInteger;
         else if (v == "fit") settings->scale = ScaleFit;
-        else return "scale is integer or fit, not \"" + value + "\"";
+        else return "scale is integer or fit, not " + Quoted(value);
         return "";
       }
       case KindDifficulty: {
@@ -160,7 +166,7 @@ std::string Apply(const std::string& key, const std::string& value, Settings* se
       }
     }
   }
-  return "unknown setting \"" + key + "\"";
+  return "unknown setting " + Quoted(key);
 }
 
 std::string ValueText(const SettingEntry& entry, const Settings& settings) {
@@ -185,8 +191,10 @@ void ReadSettings(const std::string& text, const std::string& fileName, Settings
   std::istringstream in(text);
   std::string raw;
   int number = 0;
+  // A file of bad lines says the first of them and how many more there are.
+  int warned = 0;
   auto warn = [&](const std::string& message) {
-    if (warnings) warnings->push_back(fileName + ":" + std::to_string(number) + ": " + message);
+    if (warnings && warned++ < MaxWarnedLines) warnings->push_back(fileName + ":" + std::to_string(number) + ": " + message);
   };
   while (std::getline(in, raw)) {
     ++number;
@@ -211,6 +219,10 @@ void ReadSettings(const std::string& text, const std::string& fileName, Settings
     }
     const std::string why = Apply(key, value, settings);
     if (!why.empty()) warn(why + "; the default is used");
+  }
+  if (warnings && warned > MaxWarnedLines) {
+    warnings->push_back(fileName + ": and " + std::to_string(warned - MaxWarnedLines) +
+                        " more lines that cannot be read");
   }
 }
 
@@ -239,29 +251,23 @@ std::string DefaultSettingsText() {
 
 SettingsFileResult LoadSettingsFile(const std::string& path, bool createWhenMissing, Settings* settings,
                                     std::vector<std::string>* warnings) {
-  namespace fs = std::filesystem;
-  std::error_code error;
-  const fs::file_status status = fs::status(path, error);
-  if (!fs::exists(status)) {
+  std::string text, reason;
+  const platform::FileStatus read = platform::ReadWholeFile(path, MaxSettingsBytes, &text, &reason);
+  // An empty file (a first start on a full disk left one) is no settings.
+  if (read == platform::FileMissing || (read == platform::FileOk && text.empty())) {
     if (!createWhenMissing) return SettingsFileMissing;
-    const fs::path folder = fs::path(path).parent_path();
-    if (!folder.empty()) fs::create_directories(folder, error);
-    std::ofstream out(path, std::ios::binary);
-    out << DefaultSettingsText();
-    out.close();
-    if (!out) {
-      if (warnings) warnings->push_back(path + ": cannot write the default settings; the defaults are used");
+    const std::string folder = platform::FolderOf(path);
+    std::string why;
+    if (!platform::MakeFolders(folder, &why) || !platform::ReplaceFile(path, DefaultSettingsText(), &why)) {
+      if (warnings) warnings->push_back(path + ": cannot write the default settings (" + why + "); the defaults are used");
       return SettingsFileFailed;
     }
     return SettingsFileWritten;
   }
-  std::ifstream in(path, std::ios::binary);
-  if (fs::is_directory(status) || !in) {
-    if (warnings) warnings->push_back(path + ": cannot read the settings; the defaults are used");
+  if (read != platform::FileOk) {
+    if (warnings) warnings->push_back(path + ": cannot read the settings (" + reason + "); the defaults are used");
     return SettingsFileFailed;
   }
-  std::stringstream text;
-  text << in.rdbuf();
-  ReadSettings(text.str(), path, settings, warnings);
+  ReadSettings(text, path, settings, warnings);
   return SettingsFileRead;
 }

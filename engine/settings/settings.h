@@ -4,6 +4,7 @@
 // sections. A line that cannot be read, an unknown key or a value out of
 // range is reported as "FILE:LINE: message" and leaves the default.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -48,8 +49,14 @@ struct Settings {
   std::uint8_t keys[SettingsPlayers][ControlCount];
 };
 
+// A settings file is a few kilobytes; a larger one is refused unread.
+constexpr std::size_t MaxSettingsBytes = std::size_t{1} << 20;
+// Warnings name at most this many bad lines, then "and N more".
+constexpr int MaxWarnedLines = 20;
+
 // Reads settings text over the values in settings. Each bad line adds a
-// warning "FILE:LINE: message" and changes nothing.
+// warning "FILE:LINE: message" (quoting at most 80 characters of a value)
+// and changes nothing.
 void ReadSettings(const std::string& text, const std::string& fileName, Settings* settings,
                   std::vector<std::string>* warnings);
 
@@ -64,8 +71,9 @@ enum SettingsFileResult {
   SettingsFileFailed,   // could not be read or written: the defaults are used
 };
 
-// Reads the file at path. When it does not exist and createWhenMissing,
-// the defaults are written there first (with the folders above it); a file
-// that exists is never written. Warnings get every message for the user.
+// Reads the file at path. When it does not exist (or is empty) and
+// createWhenMissing, the defaults are written there first (with the folders
+// above it), whole or not at all; a file that holds anything is never
+// written. Warnings get every message for the user.
 SettingsFileResult LoadSettingsFile(const std::string& path, bool createWhenMissing,
                                     Settings* settings, std::vector<std::string>* warnings);

@@ -36,6 +36,24 @@ def main(seeds):
     put(b, "eight.bmp", bmp(3, 2, 8, 256))
     put(b, "rgb.bmp", bmp(3, 3, 24, 0))
     put(b, "rgba.bmp", bmp(2, 2, 32, 0))
+    # The bitmap bomb: 8192 x 8192 of run-length pixels that are one
+    # end-of-picture code, a kilobyte that claims 64 million pixels.
+    bomb = bytearray(bmp(1, 1, 8, 256))
+    off = struct.unpack_from("<I", bomb, 10)[0]
+    bomb = bomb[:off] + b"\x00\x01"
+    struct.pack_into("<iiHHII", bomb, 18, 8192, 8192, 1, 8, 1, 2)
+    struct.pack_into("<I", bomb, 2, len(bomb))
+    put(b, "bomb.bmp", bytes(bomb))
+    # A stage whose pictures are a FIFO beside it and a terminal up the tree.
+    script = ("Nadir Blaze Script File\nStage Number, 1\nStage Name, FIFO\nCount, 1\nFIFO.PIC\n"
+              "Count, 1\n../../../../../../dev/stdin\nCount, 0\nCount, 1\nBACK1.PIC\nENEMY\nCount, 0\n"
+              "Count, 1\n400, END, 0\n").encode()
+    for name in ("stage_script_fuzz", "stage_play_fuzz"):
+        put(os.path.join(seeds, name), "fifo_pictures.srt", script)
+    s = os.path.join(seeds, "settings_fuzz")
+    put(s, "defaults.ini", b"# settings\nfullscreen = false\nscale = fit\nmusic_volume = 80\n"
+        b"p1_fire = Return\np2_up = W\nautofire = true\n")
+    put(s, "bad.ini", b"volume\n= 3\nscale = \nmusic_volume = 300\n" + b"x" * 200 + b" = 1\n" * 30)
     w = os.path.join(seeds, "wave_fuzz")
     put(w, "mono8.wav", wave(22050, 8, 1, 40))
     put(w, "stereo16.wav", wave(44100, 16, 2, 20))

@@ -19,7 +19,7 @@ BUILD=${BUILD:-$ROOT/build}
 PACK=$BUILD/tools/nadir-pack
 DATA=$BUILD/data
 S=$OUT/seeds
-ALL="packed_file_fuzz bitmap_fuzz wave_fuzz music_fuzz stage_script_fuzz stage_play_fuzz replay_input_fuzz"
+ALL="packed_file_fuzz bitmap_fuzz wave_fuzz music_fuzz stage_script_fuzz stage_play_fuzz replay_input_fuzz settings_fuzz"
 for name in $ALL; do mkdir -p "$S/$name"; done
 
 for f in BOX.PIC COIN.PIC BULLET01.PIC Button.snd MENU.MUS; do
@@ -47,6 +47,7 @@ max_len() {
     music_fuzz) echo 4096 ;;
     stage_script_fuzz) echo 8192 ;;
     stage_play_fuzz) echo 12288 ;;
+    settings_fuzz) echo 4096 ;;
     *) echo 2048 ;;
   esac
 }

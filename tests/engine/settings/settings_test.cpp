@@ -2,6 +2,12 @@
 // (which read back as the defaults), and a file never written over.
 #include "engine/settings/settings.h"
 
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -156,6 +162,83 @@ TEST(Settings, AMissingFileIsWrittenOnceAndNeverWrittenOver) {
   warnings.clear();
   EXPECT_EQ(LoadSettingsFile(folder.string(), true, &s, &warnings), SettingsFileFailed);
   EXPECT_EQ(warnings.size(), 1u);
+}
+
+// What a hostile or broken settings file meets, each within its limit.
+TEST(Settings, HostileFilesMeetTheirLimit) {
+  namespace fs = std::filesystem;
+  const fs::path folder = fs::current_path() / "hostile";
+  fs::remove_all(folder);
+  fs::create_directories(folder);
+  auto write = [&](const char* name, const std::string& text) {
+    std::ofstream((folder / name).string(), std::ios::binary) << text;
+    return (folder / name).string();
+  };
+  std::string manyBad;
+  for (int i = 0; i < 2000; ++i) manyBad += "bad line\n";
+  const std::string longValue = write("long.ini", "scale = " + std::string(200000, 'x') + "\n");
+  const std::string bad = write("bad.ini", manyBad);
+  const std::string big = write("big.ini", "");
+  fs::resize_file(big, std::uintmax_t{2} << 30);  // 2 GB, sparse
+  const std::string fifo = (folder / "fifo.ini").string();
+  mkfifo(fifo.c_str(), 0600);
+  struct Case {
+    std::string path;
+    SettingsFileResult result;
+    std::vector<std::string> warnings;  // each a part of the warning at that place
+  } cases[] = {
+      {longValue, SettingsFileRead,
+       {":1: scale is integer or fit, not \"" + std::string(80, 'x') + "\"... (200000 characters); the default"}},
+      {bad, SettingsFileRead, std::vector<std::string>(20, ": not a \"key = value\" line")},
+      {big, SettingsFileFailed, {": cannot read the settings (larger than 1048576 bytes)"}},
+      {fifo, SettingsFileFailed, {": cannot read the settings (it is a FIFO, not an ordinary file)"}},
+  };
+  cases[1].warnings.push_back("bad.ini: and 1980 more lines that cannot be read");
+  for (const Case& c : cases) {
+    Settings s;
+    std::vector<std::string> warnings;
+    EXPECT_EQ(LoadSettingsFile(c.path, false, &s, &warnings), c.result) << c.path;
+    ASSERT_EQ(warnings.size(), c.warnings.size()) << c.path;
+    for (std::size_t i = 0; i < warnings.size(); ++i) {
+      EXPECT_NE(warnings[i].find(c.warnings[i]), std::string::npos) << warnings[i];
+      EXPECT_LT(warnings[i].size(), 300u);
+    }
+  }
+}
+
+// An empty file (a first start on a full disk left one) is no settings: it
+// is written with the defaults. A disk that fills up while they are written
+// leaves no file at all, and says why.
+TEST(Settings, AnEmptyFileIsMissingAndAFullDiskLeavesNoFile) {
+  namespace fs = std::filesystem;
+  const fs::path folder = fs::current_path() / "full";
+  fs::remove_all(folder);
+  fs::create_directories(folder);
+  const std::string path = (folder / "nadir-blaze.ini").string();
+  std::ofstream(path).close();
+  Settings s;
+  std::vector<std::string> warnings;
+  EXPECT_EQ(LoadSettingsFile(path, true, &s, &warnings), SettingsFileWritten);
+  EXPECT_EQ(fs::file_size(path), DefaultSettingsText().size());
+  fs::remove(path);
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    signal(SIGXFSZ, SIG_IGN);
+    rlimit limit{40, 40};  // the disk is full after 40 bytes
+    setrlimit(RLIMIT_FSIZE, &limit);
+    Settings t;
+    std::vector<std::string> said;
+    const bool failed = LoadSettingsFile(path, true, &t, &said) == SettingsFileFailed;
+    _exit(failed && said.size() == 1 && said[0].find("cannot write the default settings") != std::string::npos ? 0
+                                                                                                            : 1);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  std::vector<std::string> left;
+  for (const auto& entry : fs::directory_iterator(folder)) left.push_back(entry.path().filename());
+  EXPECT_TRUE(left.empty()) << left.front();
 }
 
 }  // namespace
