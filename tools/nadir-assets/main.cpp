@@ -15,6 +15,7 @@
 
 #include "assets.h"
 #include "game/app/arguments.h"
+#include "campaign.h"
 #include "file_writers.h"
 
 namespace {
@@ -68,6 +69,8 @@ int main(int argc, char** argv) {
   MakeEnemies(pictures);
   MakeEnemyShots(pictures);
   MakeBackground(pictures);
+  MakeCampaignGrounds(pictures);
+  MakeCampaignEnemies(pictures);
   std::vector<NamedFile> files;
   MakeSounds(files);
   MakeMusic(files);

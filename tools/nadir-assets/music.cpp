@@ -323,9 +323,46 @@ Piece StagePiece() {
   return p;
 }
 
+// A later stage's piece, which plays round and round: a calm opening, the
+// build-up in half time and then driving, the boss's own section from bar
+// bossBar (as the boss arrives), and a calm bar or four whose last chord
+// leads back into the opening.
+Piece CampaignPiece(int key, int bpm, const int (&programs)[4], int bossBar, int seed, int lift) {
+  Piece p{key, bpm, {programs[0], programs[1], programs[2], programs[3]}, {}, true};
+  const std::vector<int> a = {0, 3, 5, 4};
+  const std::vector<int> b = {5, 3, 0, 4, 5, 6, 4, 4};
+  p.sections = {
+      {Repeat({0, 5, 3, 4}, 2), StyleCalm, seed, 0},
+      {Repeat(a, 2), StyleHalfTime, seed + 1, 0},
+  };
+  int bars = 16;
+  // The build-up, driving more as it goes, then half time for a breath.
+  const Section cycle[] = {{Repeat(a, 4), StyleDrive, seed + 2, 0},
+                           {Repeat(b, 2), StyleDrive, seed + 3, lift},
+                           {Repeat({3, 4, 0, 0}, 2), StyleHalfTime, seed + 4, 0}};
+  for (int i = 0; bars < bossBar; ++i) {
+    Section next = cycle[i % 3];
+    while (bars + static_cast<int>(next.chords.size()) > bossBar) next.chords.pop_back();
+    bars += static_cast<int>(next.chords.size());
+    p.sections.push_back(next);
+  }
+  p.sections.push_back({Repeat({0, 0, 5, 4, 0, 0, 3, 4}, 3), StyleBoss, seed + 5, lift});
+  p.sections.push_back({{0, 5, 3, 6}, StyleCalm, 0, 0});
+  return p;
+}
+
 }  // namespace
 
 void MakeMusic(std::vector<NamedFile>& out) {
   out.push_back({"MENU.MUS", WriteSmf(MenuPiece())});
   out.push_back({"STAGE1.MUS", WriteSmf(StagePiece())});
+  // Stage 2 in D minor with guitars, its sand crawler at stage frame 6300;
+  // stage 3 in G minor with brass and strings, its battleship at 6900;
+  // stage 4 in B minor with synthesisers, the citadel at 7500.
+  const int desert[4] = {30, 33, 89, 46};
+  const int ocean[4] = {61, 32, 49, 11};
+  const int night[4] = {84, 38, 94, 98};
+  out.push_back({"STAGE2.MUS", WriteSmf(CampaignPiece(38, 126, desert, 87, 31, 2))});
+  out.push_back({"STAGE3.MUS", WriteSmf(CampaignPiece(43, 132, ocean, 99, 41, 1))});
+  out.push_back({"STAGE4.MUS", WriteSmf(CampaignPiece(47, 144, night, 117, 51, 2))});
 }

@@ -102,9 +102,9 @@ std::vector<std::string> Tokens(const std::string& path) {
   return out;
 }
 
-StageFacts ReadStage() {
+StageFacts ReadStage(int number = 1) {
   StageFacts f;
-  std::vector<std::string> t = Tokens(DataDir + "/STAGE1.SRT");
+  std::vector<std::string> t = Tokens(DataDir + "/STAGE" + std::to_string(number) + ".SRT");
   size_t i = 0;
   auto next = [&]() { return i < t.size() ? t[i++] : std::string(); };
   auto num = [&]() { return std::atoi(next().c_str()); };
@@ -149,6 +149,13 @@ StageFacts ReadStage() {
   return f;
 }
 
+// The stages of the game: 1, 2 ... for as long as the data folder has the next.
+std::vector<int> StageNumbers() {
+  std::vector<int> numbers;
+  for (int n = 1; n <= 9 && std::ifstream(DataDir + "/STAGE" + std::to_string(n) + ".SRT"); ++n) numbers.push_back(n);
+  return numbers;
+}
+
 std::vector<std::string> CataloguePictures() {
   std::vector<std::string> names = {"BAE.PIC", "BOMB.PIC", "BOX.PIC", "COIN.PIC", "STATUS.PIC", "STARWAR.PIC"};
   for (int i = 1; i <= 6; ++i) {
@@ -162,8 +169,13 @@ std::vector<std::string> CataloguePictures() {
 
 std::vector<std::string> AllPictures() {
   std::vector<std::string> names = CataloguePictures();
-  StageFacts f = ReadStage();
-  for (auto& section : f.pictures) names.insert(names.end(), section.begin(), section.end());
+  std::set<std::string> seen(names.begin(), names.end());
+  for (int n : StageNumbers()) {
+    StageFacts f = ReadStage(n);
+    for (auto& section : f.pictures)
+      for (const std::string& name : section)
+        if (seen.insert(name).second) names.push_back(name);
+  }
   return names;
 }
 
@@ -329,8 +341,10 @@ TEST(Assets, ExplosionsBurnOutFromTheirCentre) {
 
 TEST(Assets, SpritesAreKeyedAndTheTitleMenuGroundIsDark) {
   std::set<std::string> opaque = {"BAE.PIC", "STATUS.PIC", "STARWAR.PIC"};
-  StageFacts f = ReadStage();
-  for (const std::string& name : f.pictures[3]) opaque.insert(name);
+  for (int stage : StageNumbers()) {
+    StageFacts f = ReadStage(stage);
+    for (const std::string& name : f.pictures[3]) opaque.insert(name);
+  }
   for (const std::string& name : AllPictures()) {
     if (opaque.count(name)) continue;
     auto b = Decode(name);
@@ -354,8 +368,12 @@ TEST(Assets, SpritesAreKeyedAndTheTitleMenuGroundIsDark) {
 
 TEST(Assets, BackgroundsTileFromBottomToTop) {
   auto pal = GamePalette();
-  StageFacts f = ReadStage();
-  for (const std::string& name : f.pictures[3]) {
+  std::vector<std::string> grounds;
+  for (int n : StageNumbers()) {
+    StageFacts f = ReadStage(n);
+    grounds.insert(grounds.end(), f.pictures[3].begin(), f.pictures[3].end());
+  }
+  for (const std::string& name : grounds) {
     auto b = Decode(name);
     ASSERT_TRUE(b) << name;
     auto rowDiff = [&](int r0, int r1) {
@@ -428,7 +446,9 @@ double FromHotRed(double hue) {
 // 3 : 1 against each of the ground's five most common colours.
 TEST(Assets, EnemyShotsReadAgainstTheGroundAndAreNothingElse) {
   auto pal = GamePalette();
-  StageFacts f = ReadStage();
+  for (int stage : StageNumbers()) {
+  SCOPED_TRACE("stage " + std::to_string(stage));
+  StageFacts f = ReadStage(stage);
   ASSERT_GE(f.pictures[3].size(), 1u);
   auto ground = Decode(f.pictures[3][0]);
   ASSERT_TRUE(ground);
@@ -469,6 +489,8 @@ TEST(Assets, EnemyShotsReadAgainstTheGroundAndAreNothingElse) {
     EXPECT_GE(hue, 0) << name << " has no colour";
     EXPECT_LE(FromHotRed(hue), hotFamily) << name << " hue " << hue;
   }
+  }
+  const double hotFamily = 35;
   std::vector<std::string> others = {"COIN.PIC"};
   for (int i = 1; i <= 6; ++i) {
     others.push_back("BULLET0" + std::to_string(i) + ".PIC");
@@ -604,8 +626,10 @@ TEST(Assets, TheFirstStageUsesEverythingTheGameOffers) {
 // The stage ends on a boss: the largest enemy, 160 x 120 or more, with three
 // times the hit points of any other, announced by a scroll stop; and END is
 // not the last event, so the clock never returns to 0 under the boss.
-TEST(Assets, TheFirstStageEndsOnABossAndItsClockDoesNotWrap) {
-  StageFacts f = ReadStage();
+TEST(Assets, EveryStageEndsOnABossAndItsClockDoesNotWrap) {
+  for (int stage : StageNumbers()) {
+  SCOPED_TRACE("stage " + std::to_string(stage));
+  StageFacts f = ReadStage(stage);
   ASSERT_FALSE(f.hitPointsOfDef.empty());
   int boss = static_cast<int>(std::max_element(f.hitPointsOfDef.begin(), f.hitPointsOfDef.end()) - f.hitPointsOfDef.begin());
   for (size_t d = 0; d < f.hitPointsOfDef.size(); ++d) {
@@ -632,11 +656,14 @@ TEST(Assets, TheFirstStageEndsOnABossAndItsClockDoesNotWrap) {
   auto ground = Decode(f.pictures[3][0]);
   ASSERT_TRUE(ground);
   EXPECT_GE(ground->height, 4 * 480);
+  }
 }
 
 TEST(Assets, ScriptCheckerFindsNothingToWarnAbout) {
+  for (int stage : StageNumbers()) {
   std::string out = "script_check.txt";
-  std::string command = "'" + BinaryDir + "/tools/nadir-script' check '" + DataDir + "/STAGE1.SRT' > '" + out + "' 2>&1";
+  std::string script = DataDir + "/STAGE" + std::to_string(stage) + ".SRT";
+  std::string command = "'" + BinaryDir + "/tools/nadir-script' check '" + script + "' > '" + out + "' 2>&1";
   int rc = std::system(command.c_str());
   Bytes text;
   ASSERT_TRUE(ReadFile(out, text));
@@ -644,6 +671,62 @@ TEST(Assets, ScriptCheckerFindsNothingToWarnAbout) {
   EXPECT_EQ(rc, 0) << report;
   EXPECT_EQ(report.rfind("ok", 0), 0u) << report;
   EXPECT_EQ(report.find("warning"), std::string::npos) << report;
+  }
+}
+
+// The later stages: each 3 to 4 1/2 minutes long, over a ground of at least
+// sixteen screens of its own, with at least eight enemy pictures of its own
+// and music of its own; between them they use every fire pattern and all
+// three movements, and each flies some movement with some pattern that no
+// other stage does.
+TEST(Assets, TheLaterStagesAreEachTheirOwnPlace) {
+  std::vector<int> numbers = StageNumbers();
+  if (numbers.size() < 2) GTEST_SKIP() << "the data folder has one stage";
+  StageFacts first = ReadStage(1);
+  std::set<std::string> firstPictures(first.pictures[0].begin(), first.pictures[0].end());
+  std::set<int> patterns;
+  std::set<std::string> movements;
+  std::map<int, std::set<std::pair<std::string, int>>> combinations;
+  for (int stage : numbers) {
+    if (stage == 1) continue;
+    SCOPED_TRACE("stage " + std::to_string(stage));
+    StageFacts f = ReadStage(stage);
+    double seconds = (f.endFrame + 300) / 40.0;
+    EXPECT_GE(seconds, 180.0);
+    EXPECT_LE(seconds, 270.0);
+    int own = 0;
+    for (const std::string& name : f.pictures[0]) own += firstPictures.count(name) == 0;
+    EXPECT_GE(own, 8);
+    ASSERT_EQ(f.pictures[3].size(), 1u);
+    EXPECT_NE(f.pictures[3][0], first.pictures[3][0]);
+    auto ground = Decode(f.pictures[3][0]);
+    ASSERT_TRUE(ground);
+    EXPECT_GE(ground->height, 16 * 480);
+    MidiFacts music = ReadMidi(Expanded("STAGE" + std::to_string(stage) + ".MUS"));
+    ASSERT_TRUE(music.valid);
+    EXPECT_GE(music.seconds, 150.0);
+    EXPECT_TRUE(music.channels.count(9)) << "the piece has drums";
+    patterns.insert(f.patterns.begin(), f.patterns.end());
+    movements.insert(f.movements.begin(), f.movements.end());
+    // Definitions again, for their movement and pattern together.
+    std::vector<std::string> t = Tokens(DataDir + "/STAGE" + std::to_string(stage) + ".SRT");
+    for (size_t i = 0; i + 2 < t.size(); ++i)
+      if (t[i] == "NORMAL" || t[i] == "TRACE" || t[i] == "GUIDED") combinations[stage].insert({t[i], std::atoi(t[i + 1].c_str())});
+  }
+  // Every pattern and movement once the game has its four stages.
+  if (numbers.size() >= 4) {
+    for (int p = 1; p <= 19; ++p) EXPECT_TRUE(patterns.count(p)) << "fire pattern " << p;
+    EXPECT_EQ(movements, (std::set<std::string>{"NORMAL", "TRACE", "GUIDED"}));
+  }
+  for (auto& [stage, own] : combinations) {
+    int unique = 0;
+    for (const auto& c : own) {
+      bool elsewhere = false;
+      for (auto& [other, theirs] : combinations) elsewhere = elsewhere || (other != stage && theirs.count(c));
+      unique += !elsewhere;
+    }
+    EXPECT_GE(unique, 1) << "stage " << stage << " flies nothing the others do not";
+  }
 }
 
 TEST(Assets, TheBuilderMakesTheSameBytesEveryRun) {
@@ -656,7 +739,7 @@ TEST(Assets, TheBuilderMakesTheSameBytesEveryRun) {
   std::vector<std::string> names = AllPictures();
   for (const SoundRule& rule : kSounds) names.push_back(rule.name);
   names.push_back("MENU.MUS");
-  names.push_back("STAGE1.MUS");
+  for (int stage : StageNumbers()) names.push_back("STAGE" + std::to_string(stage) + ".MUS");
   for (const std::string& name : names) {
     Bytes a, b, built;
     ASSERT_TRUE(ReadFile(dirs[0] + "/" + name, a)) << name;
