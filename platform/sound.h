@@ -78,4 +78,8 @@ void SetEffectsLevel(int percent);
 // name it loaded from).
 void NameSoundBuffer(SoundBuffer* buffer, const char* name);
 
+// While a buffer so marked sounds, the music plays about 10 dB lower (the
+// mixer's ducking: the ending jingles and the bomb stand out over it).
+void SetSoundDucksMusic(SoundBuffer* buffer, bool ducks);
+
 }  // namespace platform

@@ -211,3 +211,7 @@ void SoundEffect::SetVolume(std::int32_t volume) {
     if (buffer) platform::SetSoundVolume(buffer.get(), volume);
   }
 }
+
+void SoundEffect::DuckMusic() {
+  for (auto& buffer : buffers) platform::SetSoundDucksMusic(buffer.get(), true);
+}

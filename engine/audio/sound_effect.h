@@ -63,6 +63,8 @@ class SoundEffect {
   // Stops and rewinds every copy; 1 on success.
   int StopAll();
   void SetVolume(std::int32_t volume);
+  // While any copy of it sounds, the music plays about 10 dB lower.
+  void DuckMusic();
 
   // The steps of Load and Play.
   int LoadWave();

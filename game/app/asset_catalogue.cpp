@@ -170,6 +170,8 @@ void Game::LoadSounds() {
   SoundDevice* device = soundDevice.get();
   soundBank = std::make_unique<SoundEffect[]>(SoundBankCount);
   for (int i = 0; i < SoundBankCount; ++i) soundBank[i].Load(device, BankFiles[i], 1, Packed);
+  // The endings and the bomb are heard over the music.
+  for (int i : {SoundBombExplode, SoundWin, SoundLose}) soundBank[i].DuckMusic();
 
   for (const auto& single : SingleSounds) {
     this->*single.field = std::make_unique<SoundEffect>();

@@ -17,6 +17,7 @@
 #include "platform/music_command.h"
 #include "platform/shared/message_queue.h"
 #include "platform/shared/music_backend.h"
+#include "platform/shared/sound_buffer.h"
 
 namespace platform {
 
@@ -34,6 +35,12 @@ struct Piece {
 std::map<std::string, std::unique_ptr<Piece>> pieces;
 Piece* sounding = nullptr;  // the piece on the stream
 int musicLevel = 100;
+// While a ducking sound sounds the music plays at this share of its level
+// (30 percent of the amplitude, 10.5 dB down).
+constexpr int DuckedPercent = 30;
+bool ducked = false;
+
+int HeardLevel() { return ducked ? musicLevel * DuckedPercent / 100 : musicLevel; }
 
 void CheckFinished() {
   if (sounding == nullptr || !sounding->started || sounding->paused || sounding->finished) return;
@@ -80,7 +87,7 @@ Result Play(Piece* piece, const MusicCommand& c, WindowHandle notifyWindow) {
       sounding = nullptr;
       return started;
     }
-    backend::SetMusicVolume(musicLevel);
+    backend::SetMusicVolume(HeardLevel());
     piece->started = true;
     piece->paused = piece->finished = false;
   } else if (piece->paused) {
@@ -135,9 +142,19 @@ Result SendMusicCommand(const char* command, WindowHandle notifyWindow) {
 
 void SetMusicLevel(int percent) {
   musicLevel = percent < 0 ? 0 : percent > 100 ? 100 : percent;
-  backend::SetMusicVolume(musicLevel);
+  backend::SetMusicVolume(HeardLevel());
 }
 
-void PollAudioEvents() { CheckFinished(); }
+void UpdateMusicDuck() {
+  const bool now = DuckingSoundSounding();
+  if (now == ducked) return;
+  ducked = now;
+  backend::SetMusicVolume(HeardLevel());
+}
+
+void PollAudioEvents() {
+  CheckFinished();
+  UpdateMusicDuck();
+}
 
 }  // namespace platform

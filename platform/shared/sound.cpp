@@ -17,6 +17,7 @@ struct SoundSystem {
 namespace {
 
 int effectsLevel = 100;  // the player's effects volume, percent
+std::vector<SoundBuffer*> duckers;  // the buffers that duck the music
 
 SoundBuffer* NewBuffer(std::shared_ptr<SampleBlock> block) {
   auto* b = new SoundBuffer;
@@ -29,6 +30,19 @@ SoundBuffer* NewBuffer(std::shared_ptr<SampleBlock> block) {
 }  // namespace
 
 int EffectsLevel() { return effectsLevel; }
+
+bool DuckingSoundSounding() {
+  for (SoundBuffer* b : duckers)
+    if (backend::Sounding(*b)) return true;
+  return false;
+}
+
+void SetSoundDucksMusic(SoundBuffer* buffer, bool ducks) {
+  if (buffer == nullptr || buffer->ducksMusic == ducks) return;
+  buffer->ducksMusic = ducks;
+  if (ducks) duckers.push_back(buffer);
+  else duckers.erase(std::remove(duckers.begin(), duckers.end(), buffer), duckers.end());
+}
 
 double Gain(std::int32_t hundredthsDb) { return std::pow(10.0, hundredthsDb / 2000.0); }
 
@@ -105,6 +119,7 @@ Result DuplicateSoundBuffer(SoundSystem* system, SoundBuffer* original, SoundBuf
 
 void ReleaseSoundBuffer(SoundBuffer* buffer) {
   if (buffer == nullptr) return;
+  SetSoundDucksMusic(buffer, false);
   auto& users = buffer->block->users;
   users.erase(std::remove(users.begin(), users.end(), buffer), users.end());
   delete buffer;
@@ -139,7 +154,9 @@ Result RestoreSoundBuffer(SoundBuffer* buffer) {
 
 Result PlaySoundBuffer(SoundBuffer* buffer, std::uint32_t flags) {
   if (buffer == nullptr) return ResultInvalidArgument;
-  return backend::Start(*buffer, flags);
+  const Result started = backend::Start(*buffer, flags);
+  if (buffer->ducksMusic) UpdateMusicDuck();
+  return started;
 }
 
 Result StopSoundBuffer(SoundBuffer* buffer) {

@@ -41,12 +41,18 @@ struct SoundBuffer {
   std::uint32_t position = 0;  // byte the next play starts from
   std::int32_t pan = 0;
   std::int32_t volume = 0;
+  bool ducksMusic = false;     // SetSoundDucksMusic
   // Last, so that it goes first: it stops before the samples it plays go.
   std::unique_ptr<SoundVoice, SoundVoiceRelease> voice;
 };
 
 // The player's effects volume, 0 to 100 percent (SetEffectsLevel).
 int EffectsLevel();
+// True while a buffer that ducks the music sounds (sound.cpp).
+bool DuckingSoundSounding();
+// The music follows whether it is ducked (music.cpp): called when a ducking
+// buffer starts and at every PollAudioEvents.
+void UpdateMusicDuck();
 // Hundredths of a decibel (0 down to -10000) to a linear gain.
 double Gain(std::int32_t hundredthsDb);
 // The gains of the two sides for a pan: a positive pan turns the left side
