@@ -16,7 +16,6 @@
 
 #include "app_run.h"
 #include "game/app/title_menu.h"
-#include "platform/headless/audio_log.h"
 #include "platform/headless/control.h"
 #include "platform/keyboard.h"
 
@@ -43,7 +42,7 @@ struct Soak {
     auto* self = static_cast<Soak*>(context);
     // The backend records every sound and music command: not the game's memory.
     headless::ClearLogs();
-    headless::ClearAudioLogs();
+    headless::ClearLogs();
     if (!theGame) return;
     if (theGame->mode != self->lastMode) {
       self->lastMode = theGame->mode;

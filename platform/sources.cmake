@@ -19,7 +19,7 @@ endfunction()
 # the headers of platform/shared/.
 nadir_platform_list(PLATFORM_SHARED_SRC shared
   bitmap.cpp bitmap_encode.cpp drawing.cpp gamepad_names.cpp key_names.cpp keyboard.cpp
-  files.cpp memory.cpp music.cpp music_command.cpp report_log.cpp scratch_folder.cpp sound.cpp video.cpp window.cpp)
+  files.cpp memory.cpp music.cpp music_command.cpp scratch_folder.cpp sound.cpp video.cpp window.cpp)
 # The two desktop backends (sdl, headless): bitmaps decoded and text drawn
 # through SDL, PNG files through SDL2_image, the scratch folder's removal.
 nadir_platform_list(PLATFORM_NATIVE_SRC native png_file.cpp scratch_folder.cpp sdl_bitmap.cpp ttf_text.cpp)

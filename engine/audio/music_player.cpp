@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/audio/audio_activity.h"
+#include "engine/graphics/activity_log.h"
 #include "engine/files/asset_problems.h"
 #include "engine/files/packed_file.h"
 #include "platform/music.h"

@@ -6,12 +6,12 @@
 #include <cstring>
 #include <vector>
 
-#include "engine/audio/audio_activity.h"
+#include "engine/graphics/activity_log.h"
 #include "engine/audio/sound_device.h"
 #include "engine/files/asset_problems.h"
 #include "engine/files/packed_file.h"
+#include "engine/graphics/error_report.h"
 #include "platform/files.h"
-#include "platform/report.h"
 
 namespace {
 

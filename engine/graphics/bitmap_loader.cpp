@@ -9,7 +9,7 @@
 #include "engine/files/packed_file.h"
 #include "platform/files.h"
 #include "platform/paths.h"
-#include "platform/report.h"
+#include "engine/graphics/error_report.h"
 
 namespace {
 
@@ -68,11 +68,11 @@ SurfacePtr LoadBitmapSurfaceSized(platform::VideoDevice* directDraw, const char*
 platform::Result ReloadBitmap(platform::Surface* surface, const char* fileName) {
   auto bitmap = fileName ? platform::LoadBitmapFile(fileName) : nullptr;
   if (!bitmap) {
-    platform::DebugOutput("handle is null\n");
+    DebugReport("handle is null\n");
     return platform::ResultFail;
   }
   const platform::Result result = CopyBitmap(surface, bitmap.get(), 0, 0, 0, 0);
-  if (result != platform::ResultOk) platform::DebugOutput("ddcopybitmap failed\n");
+  if (result != platform::ResultOk) DebugReport("ddcopybitmap failed\n");
   return result;
 }
 

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "engine/graphics/activity_log.h"
 #include "platform/report.h"
 
 namespace {
@@ -33,11 +34,22 @@ const char* Lookup(const ErrorName* table, int count, platform::Result result) {
 void Report(const char* format, const char* name, platform::WindowHandle window) {
   char message[1024];
   std::snprintf(message, sizeof message, format, name);
-  platform::ShowMessageBox(window, message, "Error");
+  ShowReport(window, message, "Error");
   platform::PostQuitMessage(0);
 }
 
 }  // namespace
+
+void ShowReport(platform::WindowHandle owner, const char* text, const char* caption) {
+  NoteMessageBox(caption, text);
+  platform::ShowMessageBox(owner, text, caption);
+}
+
+void DebugReport(const char* text) {
+  if (text == nullptr) return;
+  NoteDebugLine(text);
+  platform::DebugOutput(text);
+}
 
 const ErrorName DirectDrawErrors[] = {
     {Dd(5), "DDERR_ALREADYINITIALIZED"},

@@ -20,6 +20,12 @@ void ReportDirectDrawError(platform::Result result, platform::WindowHandle windo
 // "DirectSound Error <name>" in a box owned by window, then the quit request.
 void ReportDirectSoundError(platform::Result result, platform::WindowHandle window);
 
+// A modal message box and a debug line, as every report of the engine and
+// the game makes them: noted in the activity log (activity_log.h), then
+// shown by the platform.
+void ShowReport(platform::WindowHandle owner, const char* text, const char* caption);
+void DebugReport(const char* text);
+
 // The rows of both tables, for whoever needs to walk them.
 struct ErrorName {
   std::uint32_t code;

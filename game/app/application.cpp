@@ -19,7 +19,7 @@
 #include "platform/clock.h"
 #include "platform/memory.h"
 #include "platform/paths.h"
-#include "platform/report.h"
+#include "engine/graphics/error_report.h"
 #include "platform/sound.h"
 
 int appActive = 1;
@@ -31,7 +31,7 @@ constexpr const char* WindowName = "Nadir Blaze";
 
 // What stops the program before it has a window.
 int CannotStart(const std::string& why) {
-  platform::ShowMessageBox(nullptr, why.c_str(), WindowName);
+  ShowReport(nullptr, why.c_str(), WindowName);
   return ExitCannotStart;
 }
 

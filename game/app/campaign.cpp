@@ -16,7 +16,7 @@
 #include "game/stage/stage.h"
 #include "platform/drawing.h"
 #include "platform/keyboard.h"
-#include "platform/report.h"
+#include "engine/graphics/error_report.h"
 
 namespace {
 
@@ -107,7 +107,7 @@ bool Game::StartStage(int number) {
   if (!stage->scriptWarning.empty()) ReportWarning(stage->scriptWarning);
   if (!stage->scriptError.empty()) {
     ReportWarning(stage->scriptError);
-    platform::ShowMessageBox(window, stage->scriptError.c_str(), "Nadir Blaze");
+    ShowReport(window, stage->scriptError.c_str(), "Nadir Blaze");
     SetMode(ModeMenu);
     return false;
   }

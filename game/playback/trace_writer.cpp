@@ -7,7 +7,7 @@
 #include <version>
 #include <vector>
 
-#include "engine/audio/audio_activity.h"
+#include "engine/graphics/activity_log.h"
 #include "game/playback/playback.h"
 #include "game/app/game.h"
 #include "game/app/title_menu.h"
@@ -17,7 +17,6 @@
 #include "game/objects/player_ship.h"
 #include "game/scores/score_screen.h"
 #include "game/stage/stage.h"
-#include "platform/report_log.h"
 
 namespace {
 
@@ -174,13 +173,11 @@ void AppendStage(JsonObject& line, Game& game, Stage& stage, bool withObjects) {
 }  // namespace
 
 TraceWriter::TraceWriter(std::FILE* out, bool objects) : out_(out), objects_(objects) {
-  KeepAudioActivity(true);
-  platform::KeepReports(true);
+  KeepActivity(true);
 }
 
 TraceWriter::~TraceWriter() {
-  KeepAudioActivity(false);
-  platform::KeepReports(false);
+  KeepActivity(false);
 }
 
 std::string TraceWriter::Line(int tick, Game* game, bool objects, const std::string& sounds,
@@ -228,11 +225,10 @@ std::string TraceWriter::Line(int tick, Game* game, bool objects, const std::str
 }
 
 bool TraceWriter::WriteTick(int tick) {
-  AudioActivity activity = TakeAudioActivity();
-  platform::Reports reports = platform::TakeReports();
+  Activity activity = TakeActivity();
   std::string out = Line(tick, theGame, objects_, Strings(activity.sounds), Strings(activity.music),
-                         reports.messages.empty() ? "" : Strings(reports.messages),
-                         reports.debug.empty() ? "" : Strings(reports.debug));
+                         activity.messages.empty() ? "" : Strings(activity.messages),
+                         activity.debug.empty() ? "" : Strings(activity.debug));
   out += '\n';
   if (out_ == nullptr || std::fwrite(out.data(), 1, out.size(), out_) != out.size()) failed_ = true;
   return !failed_;

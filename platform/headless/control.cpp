@@ -7,7 +7,6 @@
 #include <cstring>
 
 #include "platform/bitmap.h"
-#include "platform/headless/audio_log.h"
 #include "platform/headless/headless_state.h"
 #include "platform/shared/input_backend.h"
 
@@ -194,11 +193,10 @@ void ClearLogs() {
   state.music.clear();
   state.boxes.clear();
   state.debug.clear();
-  ClearAudioLogs();
 }
 
-void RecordSoundStarted(const char* name, int copy) {
-  TheState().sounds.push_back(SoundRecord{name ? name : "", copy, TheState().frame});
+void RecordSoundStarted(const char* name, int copy, int pan, std::uint32_t flags) {
+  TheState().sounds.push_back(SoundRecord{name ? name : "", copy, pan, flags, TheState().frame});
 }
 
 void RecordMusicCommand(const char* command) { TheState().music.emplace_back(command ? command : ""); }

@@ -81,9 +81,12 @@ void MarkAllSurfacesLost();
 void SetUserFolders(const std::string& config, const std::string& data, const std::string& state);
 
 // --- logs --------------------------------------------------------------
+// Every sound started: its name, copy, pan and play flags, and the frame.
 struct SoundRecord {
   std::string name;  // the name given by NameSoundBuffer ("" when none)
   int copy = 0;      // 0 the original buffer, 1.. its duplicates in creation order
+  int pan = 0;
+  std::uint32_t flags = 0;
   int frame = 0;     // CurrentFrame when it started
 };
 struct MessageBoxRecord {
@@ -96,8 +99,14 @@ const std::vector<MessageBoxRecord>& MessageBoxLog();
 const std::vector<std::string>& DebugLog();  // each DebugOutput text as given
 void ClearLogs();
 
+// What creating the sound system and setting its cooperative level answer
+// from now on (a failed creation makes no system): a machine whose sound
+// device refuses the program, so that the reports can be seen. ResultOk for
+// both at start-up and until set again.
+void SetSoundSystemResults(Result create, Result cooperativeLevel);
+
 // Called by the headless sound and music services to fill the logs.
-void RecordSoundStarted(const char* name, int copy);
+void RecordSoundStarted(const char* name, int copy, int pan, std::uint32_t flags);
 void RecordMusicCommand(const char* command);
 
 }  // namespace platform::headless

@@ -3,17 +3,14 @@
 #include "platform/report.h"
 
 #include "platform/headless/headless_state.h"
-#include "platform/report_log.h"
 
 namespace platform {
 
 void ShowMessageBox(WindowHandle, const char* text, const char* caption) {
-  NoteMessageBox(caption, text);
   headless::TheState().boxes.push_back(headless::MessageBoxRecord{caption ? caption : "", text ? text : ""});
 }
 
 void DebugOutput(const char* text) {
-  NoteDebugOutput(text);
   headless::TheState().debug.emplace_back(text ? text : "");
 }
 

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/headless/audio_log.h"
 #include "platform/headless/control.h"
 #include "platform/shared/sound_buffer.h"
 
@@ -21,11 +20,6 @@ struct SoundVoice {
 };
 
 namespace {
-
-std::vector<headless::SoundStart>& StartLog() {
-  static std::vector<headless::SoundStart> log;
-  return log;
-}
 
 Result createResult = ResultOk;
 Result cooperativeLevelResult = ResultOk;
@@ -70,8 +64,7 @@ Result Start(SoundBuffer& buffer, std::uint32_t flags) {
   voice.playing = true;
   voice.looping = (flags & SoundPlayLooping) != 0;
   voice.startedAt = headless::VirtualMicroseconds();
-  headless::RecordSoundStarted(buffer.name.c_str(), buffer.copy);
-  StartLog().push_back({buffer.name, buffer.copy, buffer.pan, flags, headless::CurrentFrame()});
+  headless::RecordSoundStarted(buffer.name.c_str(), buffer.copy, buffer.pan, flags);
   return ResultOk;
 }
 
@@ -84,10 +77,6 @@ void VolumeChanged(SoundBuffer&) {}
 }  // namespace backend
 
 namespace headless {
-
-const std::vector<SoundStart>& SoundStartLog() { return StartLog(); }
-
-void ClearAudioLogs() { StartLog().clear(); }
 
 void SetSoundSystemResults(Result create, Result cooperativeLevel) {
   createResult = create;

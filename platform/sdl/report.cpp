@@ -5,7 +5,6 @@
 
 #include <cstdio>
 
-#include "platform/report_log.h"
 #include "platform/sdl/sdl_backend.h"
 
 namespace platform {
@@ -13,14 +12,12 @@ namespace platform {
 void ShowMessageBox(WindowHandle owner, const char* text, const char* caption) {
   text = text ? text : "";
   caption = caption ? caption : "";
-  NoteMessageBox(caption, text);
   std::fprintf(stderr, "%s: %s\n", caption, text);
   SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption, text, sdl::NativeWindow(owner));
 }
 
 void DebugOutput(const char* text) {
   if (text == nullptr) return;
-  NoteDebugOutput(text);
   std::fputs(text, stderr);
   std::fflush(stderr);
 }

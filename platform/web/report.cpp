@@ -8,7 +8,6 @@
 
 #include <cstdio>
 
-#include "platform/report_log.h"
 #include "platform/web/web_backend.h"
 
 namespace platform {
@@ -24,7 +23,6 @@ EM_JS(int, nadir_message_open, (), { return Module.page.messageOpen() ? 1 : 0; }
 void ShowMessageBox(WindowHandle, const char* text, const char* caption) {
   text = text ? text : "";
   caption = caption ? caption : "";
-  NoteMessageBox(caption, text);
   std::fprintf(stderr, "%s: %s\n", caption, text);
   nadir_show_message(caption, text);
   while (nadir_message_open()) web::Wait(50);
@@ -32,7 +30,6 @@ void ShowMessageBox(WindowHandle, const char* text, const char* caption) {
 
 void DebugOutput(const char* text) {
   if (text == nullptr) return;
-  NoteDebugOutput(text);
   std::fputs(text, stderr);
   std::fflush(stderr);
 }

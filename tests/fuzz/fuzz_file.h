@@ -15,7 +15,6 @@
 #include <vector>
 
 #include "engine/files/asset_problems.h"
-#include "platform/headless/audio_log.h"
 #include "platform/headless/control.h"
 
 namespace fuzz {
@@ -63,7 +62,7 @@ class MemoryFile {
 // were named as unreadable.
 inline void StartRun() {
   platform::headless::ClearLogs();
-  platform::headless::ClearAudioLogs();
+  platform::headless::ClearLogs();
   ForgetAssetProblems();
 }
 

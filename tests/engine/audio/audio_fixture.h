@@ -8,7 +8,6 @@
 
 #include <unistd.h>
 
-#include "platform/headless/audio_log.h"
 #include "platform/headless/control.h"
 
 struct WaveSpec {

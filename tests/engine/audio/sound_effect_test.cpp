@@ -12,7 +12,6 @@
 #include "engine/audio/sound_device.h"
 #include "engine/files/packed_file.h"
 #include "platform/clock.h"
-#include "platform/headless/audio_log.h"
 #include "platform/headless/control.h"
 #include "platform/window.h"
 
@@ -22,7 +21,7 @@ class SoundEffectTest : public ::testing::Test {
  protected:
   void SetUp() override {
     platform::headless::Reset();
-    platform::headless::ClearAudioLogs();
+    platform::headless::ClearLogs();
     platform::headless::SetSoundSystemResults(platform::ResultOk, platform::ResultOk);
     device.Init(nullptr);
   }
@@ -38,7 +37,7 @@ class SoundEffectTest : public ::testing::Test {
 
   std::vector<int> LoggedCopies() const {
     std::vector<int> copies;
-    for (const auto& start : platform::headless::SoundStartLog()) copies.push_back(start.copy);
+    for (const auto& start : platform::headless::SoundLog()) copies.push_back(start.copy);
     return copies;
   }
 
@@ -70,7 +69,7 @@ TEST_F(SoundEffectTest, CopiesAreChosenInTurnWhileTheySound) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    platform::headless::ClearAudioLogs();
+    platform::headless::ClearLogs();
     SoundEffect effect;
     ASSERT_EQ(LoadWave(effect, WaveSpec{}, c.copies), 1);
     std::vector<int> results;
@@ -130,7 +129,7 @@ TEST_F(SoundEffectTest, StartsAreLoggedWithTheLoadedNamePanAndFlags) {
   EXPECT_STREQ(effect.fileName, TempFilePath());
   ASSERT_EQ(effect.Play(-2500, 0), 1);
   ASSERT_EQ(effect.Play(3000, platform::SoundPlayLooping), 1);
-  const auto& log = platform::headless::SoundStartLog();
+  const auto& log = platform::headless::SoundLog();
   ASSERT_EQ(log.size(), 2u);
   EXPECT_EQ(log[0].name, "Ournormalshoot.snd");
   EXPECT_EQ(log[0].pan, -2500);
@@ -231,7 +230,7 @@ TEST_F(SoundEffectTest, BrokenFilesLoadNothingAndPlayNothing) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    platform::headless::ClearAudioLogs();
+    platform::headless::ClearLogs();
     platform::headless::ClearLogs();
     std::remove("broken.wav");
     if (!c.bytes.empty()) {
@@ -241,7 +240,7 @@ TEST_F(SoundEffectTest, BrokenFilesLoadNothingAndPlayNothing) {
     EXPECT_EQ(effect.Load(&device, "broken.wav", 2, 0), 0);
     EXPECT_FALSE(effect.buffers[0]);
     EXPECT_EQ(effect.Play(0, 0), 0);
-    EXPECT_TRUE(platform::headless::SoundStartLog().empty());
+    EXPECT_TRUE(platform::headless::SoundLog().empty());
     // Refused before any sample is read: no short read was ever attempted.
     EXPECT_TRUE(platform::headless::DebugLog().empty());
   }
