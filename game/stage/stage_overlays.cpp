@@ -119,8 +119,8 @@ void StageOverlays::DrawOver(Stage& stage, Sprite* back) const {
                  Scaled(platform::Rgb(20, 20, 40), percent), stage.name.c_str());
   }
   // WARNING: on for 10 frames, off for 10.
-  const int toBoss = bossFrame - stage.frame;
-  if (bossFrame != NoBoss && toBoss > 0 && toBoss <= WarningFrames && ((WarningFrames - toBoss) / 10) % 2 == 0)
+  const int toBoss = bossFrame == NoBoss ? 0 : bossFrame - stage.frame;
+  if (toBoss > 0 && toBoss <= WarningFrames && ((WarningFrames - toBoss) / 10) % 2 == 0)
     PrintCentred(back, 64, 190, platform::Rgb(255, 40, 30), platform::Rgb(60, 0, 0), "WARNING");
   // The health bar across the top of the playfield.
   if (const Enemy* enemy = BarEnemy(stage)) {

@@ -3,7 +3,9 @@
 // would on the desktop. Every command is logged as it was sent. The
 // commands and the pieces' states are the shared sequencer's
 // (platform/shared/music.cpp).
+#include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "platform/headless/control.h"
@@ -31,6 +33,10 @@ struct Stream {
 
 Stream stream;
 
+// Every piece open: a program may end with pieces the sequencer never closed,
+// and they go with it.
+std::vector<std::unique_ptr<Piece>> openPieces;
+
 }  // namespace
 
 void ReadMusicAhead(std::vector<std::uint8_t>) {}
@@ -38,7 +44,8 @@ void ReadMusicAhead(std::vector<std::uint8_t>) {}
 namespace backend {
 
 Result OpenMusic(const std::vector<unsigned char>& data, MusicPiece* handle) {
-  auto* piece = new Piece;
+  openPieces.push_back(std::make_unique<Piece>());
+  Piece* piece = openPieces.back().get();
   const double seconds = MidiDurationSeconds(data.data(), data.size());
   piece->length = seconds > 0 && seconds < 1e6 ? static_cast<std::uint64_t>(seconds * 1e6) : 0;
   *handle = piece;
@@ -47,7 +54,7 @@ Result OpenMusic(const std::vector<unsigned char>& data, MusicPiece* handle) {
 
 void CloseMusic(MusicPiece handle) {
   if (stream.piece == handle) stream = Stream();
-  delete static_cast<Piece*>(handle);
+  std::erase_if(openPieces, [handle](const std::unique_ptr<Piece>& piece) { return piece.get() == handle; });
 }
 
 Result StartMusic(MusicPiece handle, const std::vector<unsigned char>&, int passes) {
