@@ -509,7 +509,8 @@ int main(int argc, char** argv) {
                 figures.size() > 2 ? (rising ? "; it grows from stage 2 on" : "; it does NOT grow from stage 2 on") : "");
     if (figures.size() > 2 && seeds == 10 && !rising) fair = false;
   }
-  std::system(("rm -rf '" + userFolder + "'").c_str());
+  if (std::system(("rm -rf '" + userFolder + "'").c_str()) != 0)
+    std::fprintf(stderr, "nadir-bots: cannot remove %s\n", userFolder.c_str());
   std::printf("%s\n", fair ? "fair" : "NOT FAIR");
   return fair ? 0 : 1;
 }
