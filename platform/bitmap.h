@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/video.h"
@@ -46,9 +47,10 @@ std::vector<std::uint8_t> EncodeBitmap8(int width, int height, int pitch, const 
                                         const PaletteEntry palette[256]);
 
 // Writes the pixels (rows top first, pitch bytes apart) with their palette
-// as an 8-bit PNG file; false when it cannot be written.
+// as an 8-bit PNG file, whole or not at all; false with the reason when it
+// cannot be written (nothing is left of it then).
 bool WritePng8(const char* fileName, int width, int height, int pitch, const std::uint8_t* pixels,
-               const PaletteEntry palette[256]);
+               const PaletteEntry palette[256], std::string* reason = nullptr);
 
 // The display indices of the bitmap's pixels under the mapping rule.
 std::vector<std::uint8_t> MapToPalette(const Bitmap& bitmap, const PaletteEntry palette[256]);

@@ -67,6 +67,10 @@ bool ReplaceFile(const std::string& path, const std::string& bytes, std::string*
 // the game's own scratch files. False with the reason when it could not; a
 // new file then holds nothing.
 bool WriteWholeFile(const std::string& path, const void* bytes, std::size_t size, std::string* reason = nullptr);
+// Writes bytes as a new file of the player's (a screenshot): made or
+// emptied, written, flushed to the disk. False with the reason when it could
+// not be written whole; what was written is then removed.
+bool SaveNewFile(const std::string& path, const void* bytes, std::size_t size, std::string* reason = nullptr);
 bool RemoveFile(const std::string& path, std::string* reason = nullptr);
 // Renames without replacing: false when to exists already.
 bool MoveAside(const std::string& from, const std::string& to, std::string* reason = nullptr);
@@ -130,6 +134,8 @@ bool MakeFolders(const std::string& path, std::string* reason = nullptr);
 std::string ProgramFolder();
 // The current folder; "." when the system does not say.
 std::string CurrentFolder();
+// Makes path the current folder; false with the reason when it cannot.
+bool ChangeFolder(const std::string& path, std::string* reason = nullptr);
 // path made absolute against the current folder (as it stands now), and
 // cleaned of "." parts and repeated slashes.
 std::string AbsolutePath(const std::string& path);

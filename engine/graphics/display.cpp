@@ -7,10 +7,12 @@
 
 #include "engine/files/asset_problems.h"
 #include "engine/files/packed_file.h"
-#include "platform/files.h"
 #include "engine/graphics/error_report.h"
+#include "engine/graphics/sprite.h"
 #include "platform/bitmap.h"
 #include "platform/clock.h"
+#include "platform/drawing.h"
+#include "platform/files.h"
 
 namespace {
 
@@ -91,8 +93,24 @@ Display::~Display() {
   directDraw.reset();
 }
 
+void Display::ShowNotice(const std::string& text, int flips) {
+  notice = text;
+  noticeFlips = flips;
+}
+
 Result Display::Flip() {
   if (!primary || !primary->surface) return platform::ResultFail;
+  if (noticeFlips > 0 && backBuffer) {
+    --noticeFlips;
+    constexpr int NoticeX = 8, NoticeY = 456, MaxNotice = 60;
+    const std::string shown = notice.size() > MaxNotice ? notice.substr(0, MaxNotice - 3) + "..." : notice;
+    if (backBuffer->BeginText() == ResultOk) {
+      backBuffer->SelectFont();
+      backBuffer->PrintText(NoticeX + 1, NoticeY + 1, platform::Rgb(0, 0, 0), shown.c_str());
+      backBuffer->PrintText(NoticeX, NoticeY, platform::Rgb(255, 255, 0), shown.c_str());
+      backBuffer->EndText();
+    }
+  }
   const Result result = platform::Flip(primary->surface.get());
   if (result == platform::ResultSurfaceLost) RestorePrimary();
   return result;
@@ -185,12 +203,13 @@ Result Display::GreyPalette() {
   return platform::SetPaletteEntries(palette.get(), 0, 256, entries);
 }
 
-bool Display::SaveScreenshot(const char* fileName) {
+bool Display::SaveScreenshot(const char* fileName, std::string* reason) {
   if (!primary || primary->surface == nullptr || fileName == nullptr) return false;
   const platform::Surface* front = primary->surface.get();
   PaletteEntry entries[256] = {};
   if (palette) platform::GetPaletteEntries(palette.get(), 0, 256, entries);
-  return platform::WritePng8(fileName, front->width, front->height, front->pitch, front->pixels.data(), entries);
+  return platform::WritePng8(fileName, front->width, front->height, front->pitch, front->pixels.data(), entries,
+                             reason);
 }
 
 template <typename Step>

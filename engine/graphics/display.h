@@ -7,6 +7,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "engine/graphics/bitmap_loader.h"
 #include "engine/graphics/sprite.h"
@@ -36,8 +37,16 @@ class Display {
   platform::Result Flip();
   void RestorePrimary();
   // The screen as it stands (the primary surface with the palette) as a PNG
-  // file; false when there is nothing to save or it cannot be written.
-  bool SaveScreenshot(const char* fileName);
+  // file; false when there is nothing to save or it cannot be written whole
+  // (*reason then says why, and nothing of it is left).
+  bool SaveScreenshot(const char* fileName, std::string* reason = nullptr);
+  // A line shown at the foot of the screen over whatever is drawn, for the
+  // next `flips` flips: what the player should see happened (a screenshot
+  // that could not be saved).
+  void ShowNotice(const std::string& text, int flips = NoticeFlips);
+  static constexpr int NoticeFlips = 160;  // four seconds at 40 a second
+  std::string notice;
+  int noticeFlips = 0;
   platform::Result ClearBackBuffer(std::int32_t colour);
   // The picture of fileName (packed 1: a packed file) into the back buffer.
   int LoadBackBuffer(const char* fileName, std::int32_t packed);

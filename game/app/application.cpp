@@ -3,10 +3,7 @@
 // application is active.
 #include "game/app/application.h"
 
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
+#include <cstdio>
 #include <string>
 
 #include "engine/audio/music_player.h"
@@ -17,13 +14,13 @@
 #include "game/app/game.h"
 #include "game/app/title_menu.h"
 #include "platform/clock.h"
+#include "platform/files.h"
 #include "platform/memory.h"
 #include "platform/paths.h"
 #include "engine/graphics/error_report.h"
 #include "platform/sound.h"
 
 int appActive = 1;
-std::FILE* debugLog = nullptr;
 
 namespace {
 
@@ -36,6 +33,7 @@ int CannotStart(const std::string& why) {
 }
 
 platform::WindowHandle gameWindow = nullptr;
+platform::OutputFile debugLog;
 
 }  // namespace
 
@@ -43,9 +41,9 @@ platform::WindowHandle ApplicationWindow() { return gameWindow; }
 
 void ReportWarning(const std::string& text) {
   std::fprintf(stderr, "nadir-blaze: %s\n", text.c_str());
-  if (debugLog) {
-    std::fprintf(debugLog, "%s\n", text.c_str());
-    std::fflush(debugLog);
+  if (debugLog.IsOpen()) {
+    debugLog.Write(text + "\n");
+    debugLog.Flush();
   }
 }
 
@@ -54,10 +52,7 @@ int WindowProcedure(platform::WindowHandle window, const platform::Message& mess
     case platform::MessageDestroy:
       delete theGame;
       theGame = nullptr;
-      if (debugLog) {
-        std::fclose(debugLog);
-        debugLog = nullptr;
-      }
+      debugLog.Close();
       gameWindow = nullptr;
       platform::PostQuitMessage(0);
       break;
@@ -120,7 +115,10 @@ int InitApplication(const CommandLine& commandLine) {
 
   // Created empty (an old one is emptied) and held open for the warnings.
   // It is never made in the data folder, which may be read-only or shared.
-  if (!commandLine.logFile.empty()) debugLog = std::fopen(commandLine.logFile.c_str(), "w");
+  if (!commandLine.logFile.empty()) {
+    std::string why;
+    if (!debugLog.Open(commandLine.logFile, &why)) ReportWarning("no debug.log: " + commandLine.logFile + ": " + why);
+  }
   // Each picture, sound or piece of music that cannot be read is named once.
   ForgetAssetProblems();
   SetAssetProblemListener([](const std::string& line) { ReportWarning(line); });
@@ -159,8 +157,8 @@ int RunProgram(const CommandLine& commandLine, const ProgramHooks* hooks) {
   std::string notFound;
   if (!FindDataFolder(commandLine.dataFolder, &dataFolder, &notFound)) return CannotStart(notFound);
   // Everything of the game is read from its data folder as the current one.
-  if (chdir(dataFolder.c_str()) != 0) {
-    return CannotStart("Cannot open the data folder " + dataFolder + ": " + std::strerror(errno));
+  if (!platform::ChangeFolder(dataFolder, &reason)) {
+    return CannotStart("Cannot open the data folder " + dataFolder + ": " + reason);
   }
   if (InitApplication(commandLine) != 1) return 0;
 

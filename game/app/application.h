@@ -17,8 +17,7 @@ extern int appActive;
 // says; none when it is empty) and held open until the window is destroyed.
 // It holds the warnings: a file that cannot be read or written, each picture,
 // sound or piece of music that cannot be read ("BOX.PIC: missing"), a stage
-// script that cannot be read.
-extern std::FILE* debugLog;
+// script that cannot be read. Kept by application.cpp.
 
 // A problem the player should hear of that does not stop the game (a file
 // that cannot be read or written): on standard error and in debug.log.

@@ -3,7 +3,6 @@
 // stage cleared with "All Clear!!") before the high-score screen.
 #include "game/app/campaign.h"
 
-#include <sys/stat.h>
 
 #include <string>
 
@@ -15,6 +14,7 @@
 #include "game/scores/score_screen.h"
 #include "game/stage/stage.h"
 #include "platform/drawing.h"
+#include "platform/files.h"
 #include "platform/keyboard.h"
 #include "engine/graphics/error_report.h"
 
@@ -47,10 +47,7 @@ std::string StageScriptName(int number) { return "STAGE" + std::to_string(number
 
 std::string StageMusicName(int number) { return "STAGE" + std::to_string(number) + ".MUS"; }
 
-bool DataFileExists(const std::string& name) {
-  struct stat info {};
-  return stat(name.c_str(), &info) == 0 && S_ISREG(info.st_mode);
-}
+bool DataFileExists(const std::string& name) { return platform::OrdinaryFile(name) == platform::FileOk; }
 
 void Game::TakeCarry(ShipCarry carry[2]) const {
   for (int i = 0; i < 2; ++i) {

@@ -2,8 +2,6 @@
 // text made from them.
 #include "game/app/command_line.h"
 
-#include <unistd.h>
-
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -148,9 +146,7 @@ bool LoadProgramSettings(CommandLineProgram program, CommandLine* line, std::str
 
 std::string AbsolutePath(const std::string& path) {
   if (path.empty() || path[0] == '/') return path;
-  char cwd[PATH_MAX];
-  if (!getcwd(cwd, sizeof cwd)) return path;
-  return std::string(cwd) + "/" + path;
+  return platform::CurrentFolder() + "/" + path;
 }
 
 ArgumentProgram CommandLineArguments(CommandLineProgram program, CommandLine* line) {

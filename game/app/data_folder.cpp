@@ -1,34 +1,20 @@
 // The data folder search.
 #include "game/app/data_folder.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <climits>
-#include <filesystem>
+#include "platform/files.h"
 
 namespace {
 
 bool HoldsStageScript(const std::string& folder) {
-  struct stat info;
-  return stat((folder + "/" + DefaultStageScript).c_str(), &info) == 0 && S_ISREG(info.st_mode);
-}
-
-std::string CurrentFolder() {
-  char cwd[PATH_MAX];
-  return getcwd(cwd, sizeof cwd) ? cwd : ".";
+  return platform::OrdinaryFile(folder + "/" + DefaultStageScript) == platform::FileOk;
 }
 
 }  // namespace
 
 std::string InstalledDataFolder() {
-  char self[PATH_MAX];
-  ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
-  if (length <= 0) return "";
-  self[length] = '\0';
-  // The link names the program itself, its folders' links already followed.
-  std::filesystem::path program(self);
-  return (program.parent_path() / ".." / "share" / "games" / "nadir-blaze").lexically_normal().string();
+  const std::string program = platform::ProgramFolder();
+  if (program.empty()) return "";
+  return platform::AbsolutePath(program + "/../share/games/nadir-blaze");
 }
 
 bool FindDataFolder(const std::string& given, std::string* folder, std::string* message) {
@@ -36,7 +22,7 @@ bool FindDataFolder(const std::string& given, std::string* folder, std::string* 
     *folder = given;
     return true;
   }
-  std::string here = CurrentFolder();
+  std::string here = platform::CurrentFolder();
   if (HoldsStageScript(here)) {
     *folder = here;
     return true;

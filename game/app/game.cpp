@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <filesystem>
 #include <string>
 
 #include "engine/files/asset_problems.h"
@@ -71,11 +70,13 @@ void RedrawOne(Sprite* picture, Sprite* variant, VariantKind kind) {
 // A new file in the player's screenshot folder, named after the local time
 // (of the calendar the game seeds its random numbers with); empty when the
 // folder cannot be made.
-std::string ScreenshotFile() {
+std::string ScreenshotFile(std::string* reason) {
   std::string folder = ScreenshotFolder();
-  if (folder.empty()) return "";
-  if (!platform::MakeFolders(folder)) return "";
-  std::error_code error;
+  if (folder.empty()) {
+    *reason = "there is no folder for pictures";
+    return "";
+  }
+  if (!platform::MakeFolders(folder, reason)) return "";
   const std::time_t now = static_cast<std::time_t>(platform::CalendarSeconds());
   std::tm local{};
   localtime_r(&now, &local);
@@ -83,7 +84,7 @@ std::string ScreenshotFile() {
   std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
   std::string file = folder + "/nadir-blaze-" + stamp + ".png";
   // Two in one second: the second gets a number.
-  for (int n = 2; std::filesystem::exists(file, error) && n < 1000; ++n)
+  for (int n = 2; platform::PathExists(file) && n < 1000; ++n)
     file = folder + "/nadir-blaze-" + stamp + "-" + std::to_string(n) + ".png";
   return file;
 }
@@ -222,10 +223,14 @@ void Game::MusicEnded() {
 
 void Game::TakeScreenshot() {
   input.pressed[platform::KeyF12] = 0;
-  const std::string file = ScreenshotFile();
-  if (file.empty() || !display || !display->SaveScreenshot(file.c_str())) {
-    std::fprintf(stderr, "Nadir Blaze: cannot save the screenshot%s%s\n", file.empty() ? "" : " ",
-                 file.c_str());
+  std::string why;
+  const std::string file = ScreenshotFile(&why);
+  if (file.empty() || !display || !display->SaveScreenshot(file.c_str(), &why)) {
+    // Said where it is seen, for a few seconds, and kept in debug.log.
+    ReportWarning("the screenshot is not saved: " + (why.empty() ? file : why));
+    // The system's words, without the long path before them.
+    const std::string::size_type colon = why.rfind(": ");
+    if (display) display->ShowNotice("SCREENSHOT NOT SAVED: " + (colon == std::string::npos ? why : why.substr(colon + 2)));
   }
   PlaySound(SoundButton);
 }

@@ -271,6 +271,35 @@ bool WriteWholeFile(const std::string& path, const void* bytes, std::size_t size
   return written;
 }
 
+bool SaveNewFile(const std::string& path, const void* bytes, std::size_t size, std::string* reason) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    Say(reason, "cannot write " + path + ": " + std::strerror(errno));
+    return false;
+  }
+  struct stat info;
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    ::close(fd);
+    Say(reason, "cannot write " + path + ": " + NotOrdinary(info.st_mode));
+    return false;
+  }
+  int error = 0;
+  bool written = WriteAll(fd, static_cast<const char*>(bytes), size, &error);
+  if (written && ::fsync(fd) != 0) {
+    written = false;
+    error = errno;
+  }
+  if (::close(fd) != 0 && written) {
+    written = false;
+    error = errno;
+  }
+  if (!written) {
+    ::unlink(path.c_str());  // the file just made, cut short
+    Say(reason, "cannot write " + path + ": " + std::strerror(error));
+  }
+  return written;
+}
+
 bool RemoveFile(const std::string& path, std::string* reason) {
   if (::unlink(path.c_str()) == 0 || errno == ENOENT) return true;
   Say(reason, "cannot remove " + path + ": " + std::strerror(errno));
@@ -448,6 +477,12 @@ std::string ProgramFolder() {
 std::string CurrentFolder() {
   char cwd[PATH_MAX];
   return ::getcwd(cwd, sizeof cwd) ? cwd : ".";
+}
+
+bool ChangeFolder(const std::string& path, std::string* reason) {
+  if (::chdir(path.c_str()) == 0) return true;
+  Say(reason, std::strerror(errno));
+  return false;
 }
 
 std::string AbsolutePath(const std::string& path) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/bitmap.h"
+#include "platform/files.h"
 
 namespace platform {
 namespace {
@@ -28,7 +29,7 @@ EM_JS(void, nadir_take_picture, (std::uint8_t* out), {
 }  // namespace
 
 bool WritePng8(const char* fileName, int width, int height, int pitch, const std::uint8_t* pixels,
-               const PaletteEntry palette[256]) {
+               const PaletteEntry palette[256], std::string* reason) {
   if (fileName == nullptr || pixels == nullptr || palette == nullptr || width <= 0 || height <= 0) return false;
   std::vector<std::uint32_t> rgba(static_cast<size_t>(width) * height);
   for (int y = 0; y < height; ++y)
@@ -40,10 +41,7 @@ bool WritePng8(const char* fileName, int width, int height, int pitch, const std
   if (size <= 0) return false;
   std::vector<std::uint8_t> png(static_cast<size_t>(size));
   nadir_take_picture(png.data());
-  std::FILE* file = std::fopen(fileName, "wb");
-  if (file == nullptr) return false;
-  const bool written = std::fwrite(png.data(), 1, png.size(), file) == png.size();
-  return std::fclose(file) == 0 && written;
+  return SaveNewFile(fileName, png.data(), png.size(), reason);
 }
 
 }  // namespace platform

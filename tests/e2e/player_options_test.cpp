@@ -145,4 +145,41 @@ TEST(E2ePlayerOptions, F12SavesTheScreenAsAPngWithTheButtonSound) {
   EXPECT_EQ(head[3], 'G');
 }
 
+// F12 on a full disk (a tiny file system of its own over the screenshot
+// folder, where the system lets a test make one): no cut picture is left,
+// the reason goes to debug.log and standard error, and a line on the screen
+// says so for a few seconds.
+TEST(E2ePlayerOptions, F12OnAFullDiskLeavesNoPictureAndSaysWhy) {
+  if (std::system("unshare -rm true 2>/dev/null") != 0) GTEST_SKIP() << "no mount namespace for a small file system";
+  ReplayFolder folder;
+  const std::string user = folder.Path() + "/user";
+  const std::string shots = user + "/data/screenshots";
+  std::filesystem::create_directories(shots);
+  auto run = [&](bool full, const std::string& shot) {
+    std::vector<std::string> words = {"unshare", "-rm", "sh", "-c",
+                                      full ? "mount -t tmpfs -o size=4k tmpfs \"$0\" && exec \"$@\""
+                                           : "exec \"$@\"",
+                                      shots, ReplayProgram(), "--input", folder.Write("input.txt", "5 F12\n6 -\n"),
+                                      "--trace", folder.Path() + "/trace.jsonl", "--ticks", "12", "--user-folder",
+                                      user, "--log", folder.Path() + "/debug.log", "--screenshot", "10:" + shot,
+                                      folder.Path()};
+    return RunCommand(words, ".", folder.Path() + "/trace.jsonl");
+  };
+  ReplayRun full = run(true, folder.Path() + "/full.bmp");
+  ASSERT_EQ(full.exitCode, 0) << full.errors;
+  EXPECT_NE(full.errors.find("the screenshot is not saved: cannot write " + shots + "/nadir-blaze-"),
+            std::string::npos)
+      << full.errors;
+  EXPECT_NE(full.errors.find("No space left on device"), std::string::npos) << full.errors;
+  EXPECT_NE(ReadTextFile(folder.Path() + "/debug.log").find("No space left on device"), std::string::npos);
+  // The mount went with the run: what is in the folder is what it left.
+  EXPECT_TRUE(std::filesystem::is_empty(shots));
+
+  ReplayRun plain = run(false, folder.Path() + "/plain.bmp");
+  ASSERT_EQ(plain.exitCode, 0) << plain.errors;
+  EXPECT_FALSE(std::filesystem::is_empty(shots));
+  EXPECT_NE(ReadTextFile(folder.Path() + "/full.bmp"), ReadTextFile(folder.Path() + "/plain.bmp"))
+      << "no line on the screen";
+}
+
 }  // namespace
