@@ -226,6 +226,49 @@ void ReadSettings(const std::string& text, const std::string& fileName, Settings
   }
 }
 
+namespace {
+
+// The play settings of the table besides the bindings.
+const char* const PlaySettingNames[] = {"gamepads", "autofire", "autofire_frames", "difficulty"};
+
+const SettingEntry* Entry(const std::string& key) {
+  for (const SettingEntry& entry : Table) {
+    if (key == entry.key) return &entry;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+std::vector<std::pair<std::string, std::string>> PlaySettings(const Settings& settings) {
+  std::vector<std::pair<std::string, std::string>> out;
+  for (const char* name : PlaySettingNames) out.emplace_back(name, ValueText(*Entry(name), settings));
+  for (int p = 0; p < SettingsPlayers; ++p) {
+    for (int c = 0; c < ControlCount; ++c) {
+      const char* key = platform::KeyDisplayName(settings.keys[p][c]);
+      out.emplace_back("p" + std::to_string(p + 1) + "_" + ControlNames[c], key ? key : "?");
+    }
+  }
+  return out;
+}
+
+std::string ApplyPlaySetting(const std::string& name, const std::string& value, Settings* settings) {
+  int player = 0, control = 0;
+  bool known = ReadKeyName(name, &player, &control);
+  for (const char* play : PlaySettingNames) known = known || name == play;
+  if (!known) return "\"" + name + "\" is no setting a recording keeps";
+  return Apply(name, value, settings);
+}
+
+void CopyPlaySettings(const Settings& from, Settings* to) {
+  to->gamepads = from.gamepads;
+  to->autofire = from.autofire;
+  to->autofireFrames = from.autofireFrames;
+  to->difficulty = from.difficulty;
+  for (int p = 0; p < SettingsPlayers; ++p)
+    for (int c = 0; c < ControlCount; ++c) to->keys[p][c] = from.keys[p][c];
+}
+
 std::string DefaultSettingsText() {
   const Settings defaults;
   std::string out =

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 enum ScaleMode : int {
@@ -59,6 +60,17 @@ constexpr int MaxWarnedLines = 20;
 // and changes nothing.
 void ReadSettings(const std::string& text, const std::string& fileName, Settings* settings,
                   std::vector<std::string>* warnings);
+
+// The settings that change how a game plays besides the keys pressed: the
+// bindings, the pads, auto-fire and its cadence, the difficulty. As "name
+// value" pairs in the settings file's own names and words, in a fixed
+// order, for a recording's header.
+std::vector<std::pair<std::string, std::string>> PlaySettings(const Settings& settings);
+// Sets one of them from its name and value; an empty answer when it was
+// set, else why not (any other setting is refused).
+std::string ApplyPlaySetting(const std::string& name, const std::string& value, Settings* settings);
+// Every play setting of from put into to; the others of to stay.
+void CopyPlaySettings(const Settings& from, Settings* to);
 
 // The file written when there is none: every setting with its default and
 // a line saying what it does.

@@ -254,6 +254,12 @@ bool Game::StartDemo(const std::string& path) {
   player->endKeys[0] = platform::KeyReturn;
   player->endKeys[1] = settings.keys[0][BindingFire];
   player->endKeys[2] = settings.keys[1][BindingFire];
+  // The recording plays with the settings it was played with (the defaults
+  // where it names none); the player's own come back when it ends.
+  settingsBeforeDemo = settings;
+  CopyPlaySettings(Settings(), &settings);
+  for (const auto& [name, value] : player->playback.Script().settings) ApplyPlaySetting(name, value, &settings);
+  input.UsePads(settings.gamepads, settings.keys);
   demo = std::move(player);
   entryBeforeDemo = titleMenu->selected;
   // As the recorded game began: the first entry, no key down before, the
@@ -271,6 +277,8 @@ void Game::EndDemo() {
   if (!demo) return;
   input.keyFilter = nullptr;
   input.keyFilterContext = nullptr;
+  CopyPlaySettings(settingsBeforeDemo, &settings);
+  input.UsePads(settings.gamepads, settings.keys);
   // The keys the player holds now are not taken for new presses.
   std::memcpy(input.previous, input.read, sizeof input.previous);
   demo.reset();

@@ -166,6 +166,7 @@ class Game {
   // The demo being played, or null.
   std::unique_ptr<DemoPlayer> demo;
   int entryBeforeDemo = 0;
+  Settings settingsBeforeDemo;  // the player's own, given back when a demo ends
 };
 
 // The one Game; null before it is built and after it is destroyed.

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/settings/settings.h"
 #include "platform/gamepad.h"
 #include "platform/keyboard.h"
 
@@ -105,6 +106,18 @@ bool ParseInputScript(const std::string& text, InputScript* script, std::string*
       continue;
     }
     first = false;
+    if (parts[0] == "setting") {
+      if (!lines->empty()) return fail("the settings come before the first tick");
+      if (parts.size() < 3) return fail("\"setting\" needs a name and a value");
+      // The value is the rest of the line: a key's name may have spaces.
+      std::string value = parts[2];
+      for (std::size_t i = 3; i < parts.size(); ++i) value += " " + parts[i];
+      Settings check;
+      const std::string why = ApplyPlaySetting(parts[1], value, &check);
+      if (!why.empty()) return fail(why);
+      script->settings.emplace_back(parts[1], value);
+      continue;
+    }
 
     InputLine line;
     if (!ParseTick(parts[0], &line.tick)) return fail("\"" + parts[0] + "\" is not a tick number");

@@ -1,6 +1,9 @@
 // A recorded game, as the replay runner reads it and the game writes it: an
 // optional first line "seed N" (the calendar seconds the game seeded its
-// random numbers with), then per tick the keys held from that tick on
+// random numbers with), then the settings it was played with that change
+// how it plays, one "setting NAME VALUE" line each in the settings file's
+// names and words ("setting autofire true", "setting p1_fire Left Ctrl"),
+// then per tick the keys held from that tick on
 // ("TICK KEY KEY ...", "-" for none) and window events delivered before
 // that tick's frame ("TICK !ESCAPE", "!DEACTIVATE", "!ACTIVATE", "!CLOSE").
 // "#" starts a comment; blank lines are skipped. A key line may name pad
@@ -8,6 +11,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 enum InputEvent { InputEscape, InputDeactivate, InputActivate, InputClose };
@@ -23,6 +27,8 @@ struct InputLine {
 struct InputScript {
   bool hasSeed = false;
   long long seed = 0;
+  // The "setting" lines, as name and value, in their order.
+  std::vector<std::pair<std::string, std::string>> settings;
   std::vector<InputLine> lines;
 };
 

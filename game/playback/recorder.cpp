@@ -26,10 +26,11 @@ void Recorder::WriteLine(const std::string& line) {
   }
 }
 
-void Recorder::Start(long long seed) {
+void Recorder::Start(long long seed, const Settings& settings) {
   if (started_) return;
   started_ = true;
   WriteLine("seed " + std::to_string(seed));
+  for (const auto& [name, value] : PlaySettings(settings)) WriteLine("setting " + name + " " + value);
   WriteLine("# recorded by nadir-blaze --record; play it with nadir-replay --input or nadir-blaze --playdemo");
 }
 

@@ -1,5 +1,6 @@
 // Recording a game as it is played: the replay runner's input file (see
-// input_script.h), starting with the seed the game used, then a line for
+// input_script.h), starting with the seed the game used and the settings it
+// plays with that change play (bindings, pads, auto-fire, difficulty), then a line for
 // every tick on which the keys the game read changed and for every window
 // event a player made (Escape, leaving and coming back to the foreground,
 // closing). It is written as the game goes and flushed at every line, so a
@@ -9,6 +10,7 @@
 #include <cstdio>
 #include <string>
 
+#include "engine/settings/settings.h"
 #include "platform/window.h"
 
 class Recorder {
@@ -20,8 +22,9 @@ class Recorder {
 
   // Makes the file; false with the reason when it cannot.
   bool Open(const std::string& path, std::string* why);
-  // The seed line, once the game has seeded its random numbers.
-  void Start(long long seed);
+  // The seed line and the play settings, once the game has seeded its
+  // random numbers.
+  void Start(long long seed, const Settings& settings);
   // The keys the game read in the frame of tick (from a 256-byte key state).
   void NoteKeys(int tick, const std::uint8_t keys[256]);
   // A window message handed to the game before the frame of tick.

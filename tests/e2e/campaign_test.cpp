@@ -203,7 +203,7 @@ struct Recording {
   std::string clearTexts[4];  // what each stage's clear would show
   static void Before(void* context, int tick) {
     auto* self = static_cast<Recording*>(context);
-    if (theGame) self->recorder->Start(theGame->seed);
+    if (theGame) self->recorder->Start(theGame->seed, theGame->settings);
     // "1 Player Game", a shot at the weak enemy, out of the rammer's way,
     // then to and fro, firing.
     std::vector<int> keys;

@@ -44,4 +44,84 @@ TEST(E2ePlayback, APadsButtonsPlayTheSameInAReplayAndInTheDemo) {
   EXPECT_TRUE(demo.Tick(demoPause).Has("demo"));
 }
 
+
+// The trace's lines from tick on, as text.
+std::string LinesFrom(const ReplayRun& run, int tick) {
+  std::string::size_type at = 0;
+  for (int i = 0; i < tick && at != std::string::npos; ++i) {
+    at = run.traceText.find('\n', at);
+    if (at != std::string::npos) ++at;
+  }
+  return at == std::string::npos ? "" : run.traceText.substr(at);
+}
+
+// count lines of the trace from its first stage line at or after tick, each
+// without its tick and its demo mark, so that a demo and a replay compare.
+std::string StageLines(const ReplayRun& run, int tick, int count) {
+  const int first = FirstTick(run, tick, "mode", "stage");
+  if (first < 0) return "";
+  std::string text = LinesFrom(run, first), out;
+  std::string::size_type at = 0;
+  for (int i = 0; i < count && at < text.size(); ++i) {
+    std::string::size_type end = text.find('\n', at);
+    if (end == std::string::npos) end = text.size();
+    std::string line = text.substr(at, end - at);
+    at = end + 1;
+    line.erase(0, line.find(',') + 1);
+    for (const std::string mark : {",\"demo\":true", "\"demo\":true,"}) {
+      const std::string::size_type found = line.find(mark);
+      if (found != std::string::npos) line.erase(found, mark.size());
+    }
+    out += line + "\n";
+  }
+  return out;
+}
+
+// A recording keeps the settings that change play. Played under other
+// settings, by nadir-replay or as the demo, it plays as it was played; the
+// same keys without the header play otherwise.
+TEST(E2ePlayback, ARecordingPlaysWithItsOwnSettingsUnderAnyOther) {
+  const struct {
+    const char* what;
+    std::string header;  // the recording's setting lines
+    std::string same;    // a settings file of the same
+    std::string other;   // a settings file of others
+    std::string keys;    // what the player held, from tick 10
+    int stageLines;      // how many stage lines the demo shows before it ends
+  } cases[] = {
+      {"bindings", "setting p1_fire Z\nsetting p1_left J\n", "p1_fire = Z\np1_left = J\n", "p1_fire = J\np1_left = Z\n",
+       "10 Z J\n60 Z\n200 -\n", 150},
+      {"auto-fire", "setting autofire true\nsetting autofire_frames 2\n", "autofire = true\nautofire_frames = 2\n",
+       "autofire = false\n", "10 RETURN\n200 -\n", 150},
+      {"difficulty", "setting difficulty hard\n", "difficulty = hard\n", "difficulty = easy\n",
+       "10 LEFT\n30 -\n780 -\n", 700},
+  };
+  for (const auto& c : cases) {
+    ReplayFolder folder;
+    const std::string start = "1 RETURN\n2 -\n";
+    const std::string recording = "seed 3\n" + c.header + start + c.keys;
+    const std::string same = folder.Write("same.ini", c.same);
+    const std::string other = folder.Write("other.ini", c.other);
+    const std::string ticks = "800";
+
+    ReplayRun played = folder.Run(start + c.keys, {"--seed", "3", "--ticks", ticks, "--objects", "--config", same});
+    ReplayRun replayed = folder.Run(recording, {"--ticks", ticks, "--objects", "--config", other});
+    ReplayRun bare = folder.Run(start + c.keys, {"--seed", "3", "--ticks", ticks, "--objects", "--config", other});
+    ASSERT_EQ(played.exitCode, 0) << c.what << played.errors;
+    ASSERT_EQ(replayed.exitCode, 0) << c.what << replayed.errors;
+    EXPECT_EQ(replayed.traceText, played.traceText) << c.what;
+    EXPECT_NE(bare.traceText, played.traceText) << c.what << ": the setting changes nothing here";
+
+    // As the demo, under the player's other settings and under none.
+    folder.Write("DEMO1.REC", recording);
+    const std::string demoTicks = std::to_string(DemoStart + 800);
+    ReplayRun underOther = folder.Run(WaitForTheDemo, {"--ticks", demoTicks, "--objects", "--config", other});
+    ReplayRun underNone = folder.Run(WaitForTheDemo, {"--ticks", demoTicks, "--objects"});
+    ASSERT_EQ(underOther.exitCode, 0) << c.what << underOther.errors;
+    EXPECT_TRUE(underOther.Tick(DemoStart + 100).Has("demo")) << c.what;
+    EXPECT_EQ(LinesFrom(underOther, DemoStart), LinesFrom(underNone, DemoStart)) << c.what;
+    EXPECT_EQ(StageLines(underOther, DemoStart, c.stageLines), StageLines(played, 0, c.stageLines)) << c.what;
+  }
+}
+
 }  // namespace

@@ -33,7 +33,12 @@ INSTANTIATE_TEST_SUITE_P(
                       BadInput{"seed five\n", "line 1:"},
                       BadInput{"\n\n7\n", "line 3:"},           // a tick and nothing
                       BadInput{"1 !CLOSE UP\n", "line 1:"},
-                      BadInput{"-1 UP\n", "line 1:"}));
+                      BadInput{"-1 UP\n", "line 1:"},
+                      BadInput{"seed 1\nsetting autofire maybe\n", "line 2:"},
+                      BadInput{"setting volume 3\n", "line 1:"},        // no setting of play
+                      BadInput{"setting p1_fire\n", "line 1:"},         // no value
+                      BadInput{"1 UP\nsetting autofire true\n", "line 2:"},  // after a tick
+                      BadInput{"setting difficulty normal\nseed 5\n", "line 2:"}));
 
 TEST(E2eRunner, KeyNamesCommentsAndBlankLinesAreAccepted) {
   ReplayFolder folder;

@@ -188,7 +188,7 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "nadir-demo: %s\n", why.c_str());
       return 1;
     }
-    recorder.Start(seed);
+    recorder.Start(seed, options.settings);
     Player player;
     player.recorder = &recorder;
     headless::Reset();

@@ -130,8 +130,10 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "nadir-replay: %s\n", error.c_str());
       return ExitBadInput;
     }
-    // A recorded game says which seed it was played with.
+    // A recorded game says which seed it was played with, and the settings
+    // that change play (checked when it was read) over those given.
     if (script.hasSeed && !options.seedGiven) options.seed = script.seed;
+    for (const auto& [name, value] : script.settings) ApplyPlaySetting(name, value, &options.settings);
     runner.input.Start(std::move(script));
   }
 

@@ -35,7 +35,7 @@ struct Session {
 void BeforeTick(void* context, int) {
   auto* session = static_cast<Session*>(context);
   // The seed is known once the Game is built, before the first tick.
-  if (session->recorder && theGame) session->recorder->Start(theGame->seed);
+  if (session->recorder && theGame) session->recorder->Start(theGame->seed, theGame->settings);
 }
 
 bool AfterTick(void* context, int tick) {

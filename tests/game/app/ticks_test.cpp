@@ -42,7 +42,7 @@ struct Driver {
 
   static void Before(void* context, int tick) {
     auto* self = static_cast<Driver*>(context);
-    if (self->recorder && theGame) self->recorder->Start(theGame->seed);
+    if (self->recorder && theGame) self->recorder->Start(theGame->seed, theGame->settings);
     self->run->tickStarts.push_back(headless::VirtualMicroseconds());
     if (self->keys) self->keys(tick);
   }
