@@ -18,11 +18,11 @@ endfunction()
 # Every backend: the calls they share, each reaching its backend through
 # the headers of platform/shared/.
 nadir_platform_list(PLATFORM_SHARED_SRC shared
-  bitmap.cpp bitmap_encode.cpp drawing.cpp gamepad_names.cpp key_names.cpp keyboard.cpp
-  files.cpp memory.cpp music.cpp music_command.cpp scratch_folder.cpp sound.cpp video.cpp window.cpp)
-# The two desktop backends (sdl, headless): bitmaps decoded and text drawn
-# through SDL, PNG files through SDL2_image, the scratch folder's removal.
-nadir_platform_list(PLATFORM_NATIVE_SRC native png_file.cpp scratch_folder.cpp sdl_bitmap.cpp ttf_text.cpp)
+  bitmap.cpp bitmap_decode.cpp bitmap_encode.cpp bmp_reader.cpp drawing.cpp files.cpp gamepad_names.cpp
+  key_names.cpp keyboard.cpp memory.cpp music.cpp music_command.cpp scratch_folder.cpp sound.cpp video.cpp window.cpp)
+# The two desktop backends (sdl, headless): text drawn through SDL2_ttf, PNG
+# files through SDL2_image, the scratch folder's removal.
+nadir_platform_list(PLATFORM_NATIVE_SRC native png_file.cpp scratch_folder.cpp ttf_text.cpp)
 # The backends without a worker thread for work ahead (headless, web).
 nadir_platform_list(PLATFORM_DEFERRED_SRC deferred work_ahead.cpp)
 nadir_platform_list(PLATFORM_SDL_SRC sdl
@@ -31,5 +31,5 @@ nadir_platform_list(PLATFORM_SDL_SRC sdl
 nadir_platform_list(PLATFORM_HEADLESS_SRC headless
   clock.cpp control.cpp keyboard.cpp music.cpp paths.cpp report.cpp sound.cpp video.cpp window.cpp)
 nadir_platform_list(PLATFORM_WEB_SRC web
-  bitmap_decode.cpp bmp_reader.cpp clock.cpp gamepad.cpp keyboard.cpp music.cpp paths.cpp png_file.cpp
+  clock.cpp gamepad.cpp keyboard.cpp music.cpp paths.cpp png_file.cpp
   report.cpp scratch_folder.cpp sound.cpp text.cpp video.cpp window.cpp)

@@ -1,7 +1,7 @@
-// The backend's part of reading a bitmap file: the pixels and colour table
+// The decoding part of reading a bitmap file: the pixels and colour table
 // of a file whose headers LoadBitmapFile has already found sound (a sane
-// size, every row in the file). The desktop backends decode through SDL,
-// the browser's through its own reader. Only the platform layer includes it.
+// size, every row in the file), by the reader of bmp_reader.h. Only the
+// platform layer includes it.
 #pragma once
 #include "platform/bitmap.h"
 

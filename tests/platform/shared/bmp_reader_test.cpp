@@ -1,6 +1,8 @@
-// The browser's bitmap reader against the desktop's decoder: every picture
-// of the data folder and a small file of each depth read the same, pixel for
-// pixel and colour for colour, and what the desktop refuses it refuses too.
+// The bitmap reader of every backend against SDL's (SDL_LoadBMP, which the
+// desktop read its pictures with before): every picture of the data folder
+// and a small file of each depth read the same, pixel for pixel and colour
+// for colour, and what SDL refuses it refuses too.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -9,7 +11,7 @@
 
 #include "engine/files/packed_file.h"
 #include "platform/bitmap.h"
-#include "platform/web/bmp_reader.h"
+#include "platform/shared/bmp_reader.h"
 #include "tests/platform/shared/bmp_fixture.h"
 
 namespace {
@@ -22,14 +24,51 @@ std::vector<std::uint8_t> ReadAll(const std::string& path) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// Reads the file both ways and compares.
+int IndexAt(const SDL_Surface* surface, int x, int y) {
+  const auto* row = static_cast<const std::uint8_t*>(surface->pixels) + static_cast<size_t>(y) * surface->pitch;
+  switch (surface->format->BitsPerPixel) {
+    case 1: return (row[x >> 3] >> (7 - (x & 7))) & 1;
+    case 4: return (row[x >> 1] >> ((x & 1) ? 0 : 4)) & 15;
+    default: return row[x];
+  }
+}
+
+// The file as SDL reads it; null when SDL refuses it (or an index names no
+// colour of its table, which LoadBitmapFile refuses).
+std::unique_ptr<Bitmap> ReadWithSdl(const std::string& path) {
+  SDL_Surface* loaded = SDL_LoadBMP(path.c_str());
+  if (loaded == nullptr) return nullptr;
+  auto bitmap = std::make_unique<Bitmap>();
+  bitmap->width = loaded->w;
+  bitmap->height = loaded->h;
+  if (SDL_Palette* table = loaded->format->palette; table != nullptr && loaded->format->BitsPerPixel <= 8) {
+    for (int i = 0; i < table->ncolors && i < 256; ++i)
+      bitmap->colourTable.push_back(PaletteEntry{table->colors[i].r, table->colors[i].g, table->colors[i].b, 0});
+    for (int y = 0; y < loaded->h; ++y)
+      for (int x = 0; x < loaded->w; ++x) bitmap->indices.push_back(static_cast<std::uint8_t>(IndexAt(loaded, x, y)));
+  } else if (SDL_Surface* rgb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGB24, 0); rgb != nullptr) {
+    for (int y = 0; y < rgb->h; ++y) {
+      const auto* row = static_cast<const std::uint8_t*>(rgb->pixels) + static_cast<size_t>(y) * rgb->pitch;
+      bitmap->rgb.insert(bitmap->rgb.end(), row, row + rgb->w * 3);
+    }
+    SDL_FreeSurface(rgb);
+  }
+  SDL_FreeSurface(loaded);
+  for (std::uint8_t index : bitmap->indices)
+    if (index >= bitmap->colourTable.size()) return nullptr;
+  return bitmap;
+}
+
+// Reads the file both ways and compares; LoadBitmapFile, which reads
+// through our reader after its own checks, agrees.
 void ExpectSameAsDesktop(const std::string& path) {
   SCOPED_TRACE(path);
   const std::vector<std::uint8_t> bytes = ReadAll(path);
-  const std::unique_ptr<Bitmap> desktop = platform::LoadBitmapFile(path.c_str());
+  const std::unique_ptr<Bitmap> desktop = ReadWithSdl(path);
   Bitmap web;
-  const bool read = platform::web::ReadBmp(bytes.data(), bytes.size(), &web);
+  const bool read = platform::ReadBmp(bytes.data(), bytes.size(), &web);
   ASSERT_EQ(read, desktop != nullptr);
+  EXPECT_EQ(platform::LoadBitmapFile(path.c_str()) != nullptr, read);
   if (!read) return;
   EXPECT_EQ(web.width, desktop->width);
   EXPECT_EQ(web.height, desktop->height);
@@ -43,7 +82,7 @@ void ExpectSameAsDesktop(const std::string& path) {
   }
 }
 
-TEST(WebBitmapReader, ReadsEveryPictureOfTheGameAsTheDesktopDoes) {
+TEST(BitmapReader, ReadsEveryPictureOfTheGameAsTheDesktopDoes) {
   int pictures = 0;
   for (const auto& entry : std::filesystem::directory_iterator(NADIR_DATA_DIR)) {
     if (entry.path().extension() != ".PIC") continue;
@@ -56,7 +95,7 @@ TEST(WebBitmapReader, ReadsEveryPictureOfTheGameAsTheDesktopDoes) {
   EXPECT_GT(pictures, 10);
 }
 
-TEST(WebBitmapReader, ReadsEveryDepthAndRefusesWhatTheDesktopRefuses) {
+TEST(BitmapReader, ReadsEveryDepthAndRefusesWhatTheDesktopRefuses) {
   const std::vector<PaletteEntry> two = {{0, 0, 0, 0}, {255, 255, 255, 0}};
   std::vector<PaletteEntry> sixteen, full;
   for (int i = 0; i < 16; ++i) sixteen.push_back({std::uint8_t(i * 16), std::uint8_t(255 - i * 16), 7, 0});

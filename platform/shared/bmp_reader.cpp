@@ -1,11 +1,11 @@
 // The bitmap file reader: the file header, the 12-byte or the longer info
 // header, the colour table, then rows bottom first (top first when the
 // height is negative), each padded to four bytes.
-#include "platform/web/bmp_reader.h"
+#include "platform/shared/bmp_reader.h"
 
 #include <cstdlib>
 
-namespace platform::web {
+namespace platform {
 namespace {
 
 std::uint32_t Read32(const std::uint8_t* p) { return p[0] | p[1] << 8 | p[2] << 16 | std::uint32_t(p[3]) << 24; }
@@ -83,4 +83,4 @@ bool ReadBmp(const std::uint8_t* data, std::size_t size, Bitmap* bitmap) {
   return true;
 }
 
-}  // namespace platform::web
+}  // namespace platform
