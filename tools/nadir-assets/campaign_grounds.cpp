@@ -212,9 +212,9 @@ Canvas OceanGround() {
         double half = t < 0.2 ? std::sqrt(std::max(0.0, t / 0.2)) : 1.0;
         int py = h.y + yy;
         if (t >= 0 && t <= 1 && std::fabs(u) <= half) {
-          int s = std::fabs(u) > half - 0.12 ? 2 : 5;
-          if (std::fabs(u) < 0.4 && (yy % 26) < 14 && t > 0.25 && t < 0.85) s = 7;  // superstructure
-          if (std::fabs(u) < 0.15 && (yy % 26) == 6 && t > 0.2) s = 1;               // gun wells
+          int s = std::fabs(u) > half - 0.12 ? 1 : 3;
+          if (std::fabs(u) < 0.4 && (yy % 26) < 14 && t > 0.25 && t < 0.85) s = 4;  // superstructure
+          if (std::fabs(u) < 0.15 && (yy % 26) == 6 && t > 0.2) s = 0;               // gun wells
           c.SetWrapY(h.x + xx, py, Shade(RampSteel, s));
         } else if (t > 1 && t < 1 + 60.0 / h.h && std::fabs(u) < 0.7 + (t - 1) * 2) {
           if (fine.At(h.x + xx, py) + Dither(xx, py) * 0.5 > 0.75) c.SetWrapY(h.x + xx, py, Shade(RampIce, 1));
