@@ -39,7 +39,7 @@ INSTALL_TYPE := Release
 INSTALL_STRIP := --strip
 endif
 # The targets the install tree is made of.
-INSTALL_TARGETS := nadir-blaze nadir-pack nadir-script nadir-replay nadir-assets assets icons
+INSTALL_TARGETS := nadir-blaze nadir-pack nadir-script nadir-replay nadir-assets assets icons package-docs
 
 # The browser build: make web fills $(WEB_BUILD) with the page's plain files,
 # make web-test plays it in headless Chromium. Their packages are installed

@@ -62,6 +62,9 @@ nadir_strip_on_install(game ${NADIR_GAME_DIR}/nadir-blaze)
 nadir_strip_on_install(tools bin/nadir-pack bin/nadir-script bin/nadir-replay bin/nadir-assets)
 
 # --- CPack --------------------------------------------------------------------
+# make install and make package build only what is installed (the Makefile's
+# INSTALL_TARGETS), not the tests and benchmarks that "all" holds.
+set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY TRUE)
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME nadir-blaze)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
