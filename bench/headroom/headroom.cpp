@@ -4,7 +4,9 @@
 // the same stretch: the music alone, the effects alone, and both. Prints
 // the peaks, what the limiter had to do, and the level of the music against
 // the effects; exits 1 when a sample reaches full scale or the music is
-// below a third of the effects in RMS.
+// below a quarter of the effects in RMS (the effects that matter are
+// levelled to stand out over the music; bench_mix_levels measures the mix
+// as it is played).
 //
 //   bench_headroom [DATADIR]   (else NADIR_DATA_DIR, else build/data)
 #include <unistd.h>
@@ -149,8 +151,8 @@ int main(int argc, char** argv) {
   for (std::int16_t v : both.samples) fullScale += (v >= 32767 || v <= -32768);
   double ratio = Rms(music.samples) / std::max(1.0, Rms(effects.samples));
   std::printf("samples at full scale in the output: %d\n", fullScale);
-  std::printf("music rms / effects rms: %.2f (at least 0.33 wanted)\n", ratio);
-  bool ok = fullScale == 0 && Peak(both.samples) < 32767 && ratio >= 1.0 / 3.0;
+  std::printf("music rms / effects rms: %.2f (at least 0.25 wanted)\n", ratio);
+  bool ok = fullScale == 0 && Peak(both.samples) < 32767 && ratio >= 0.25;
   std::printf("%s\n", ok ? "ok" : "FAILED");
   return ok ? 0 : 1;
 }

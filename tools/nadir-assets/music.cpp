@@ -4,6 +4,7 @@
 // motifs written in degrees above the chord's root, so that a motif follows
 // the harmony wherever it is repeated.
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "assets.h"
@@ -45,6 +46,7 @@ struct Piece {
   int programs[4];  // lead, bass, pad, arpeggio
   std::vector<Section> sections;
   bool loops = false;  // ends on its last bar, which leads back into the first
+  double liftDb = 0;   // played this much louder than the channel volumes below
 };
 
 int Pitch(int key, int degree, int octaveBase) {
@@ -246,9 +248,12 @@ std::vector<std::uint8_t> TrackChunk(std::vector<Event> events, int endTick) {
 // leave the music about 24 dB below full scale in RMS, so that it stays under
 // full scale with every effect sounding over it, and loud enough to be heard
 // through the firing.
-std::uint8_t ChannelVolume(int track) {
+// A piece's lift raises all five together (the synthesiser turns a channel
+// volume v into 40 log10(v / 127) dB).
+std::uint8_t ChannelVolume(int track, double liftDb) {
   const int volumes[5] = {58, 51, 40, 51, 54};
-  return static_cast<std::uint8_t>(volumes[track]);
+  const double v = volumes[track] * std::pow(10.0, liftDb / 40.0);
+  return static_cast<std::uint8_t>(std::min(127L, std::lround(v)));
 }
 
 std::vector<std::uint8_t> WriteSmf(const Piece& piece) {
@@ -270,7 +275,7 @@ std::vector<std::uint8_t> WriteSmf(const Piece& piece) {
     int ch = channels[k];
     std::vector<Event> events;
     if (ch != 9) events.push_back({0, 0, {static_cast<std::uint8_t>(0xC0 | ch), static_cast<std::uint8_t>(piece.programs[k])}});
-    events.push_back({0, 0, {static_cast<std::uint8_t>(0xB0 | ch), 7, ChannelVolume(k)}});
+    events.push_back({0, 0, {static_cast<std::uint8_t>(0xB0 | ch), 7, ChannelVolume(k, piece.liftDb)}});
     for (const Note& n : composer.notes) {
       if (n.channel != ch) continue;
       events.push_back({n.tick, 2, {static_cast<std::uint8_t>(0x90 | ch), static_cast<std::uint8_t>(n.key), static_cast<std::uint8_t>(n.velocity)}});
@@ -293,6 +298,7 @@ std::vector<int> Repeat(std::vector<int> chords, int times) {
 // into the tonic of its first, and nothing rings on past the end.
 Piece MenuPiece() {
   Piece p{45, 100, {73, 33, 89, 46}, {}, true};
+  p.liftDb = 8;  // as loud as the stage's
   p.sections = {
       {{0, 5, 2, 6}, StyleCalm, 0, 0},
       {Repeat({0, 5, 2, 6}, 2), StyleCalm, 3, 0},
@@ -307,6 +313,7 @@ Piece MenuPiece() {
 // arrives.
 Piece StagePiece() {
   Piece p{40, 140, {81, 38, 91, 81}, {}};
+  p.liftDb = 3;
   const std::vector<int> a = {0, 5, 2, 6};
   const std::vector<int> b = {3, 4, 0, 0, 5, 6, 4, 4};
   p.sections = {

@@ -1,7 +1,9 @@
 // The game's twelve sound effects, synthesised: oscillators with pitch
 // sweeps, filtered noise and envelopes, mixed and normalised to 16-bit mono.
-// Each peaks well below full scale: every copy of every effect may sound at
-// once over the music, and the sum must still fit.
+// Each is levelled against the others and the music: the firing sits under
+// the music, what matters (a hit, an explosion, an item) rises clearly over
+// the firing, and the bomb is the loudest of all; the mixer's limiter
+// catches what a pile-up of them would push over.
 #include <algorithm>
 #include <cmath>
 
@@ -57,10 +59,11 @@ class Track {
     }
   }
 
-  // Peak level of every effect, about -14 dBFS.
+  // The peak level an effect is normalised to unless it says otherwise
+  // (about -20.8 dBFS).
   static constexpr double PeakLevel = 3000;
 
-  std::vector<std::uint8_t> Wav() const {
+  std::vector<std::uint8_t> Wav(double PeakLevel = Track::PeakLevel) const {
     double peak = 1e-9;
     for (double s : samples) peak = std::max(peak, std::fabs(s));
     std::vector<std::int16_t> pcm(samples.size());
@@ -91,7 +94,7 @@ std::vector<std::uint8_t> BombExplode() {
   t.Voice(WaveNoise, 0, 1.8, 5000, 300, 1.0, 0.002, 0.45, 0, 3);
   t.Voice(WaveNoise, 0, 1.8, 900, 80, 0.9, 0.01, 0.7, 0, 4);
   t.Voice(WaveSine, 0, 1.6, 70, 28, 0.9, 0.005, 0.6);
-  return t.Wav();
+  return t.Wav(26000);
 }
 
 std::vector<std::uint8_t> Win() {
@@ -105,7 +108,7 @@ std::vector<std::uint8_t> Win() {
   }
   t.Voice(WaveTriangle, 0.75, 1.4, Note(64), Note(64), 0.25, 0.02, 0.8);
   t.Voice(WaveTriangle, 0.75, 1.4, Note(67), Note(67), 0.25, 0.02, 0.8);
-  return t.Wav();
+  return t.Wav(12000);
 }
 
 std::vector<std::uint8_t> Lose() {
@@ -116,7 +119,7 @@ std::vector<std::uint8_t> Lose() {
     t.Voice(WaveSaw, i * 0.36, len, Note(notes[i]), Note(notes[i]) * (i == 3 ? 0.94 : 1), 0.3, 0.01, i == 3 ? 0.6 : 0.3, 0.012);
     t.Voice(WaveTriangle, i * 0.36, len, Note(notes[i] - 12), Note(notes[i] - 12), 0.45, 0.01, i == 3 ? 0.7 : 0.3);
   }
-  return t.Wav();
+  return t.Wav(12000);
 }
 
 std::vector<std::uint8_t> Battle() {
@@ -143,21 +146,21 @@ std::vector<std::uint8_t> NormalShot() {
   Track t(0.14);
   t.Voice(WaveSquare, 0, 0.14, 1900, 420, 0.6, 0.001, 0.05);
   t.Voice(WaveNoise, 0, 0.05, 6000, 3000, 0.2, 0.001, 0.02, 0, 5);
-  return t.Wav();
+  return t.Wav(2400);
 }
 
 std::vector<std::uint8_t> GuidedShot() {
   Track t(0.26);
   t.Voice(WaveSine, 0, 0.26, 480, 1500, 0.6, 0.005, 0.12, 0.06);
   t.Voice(WaveTriangle, 0, 0.2, 960, 3000, 0.3, 0.005, 0.08, 0.06);
-  return t.Wav();
+  return t.Wav(2400);
 }
 
 std::vector<std::uint8_t> EnemyExplode() {
   Track t(0.46);
   t.Voice(WaveNoise, 0, 0.46, 3500, 250, 1.0, 0.001, 0.14, 0, 6);
   t.Voice(WaveSine, 0, 0.3, 120, 45, 0.7, 0.002, 0.1);
-  return t.Wav();
+  return t.Wav(14500);
 }
 
 std::vector<std::uint8_t> Item() {
@@ -165,14 +168,14 @@ std::vector<std::uint8_t> Item() {
   t.Voice(WaveSine, 0, 0.1, Note(81), Note(81), 0.5, 0.002, 0.06);
   t.Voice(WaveSine, 0.07, 0.23, Note(88), Note(88), 0.5, 0.002, 0.09);
   t.Voice(WaveTriangle, 0.07, 0.23, Note(93), Note(93), 0.25, 0.002, 0.07);
-  return t.Wav();
+  return t.Wav(14500);
 }
 
 std::vector<std::uint8_t> PlayerHit() {
   Track t(0.26);
   t.Voice(WaveSquare, 0, 0.26, 240, 70, 0.5, 0.001, 0.08);
   t.Voice(WaveNoise, 0, 0.2, 2500, 600, 0.7, 0.001, 0.06, 0, 8);
-  return t.Wav();
+  return t.Wav(14500);
 }
 
 }  // namespace

@@ -507,6 +507,7 @@ TEST(Assets, EnemyShotsReadAgainstTheGroundAndAreNothingElse) {
 }
 
 TEST(Assets, SoundsHaveThePlainHeaderAndFitTheirMoment) {
+  std::map<std::string, int> peaks;
   for (const SoundRule& rule : kSounds) {
     Bytes w = Expanded(rule.name);
     ASSERT_GE(w.size(), 44u) << rule.name;
@@ -525,11 +526,23 @@ TEST(Assets, SoundsHaveThePlainHeaderAndFitTheirMoment) {
     double seconds = data / 2.0 / 22050.0;
     EXPECT_GE(seconds, rule.minSeconds) << rule.name;
     EXPECT_LE(seconds, rule.maxSeconds) << rule.name;
-    // Not silent, and leaving room for every other effect and the music.
+    // Not silent, and under the mixer's limiter on its own.
     int peak = 0;
     for (size_t i = 44; i + 1 < w.size(); i += 2) peak = std::max(peak, std::abs(static_cast<std::int16_t>(Le(w, i, 2))));
     EXPECT_GT(peak, 2000) << rule.name;
-    EXPECT_LT(peak, 8000) << rule.name;
+    EXPECT_LT(peak, 28000) << rule.name;
+    peaks[rule.name] = peak;
+  }
+  // Levelled: the bomb the loudest, what a player must hear well over the
+  // firing, which stays under everything else.
+  for (const auto& [name, peak] : peaks) {
+    if (name != "Bombexplode.snd") {
+      EXPECT_LT(peak, peaks["Bombexplode.snd"]) << name;
+    }
+  }
+  for (const char* loud : {"Ourhit.snd", "Enemyexplode.snd", "Item.snd"}) {
+    EXPECT_GT(peaks[loud], 4 * peaks["Ournormalshoot.snd"]) << loud;
+    EXPECT_GT(peaks[loud], 4 * peaks["Ourguidedshoot.snd"]) << loud;
   }
 }
 
