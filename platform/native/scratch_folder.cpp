@@ -1,11 +1,10 @@
 // The scratch folder on the desktop (both of its backends): made under
 // $XDG_RUNTIME_DIR, else $TMPDIR, else /tmp, and removed by code that is
 // safe inside a signal handler (plain system calls on buffers made
-// beforehand); the same code removes it on a normal exit, so the path a
-// signal takes is the one every run tests.
+// beforehand, run by the signal set-up of signals.h); the same code removes
+// it on a normal exit, so the path a signal takes is the one every run tests.
 #include <dirent.h>
 #include <fcntl.h>
-#include <signal.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -15,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/native/signals.h"
 #include "platform/shared/scratch_folder.h"
 
 namespace platform {
@@ -24,7 +24,6 @@ pid_t owner = 0;                  // the process that made it (a fork's child le
 char removalPath[PATH_MAX] = {};  // the folder, for the removal at exit and in signals
 bool exitHookSet = false;
 
-constexpr int HandledSignals[] = {SIGINT, SIGTERM, SIGHUP};
 // Folders inside the scratch folder are removed this many levels deep.
 constexpr int MaxDepth = 8;
 
@@ -80,36 +79,12 @@ void RemoveNow() {
 
 void RemoveAtExit() { RemoveNow(); }
 
-void RemoveOnSignal(int signal) {
-  int saved = errno;
-  RemoveNow();
-  errno = saved;
-  // End the program as the signal would have without us.
-  struct sigaction plain = {};
-  plain.sa_handler = SIG_DFL;
-  sigemptyset(&plain.sa_mask);
-  sigaction(signal, &plain, nullptr);
-  raise(signal);
-}
-
 void InstallRemovers() {
   if (!exitHookSet) {
     exitHookSet = true;
     std::atexit(RemoveAtExit);
   }
-  // Looked at each time a folder is made: a signal given back to its plain
-  // action since then (a child of a fork may do that) gets the remover again.
-  for (int signal : HandledSignals) {
-    struct sigaction current = {};
-    if (sigaction(signal, nullptr, &current) != 0) continue;
-    // A signal the starter chose to ignore (nohup ...) stays ignored.
-    if (current.sa_handler != SIG_DFL) continue;
-    struct sigaction remover = {};
-    remover.sa_handler = RemoveOnSignal;
-    sigemptyset(&remover.sa_mask);
-    for (int other : HandledSignals) sigaddset(&remover.sa_mask, other);
-    sigaction(signal, &remover, nullptr);
-  }
+  native::CleanUpOnSignals(RemoveNow);
 }
 
 }  // namespace

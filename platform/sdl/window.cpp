@@ -6,8 +6,6 @@
 // whatever the game is doing. The queue itself is shared (platform/shared/window.cpp).
 #include "platform/window.h"
 
-#include <signal.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -15,6 +13,7 @@
 #include "platform/shared/input_backend.h"
 #include "platform/shared/message_queue.h"
 #include "platform/music.h"
+#include "platform/native/signals.h"
 #include "platform/sdl/audio_mixer.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/shared/text_renderer.h"
@@ -80,29 +79,6 @@ void AskToClose() {
   if (closeRequested) return;
   closeRequested = true;
   PostMessage(GameWindow(), MessageClose, CloseFromDesktop);
-}
-
-// SIGTERM and SIGINT ask the window to close, as its close button does, so
-// that the game ends in order (and with exit code 0). A second one, while
-// the first is still being seen to, is handled as it was before the game.
-volatile sig_atomic_t closeSignal = 0;
-struct sigaction beforeTerm = {}, beforeInt = {};
-
-void OnCloseSignal(int signal) {
-  if (closeSignal) {
-    sigaction(signal, signal == SIGTERM ? &beforeTerm : &beforeInt, nullptr);
-    raise(signal);
-    return;
-  }
-  closeSignal = 1;
-}
-
-void CatchCloseSignals() {
-  struct sigaction catcher = {};
-  catcher.sa_handler = OnCloseSignal;
-  sigemptyset(&catcher.sa_mask);
-  sigaction(SIGTERM, &catcher, &beforeTerm);
-  sigaction(SIGINT, &catcher, &beforeInt);
 }
 
 void Translate(const SDL_Event& event) {
@@ -172,7 +148,9 @@ bool VideoStarted() { return videoStarted; }
 bool StartVideo() {
   bool& started = videoStarted;
   if (started) return true;
-  // The backend sees to the signals itself (CatchCloseSignals).
+  // The backend sees to the signals itself: SIGTERM and SIGINT ask the
+  // window to close, as its close button does, so that the game ends in
+  // order (and with exit code 0); a second one ends it at once.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
     std::fprintf(stderr, "Nadir Blaze: no display (%s)\n", SDL_GetError());
@@ -182,7 +160,7 @@ bool StartVideo() {
   // process's end lets go of the rest, and the libraries SDL loaded stay
   // loaded so that leak checks can still name them.
   started = true;
-  CatchCloseSignals();
+  native::CatchCloseSignals();
   LetMixerOpen();
   return true;
 }
@@ -190,7 +168,7 @@ bool StartVideo() {
 void PumpEvents() {
   SDL_Event event;
   while (SDL_PollEvent(&event)) Translate(event);
-  if (closeSignal && GameWindow() != nullptr) AskToClose();
+  if (native::CloseSignalled() && GameWindow() != nullptr) AskToClose();
   PollAudioEvents();  // a piece that has ended is told from this thread
   PresentPending();
 }

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "platform/headless/control.h"
+#include "platform/native/signals.h"
 #include "platform/paths.h"
 
 namespace fs = std::filesystem;
@@ -21,6 +22,7 @@ namespace {
 struct Ending {
   const char* what;
   int signal;  // 0: exit()
+  bool windowCatches = false;  // the window asks to close at the first one
 };
 
 TEST(ScratchFolder, IsRemovedWithWhatItHoldsHoweverTheProgramEnds) {
@@ -28,13 +30,16 @@ TEST(ScratchFolder, IsRemovedWithWhatItHoldsHoweverTheProgramEnds) {
   ASSERT_NE(mkdtemp(pattern), nullptr);
   const std::string base = pattern;
   for (Ending ending : {Ending{"exit", 0}, Ending{"SIGINT", SIGINT}, Ending{"SIGTERM", SIGTERM},
-                        Ending{"SIGHUP", SIGHUP}}) {
+                        Ending{"SIGHUP", SIGHUP}, Ending{"a second SIGTERM to a window", SIGTERM, true},
+                        Ending{"SIGHUP to a window", SIGHUP, true}}) {
     int report[2];
     ASSERT_EQ(pipe(report), 0);
     pid_t child = fork();
     if (child == 0) {
       for (int s : {SIGINT, SIGTERM, SIGHUP}) signal(s, SIG_DFL);
       setenv("XDG_RUNTIME_DIR", base.c_str(), 1);
+      // The window comes up before the folder is made, as in the game.
+      if (ending.windowCatches) platform::native::CatchCloseSignals();
       if (!platform::MakeScratchFolder()) _exit(3);
       // A file, and a folder with a file in it (the player's folders lie
       // in the scratch folder headless).
@@ -46,6 +51,10 @@ TEST(ScratchFolder, IsRemovedWithWhatItHoldsHoweverTheProgramEnds) {
       std::fclose(g);
       std::string made = platform::ScratchFolder() + "\n";
       if (write(report[1], made.data(), made.size()) != static_cast<ssize_t>(made.size())) _exit(5);
+      if (ending.windowCatches && ending.signal != SIGHUP) {
+        raise(ending.signal);  // only asks the window to close
+        if (!platform::native::CloseSignalled()) _exit(6);
+      }
       if (ending.signal != 0) raise(ending.signal);
       std::exit(0);
     }
