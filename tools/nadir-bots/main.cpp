@@ -22,7 +22,11 @@
 //            second against where each shot and enemy will be, takes the
 //            safest, lines up under the nearest enemy, fires as fast as the
 //            key can be pressed and bombs when the screen fills with shots
-//            or no way ahead is clear.
+//            or no way ahead is clear;
+//   casual   steers as the careful player does but looks only a quarter of
+//            a second ahead, taps fire five times a second and never bombs:
+//            a weaker player, whose figures are printed for comparison and
+//            not held to any mark.
 // For each it prints, per seed, how the stage ended, the stage frame then,
 // the energy the ship lost, and the most enemy shots on screen before and
 // during the boss (the largest enemy). Exit code 1 when a stage is not as
@@ -53,8 +57,9 @@ namespace {
 
 namespace headless = platform::headless;
 
-enum PlayerKind { Idle, Sweeper, Careful };
-const char* const kNames[] = {"idle", "sweeper", "careful"};
+enum PlayerKind { Idle, Sweeper, Careful, Casual };
+const char* const kNames[] = {"idle", "sweeper", "careful", "casual"};
+constexpr int PlayerKinds = 4;
 
 struct Outcome {
   std::string ending = "none";  // "clear", "over" or "none" (the run ran out)
@@ -130,7 +135,7 @@ struct Bot {
       if (tick % 8 == 0) keys.push_back(platform::KeyReturn);
       return keys;
     }
-    if (kind != Careful) return keys;
+    if (kind != Careful && kind != Casual) return keys;
     return CarefulKeys(tick, ship, stage);
   }
 
@@ -172,7 +177,8 @@ struct Bot {
       }
     }
     const double moves[9][2] = {{0, 0}, {-3, 0}, {3, 0}, {0, -4}, {0, 2}, {-3, -4}, {3, -4}, {-3, 2}, {3, 2}};
-    const int firstSteps = 5, horizon = 22;
+    // The casual player looks half as far ahead.
+    const int firstSteps = kind == Casual ? 3 : 5, horizon = kind == Casual ? 11 : 22;
     double bestCost = 1e18;
     int bestMove = 0;
     for (int a = 0; a < 9; ++a)
@@ -215,7 +221,8 @@ struct Bot {
     if (m[0] > 0) keys.push_back(platform::KeyRight);
     if (m[1] < 0) keys.push_back(platform::KeyUp);
     if (m[1] > 0) keys.push_back(platform::KeyDown);
-    if (tick % 2 == 0) keys.push_back(platform::KeyReturn);
+    if (tick % (kind == Casual ? 8 : 2) == 0) keys.push_back(platform::KeyReturn);
+    if (kind == Casual) return keys;  // and never bombs
     // A bomb when the screen is crowded, or when every way ahead is hit.
     bool cornered = bestCost >= 1000.0 / horizon;
     if ((stage.enemyShots.count >= 35 || cornered) && !ship.activeBomb && ship.bombs > 0 && tick % 2 == 1) {
@@ -397,7 +404,7 @@ bool PlayGame(int seeds, int stages, const std::string& userFolder) {
 
 int main(int argc, char** argv) {
   int seeds = 10;
-  std::vector<PlayerKind> kinds = {Idle, Sweeper, Careful};
+  std::vector<PlayerKind> kinds = {Idle, Sweeper, Careful, Casual};
   std::vector<Screenshot> screenshots;
   int onlyStage = 0;
   bool onlyGame = false;
@@ -417,10 +424,10 @@ int main(int argc, char** argv) {
          seeds = static_cast<int>(n);
          return true;
        }},
-      {"--player", "idle|sweeper|careful", "idle, sweeper or careful", "play with that player only",
+      {"--player", "idle|sweeper|careful|casual", "idle, sweeper, careful or casual", "play with that player only",
        [&kinds](const std::string& v) {
          kinds.clear();
-         for (int k = 0; k < 3; ++k)
+         for (int k = 0; k < PlayerKinds; ++k)
            if (v == kNames[k]) kinds.push_back(static_cast<PlayerKind>(k));
          return !kinds.empty();
        }},
