@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "app_run.h"
-#include "game/app/title_menu.h"
+#include "game/screens/title_menu.h"
 #include "platform/headless/control.h"
 #include "platform/keyboard.h"
 

@@ -53,6 +53,9 @@ struct WindowOptions {
   bool vsync = true;
 };
 void SetWindowOptions(const WindowOptions& options);
+// The same while the window is up (the options screen): each change is
+// seen at once. The headless window keeps them for a test to read.
+void ApplyWindowOptions(const WindowOptions& options);
 
 // Creates the full-screen, topmost window with the caption, cursor hidden.
 // Null on failure.

@@ -84,8 +84,12 @@ void InputDevice::Poll() {
     if (padsOn) {
       platform::PadState pads[platform::PadSlots];
       platform::ReadPads(pads);
-      for (int p = 0; p < platform::PadSlots && p < SettingsPlayers; ++p)
-        FoldPadIntoKeys(ReadPadControls(pads[p]), padBindings[p], held);
+      for (int p = 0; p < platform::PadSlots && p < SettingsPlayers; ++p) {
+        FoldPadIntoKeys(ReadPadControls(pads[p], padButtons), padBindings[p], held);
+        const std::uint32_t buttons = pads[p].connected ? pads[p].buttons : 0;
+        padPressed[p] = buttons & ~padHeld[p];
+        padHeld[p] = buttons;
+      }
     }
     std::memcpy(read, held, sizeof read);
     if (keyFilter != nullptr) keyFilter(keyFilterContext, held);
@@ -102,6 +106,13 @@ void InputDevice::UsePads(bool on, const std::uint8_t bindings[SettingsPlayers][
   padsOn = on && platform::OpenPads();
   for (int p = 0; p < SettingsPlayers; ++p)
     for (int c = 0; c < ControlCount; ++c) padBindings[p][c] = bindings[p][c];
+  const Settings defaults;
+  for (int c = 0; c < ControlCount; ++c) padButtons[c] = defaults.padButtons[c];
+}
+
+void InputDevice::UsePads(const Settings& settings) {
+  UsePads(settings.gamepads, settings.keys);
+  for (int c = 0; c < ControlCount; ++c) padButtons[c] = settings.padButtons[c];
 }
 
 void InputDevice::Acquire() {

@@ -37,6 +37,8 @@ class InputDevice {
   // Pads steer the players through these bindings (pad 1 player one); off,
   // no pad is read.
   void UsePads(bool on, const std::uint8_t bindings[SettingsPlayers][ControlCount]);
+  // The same with the settings' keys and pad buttons.
+  void UsePads(const Settings& settings);
   void Acquire();
   void Unacquire();
   void SetActive(int mouseOn, int keyboardOn);
@@ -68,5 +70,10 @@ class InputDevice {
 
   bool padsOn = false;
   std::uint8_t padBindings[SettingsPlayers][ControlCount] = {};
+  std::uint32_t padButtons[ControlCount] = {};  // each control's buttons
+  // Each pad's buttons (platform::PadButton bits) down at the last poll,
+  // and those that went down at it: the options screen binds them.
+  std::uint32_t padHeld[SettingsPlayers] = {};
+  std::uint32_t padPressed[SettingsPlayers] = {};
   platform::WindowHandle window = nullptr;  // told of a pad's Back
 };

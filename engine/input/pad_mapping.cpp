@@ -5,6 +5,10 @@
 #include "platform/keyboard.h"
 
 PadControls ReadPadControls(const platform::PadState& pad) {
+  return ReadPadControls(pad, Settings().padButtons);
+}
+
+PadControls ReadPadControls(const platform::PadState& pad, const std::uint32_t buttons[ControlCount]) {
   PadControls out;
   if (!pad.connected) return out;
   const std::uint32_t b = pad.buttons;
@@ -12,10 +16,7 @@ PadControls ReadPadControls(const platform::PadState& pad) {
   out.control[ControlDown] = (b & platform::PadButtonDown) || pad.stickY > PadStickDeadZone;
   out.control[ControlLeft] = (b & platform::PadButtonLeft) || pad.stickX < -PadStickDeadZone;
   out.control[ControlRight] = (b & platform::PadButtonRight) || pad.stickX > PadStickDeadZone;
-  out.control[ControlRapid] = (b & platform::PadButtonA) != 0;
-  out.control[ControlFire] = (b & platform::PadButtonX) != 0;
-  out.control[ControlBomb] = (b & platform::PadButtonB) != 0;
-  out.control[ControlSwitch] = (b & platform::PadButtonY) != 0;
+  for (int c = ControlRight + 1; c < ControlCount; ++c) out.control[c] = (b & buttons[c]) != 0;
   out.start = (b & platform::PadButtonStart) != 0;
   out.back = (b & platform::PadButtonBack) != 0;
   return out;

@@ -18,7 +18,10 @@ struct PadControls {
   bool back = false;
 };
 
+// With the pad buttons of each control (Settings::padButtons); without them,
+// the buttons the game has always read.
 PadControls ReadPadControls(const platform::PadState& pad);
+PadControls ReadPadControls(const platform::PadState& pad, const std::uint32_t buttons[ControlCount]);
 
 // Marks every key that the controls hold in held (128): the player's bound
 // keys, and KeyPadStart and KeyPadBack for Start and Back.

@@ -12,7 +12,7 @@
 #include "game/app/data_folder.h"
 #include "game/playback/playback.h"
 #include "game/app/game.h"
-#include "game/app/title_menu.h"
+#include "game/screens/title_menu.h"
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/memory.h"
@@ -75,13 +75,16 @@ int WindowProcedure(platform::WindowHandle window, const platform::Message& mess
     case platform::MessageKeyDown:
       if (message.param == platform::VirtualKeyEscape) {
         // Escape leaves a stage, and the high-score screen (keeping the names
-        // not yet typed as "???"), for the title menu.
+        // not yet typed as "???"), for the title menu; a screen over the
+        // title menu (options, high scores, how to play) goes back.
         // Escape also ends a demo, wherever it is.
         if (theGame && theGame->demo) {
           theGame->EndDemo();
         } else if (theGame && (theGame->mode == ModeStage || theGame->mode == ModeScores ||
                                theGame->mode == ModeContinue)) {
           theGame->SetMode(ModeMenu);
+        } else if (theGame && theGame->mode == ModeMenu && theGame->titleMenu && theGame->titleMenu->Escape()) {
+          // A screen over the title menu went back.
         } else {
           platform::PostMessage(window, platform::MessageClose, 0);
         }
@@ -92,6 +95,32 @@ int WindowProcedure(platform::WindowHandle window, const platform::Message& mess
   }
   return 0;
 }
+
+namespace {
+
+// Where the options screen writes the settings, and what the file had
+// wrong at start: into debug.log (standard error had them already) and as
+// one line for the title menu. A replay writes only into its user folder.
+void KeepSettingsFile(const CommandLine& commandLine, Game* game) {
+  game->savedSettings = commandLine.settings;
+  if (commandLine.program == ProgramReplay) {
+    std::string reason;
+    const std::string folder = platform::ConfigFolder(&reason);
+    game->settingsFile = folder.empty() ? "" : folder + "/nadir-blaze.ini";
+    game->settingsNotKept = reason;
+    game->settingsBaseText = commandLine.settingsText;
+  } else {
+    game->settingsFile = commandLine.settingsFile;
+    game->settingsNotKept = commandLine.settingsNotKept;
+  }
+  for (const std::string& problem : commandLine.settingsProblems) {
+    if (debugLog.IsOpen()) debugLog.Write(problem + "\n");
+  }
+  if (debugLog.IsOpen()) debugLog.Flush();
+  game->settingsNotice = SettingsNotice(commandLine);
+}
+
+}  // namespace
 
 int InitApplication(const CommandLine& commandLine) {
   // A failed registration shows up as a failed window creation.
@@ -135,7 +164,14 @@ int InitApplication(const CommandLine& commandLine) {
   } else {
     ReportWarning("the high scores are not kept: " + reason);
   }
+  KeepSettingsFile(commandLine, theGame);
   theGame->titleMenu = std::make_unique<TitleMenu>(theGame);
+  theGame->titleMenu->notice = theGame->settingsNotice;
+  // The very first start shows how to play (never a replay, which never
+  // writes a settings file of its own at start; nor a game recorded or a
+  // recording played, whose replays begin on the title menu).
+  if (commandLine.firstStart && commandLine.demoFile.empty() && commandLine.recordFile.empty())
+    theGame->titleMenu->Show(ScreenHelp);
   ForgetAssetsReadAhead();
   if (!commandLine.demoFile.empty() && !theGame->StartDemo(commandLine.demoFile)) {
     ReportWarning("cannot play the recording " + commandLine.demoFile);

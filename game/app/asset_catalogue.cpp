@@ -14,7 +14,7 @@
 #include "engine/graphics/display.h"
 #include "engine/graphics/sprite.h"
 #include "game/app/game.h"
-#include "game/app/title_menu.h"
+#include "game/screens/title_menu.h"
 
 namespace {
 

@@ -114,6 +114,7 @@ const char* ProgramName(CommandLineProgram program) {
 
 
 bool LoadProgramSettings(CommandLineProgram program, CommandLine* line, std::string* error) {
+  line->program = program;
   std::string file = line->configFile;
   if (file.empty() && program == ProgramGame) {
     std::string reason;
@@ -121,6 +122,7 @@ bool LoadProgramSettings(CommandLineProgram program, CommandLine* line, std::str
     if (folder.empty()) {
       std::fprintf(stderr, "%s: no settings file: %s; the defaults are used\n", ProgramName(program),
                    reason.c_str());
+      line->settingsNotKept = reason;
     } else {
       file = folder + "/nadir-blaze.ini";
     }
@@ -135,13 +137,49 @@ bool LoadProgramSettings(CommandLineProgram program, CommandLine* line, std::str
       if (error) *error = "cannot read the settings file " + file;
       read = false;
     } else {
+      // Every warning of a file read names one line, but the last may say
+      // how many more there are.
+      int bad = result == SettingsFileRead ? static_cast<int>(warnings.size()) : 0;
+      const std::string more = file + ": and ";
+      if (bad > 0 && warnings.back().rfind(more, 0) == 0) bad += std::atoi(warnings.back().c_str() + more.size()) - 1;
+      line->settingsBadLines = bad;
+      line->settingsUnreadable = result == SettingsFileFailed;
+      for (const std::string& doubled : DoubledBindings(line->settings)) {
+        warnings.push_back(file + ": " + doubled);
+        ++line->settingsDoubles;
+      }
       for (const std::string& warning : warnings)
         std::fprintf(stderr, "%s: %s\n", ProgramName(program), warning.c_str());
+      line->settingsProblems = warnings;
+      line->firstStart = program == ProgramGame && result == SettingsFileWritten;
+      bool exists = false;
+      if (result != SettingsFileFailed) ReadSettingsText(file, &line->settingsText, &exists, nullptr);
+      if (result == SettingsFileFailed) line->settingsNotKept = "it cannot be read or written";
+      else line->settingsFile = file;
     }
   }
   if (line->window) line->settings.fullscreen = false;
   if (line->fullscreen) line->settings.fullscreen = true;
   return read;
+}
+
+std::string SettingsNotice(const CommandLine& line) {
+  std::string name = line.settingsFile.empty() ? line.configFile : line.settingsFile;
+  name = name.substr(name.find_last_of('/') + 1);
+  if (name.empty()) name = "nadir-blaze.ini";
+  if (line.settingsUnreadable) return name + " cannot be read or written: the defaults are used";
+  std::string out;
+  const int bad = line.settingsBadLines;
+  if (bad > 0) {
+    out = std::to_string(bad) + (bad == 1 ? " line of " : " lines of ") + name +
+          (bad == 1 ? " was not understood" : " were not understood");
+  }
+  const int doubles = line.settingsDoubles;
+  if (doubles > 0) {
+    out += out.empty() ? name + ": " : " and ";
+    out += doubles == 1 ? "two controls share a key" : std::to_string(doubles) + " keys are shared by two controls";
+  }
+  return out.empty() ? out : out + ": see Options";
 }
 
 std::string AbsolutePath(const std::string& path) {

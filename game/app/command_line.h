@@ -43,6 +43,20 @@ struct CommandLine {
   // What the program runs with: the settings file's values, then --window
   // or --fullscreen (LoadProgramSettings).
   Settings settings;
+  // Set by LoadProgramSettings: the file the settings were read from (the
+  // game's is also the one its options screen writes; empty: none, and
+  // settingsNotKept says why), its text, and what it had wrong: each line
+  // not understood and each key two controls share, as "FILE:LINE: message".
+  std::string settingsFile;
+  std::string settingsNotKept;
+  std::string settingsText;
+  std::vector<std::string> settingsProblems;
+  int settingsBadLines = 0;
+  int settingsDoubles = 0;
+  bool settingsUnreadable = false;
+  // The game wrote its settings file at this start: there was none before.
+  bool firstStart = false;
+  CommandLineProgram program = ProgramGame;
 
   // nadir-replay's run and what it writes.
   long long seed = 0;             // --seed N: the calendar seconds the game seeds with
@@ -73,6 +87,11 @@ bool LoadProgramSettings(CommandLineProgram program, CommandLine* line, std::str
 // The program's table for the one argument reader (arguments.h): each option
 // writes into *line, which must outlive the table.
 ArgumentProgram CommandLineArguments(CommandLineProgram program, CommandLine* line);
+
+// The title menu's one line about the settings file's problems ("2 lines
+// of nadir-blaze.ini were not understood: see Options"); empty when it had
+// none.
+std::string SettingsNotice(const CommandLine& line);
 
 // "usage: NAME [--data DIR] ...", wrapped, then one line per option.
 std::string CommandLineUsage(CommandLineProgram program);

@@ -13,7 +13,7 @@
 #include "engine/files/packed_file.h"
 #include "game/app/application.h"
 #include "game/playback/playback.h"
-#include "game/app/title_menu.h"
+#include "game/screens/title_menu.h"
 #include "game/objects/game_object.h"
 #include "game/objects/player_ship.h"
 #include "game/scores/score_screen.h"
@@ -100,7 +100,8 @@ Game::Game(platform::WindowHandle gameWindow, void* instance, const Settings& ch
   display->backBuffer->Fill(0);
 
   input.Init(instance, window);
-  input.UsePads(settings.gamepads, settings.keys);
+  input.UsePads(settings);
+  showFps = settings.showFps ? 1 : 0;
 
   soundDevice = std::make_unique<SoundDevice>();
   soundDevice->Init(window);
@@ -112,7 +113,6 @@ Game::Game(platform::WindowHandle gameWindow, void* instance, const Settings& ch
   titleMenu = nullptr;
   players = nullptr;
   scriptReader = std::make_unique<StageScript>();
-  showFps = 0;
   playerCount = 0;
   mode = ModeMenu;
 
@@ -259,7 +259,7 @@ bool Game::StartDemo(const std::string& path) {
   settingsBeforeDemo = settings;
   CopyPlaySettings(Settings(), &settings);
   for (const auto& [name, value] : player->playback.Script().settings) ApplyPlaySetting(name, value, &settings);
-  input.UsePads(settings.gamepads, settings.keys);
+  input.UsePads(settings);
   demo = std::move(player);
   entryBeforeDemo = titleMenu->selected;
   // As the recorded game began: the first entry, no key down before, the
@@ -278,7 +278,7 @@ void Game::EndDemo() {
   input.keyFilter = nullptr;
   input.keyFilterContext = nullptr;
   CopyPlaySettings(settingsBeforeDemo, &settings);
-  input.UsePads(settings.gamepads, settings.keys);
+  input.UsePads(settings);
   // The keys the player holds now are not taken for new presses.
   std::memcpy(input.previous, input.read, sizeof input.previous);
   demo.reset();

@@ -163,6 +163,18 @@ class Game {
   long long seed = 0;
   // The high-score file; empty when there is nowhere to keep one.
   std::string scoresFile;
+  // The settings file the options screen writes; empty when there is
+  // nowhere to keep one (settingsNotKept says why).
+  std::string settingsFile;
+  std::string settingsNotKept;
+  // What a settings file not yet there starts from (empty: the defaults).
+  std::string settingsBaseText;
+  // The settings as the settings file holds them: what the options screen
+  // compares with when it writes.
+  Settings savedSettings;
+  // What the settings file had wrong at start, for the title menu's line;
+  // taken by the first title menu.
+  std::string settingsNotice;
   // The demo being played, or null.
   std::unique_ptr<DemoPlayer> demo;
   int entryBeforeDemo = 0;

@@ -19,5 +19,5 @@ const Difficulty& DifficultyOf(int level) {
 }
 
 const Difficulty& CurrentDifficulty() {
-  return DifficultyOf(theGame != nullptr ? theGame->settings.difficulty : DifficultyNormal);
+  return DifficultyOf(theGame != nullptr ? static_cast<DifficultyLevel>(theGame->settings.difficulty) : DifficultyNormal);
 }

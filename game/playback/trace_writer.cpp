@@ -10,7 +10,9 @@
 #include "engine/graphics/activity_log.h"
 #include "game/playback/playback.h"
 #include "game/app/game.h"
-#include "game/app/title_menu.h"
+#include "game/screens/help_screen.h"
+#include "game/screens/options_screen.h"
+#include "game/screens/title_menu.h"
 #include "game/enemies/enemy.h"
 #include "game/objects/coin.h"
 #include "game/objects/item_box.h"
@@ -198,12 +200,27 @@ std::string TraceWriter::Line(int tick, Game* game, bool objects, const std::str
       line.Int("stage", game->stageNumber);
       line.Int("count", game->continuePrompt.Number());
       line.Int("continuesLeft", game->continuesLeft);
-    } else if (game && game->mode == ModeMenu && game->titleMenu) {
+    } else if (game && game->mode == ModeMenu && game->titleMenu &&
+               game->titleMenu->screen == ScreenOptions && game->titleMenu->options) {
+      const OptionsScreen& options = *game->titleMenu->options;
+      line.Text("mode", "options");
+      line.Text("page", options.PageName());
+      line.Int("selected", options.selected);
+      if (options.waiting) line.Key("waiting") += "true";
+      if (!options.message.empty()) line.Text("message", options.message);
+    } else if (game && game->mode == ModeMenu && game->titleMenu &&
+               game->titleMenu->screen == ScreenHelp && game->titleMenu->help) {
+      line.Text("mode", "help");
+      line.Int("page", game->titleMenu->help->page);
+    } else if (game && game->mode == ModeMenu && game->titleMenu && game->titleMenu->screen == ScreenTitle) {
       line.Text("mode", "menu");
       if (demo) line.Key("demo") += "true";
       line.Int("selected", game->titleMenu->selected);
-    } else if (game && game->mode == ModeScores && game->scoreScreen) {
-      const ScoreScreen& screen = *game->scoreScreen;
+      if (!game->titleMenu->notice.empty()) line.Text("notice", game->titleMenu->notice);
+    } else if (game && ((game->mode == ModeScores && game->scoreScreen) ||
+                        (game->mode == ModeMenu && game->titleMenu && game->titleMenu->scores))) {
+      // The high-score screen after a game, or the table the title menu shows.
+      const ScoreScreen& screen = game->mode == ModeScores ? *game->scoreScreen : *game->titleMenu->scores;
       line.Text("mode", "scores");
       line.Int("entering", screen.entering);
       if (screen.entering >= 0) {

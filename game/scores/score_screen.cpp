@@ -197,7 +197,7 @@ int ScoreScreen::RunFrame() {
   input.Poll();
   if (entering >= 0) {
     EnterName();
-  } else if (ticks - shownSince >= ShowTicks) {
+  } else if (ticks - shownSince >= showTicks) {
     return 0;
   } else if (ticks > shownSince && ticks >= GuardTicks) {
     for (int k = 0; k < 256; ++k) {

@@ -61,6 +61,7 @@ class ScoreScreen {
   int letter = 0;          // which of them Up and Down change
   int ticks = 0;           // ticks shown, for the blink and the time-out
   int shownSince = 0;      // the tick from which the time-out counts
+  int showTicks = ShowTicks;  // how long the table stays without a key
   bool saved = false;
   // Shown under the table when the save failed, with the reason.
   std::string saveProblem;

@@ -30,6 +30,8 @@ struct State {
   std::vector<std::pair<int, WindowEvent>> eventScript;     // (frame, event), in order given
   PadState pads[PadSlots];
   bool closeRequested = false;  // the desktop asked the window to close
+  WindowOptions appliedWindow;  // the last options applied while the window was up
+  int windowChanges = 0;        // how many times they were
   // the message queue, which the backends share (message_queue.h)
   std::deque<Message>& queue = MessageQueue();
   // video

@@ -42,6 +42,11 @@ void ShowGameWindow(WindowHandle) {}
 
 void SetWindowOptions(const WindowOptions&) {}
 
+void ApplyWindowOptions(const WindowOptions& options) {
+  TheState().appliedWindow = options;
+  ++TheState().windowChanges;
+}
+
 bool CloseRequested() { return TheState().closeRequested; }
 
 int ScreenWidth() { return 640; }

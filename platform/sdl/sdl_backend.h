@@ -52,6 +52,8 @@ void NotePadEvent(const SDL_Event& event);
 // so that the events a window's coming up brings cost one present at most).
 void ToggleFullscreen();
 void WindowSizeChanged();
+// The scaling and vsync of the options took anew by the renderer.
+void RenderingChanged();
 void WindowExposed();
 
 }  // namespace platform::sdl

@@ -140,6 +140,16 @@ void WindowSizeChanged() {
   if (current != nullptr && Backend(current)->renderer != nullptr) PresentNow(current);
 }
 
+void RenderingChanged() {
+  if (current == nullptr || Backend(current)->renderer == nullptr) return;
+  SdlVideo* video = Backend(current);
+  const WindowOptions& options = Options();
+  SDL_RenderSetIntegerScale(video->renderer, options.fitScale ? SDL_FALSE : SDL_TRUE);
+  SDL_RenderSetVSync(video->renderer, options.vsync ? 1 : 0);
+  // Whether flips need pacing is timed again.
+  video->flipsTimed = 0;
+}
+
 void WindowExposed() {
   if (current != nullptr && Backend(current)->renderer != nullptr) Backend(current)->pending = true;
 }

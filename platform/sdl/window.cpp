@@ -252,6 +252,18 @@ void ShowGameWindow(WindowHandle window) {
 
 void SetWindowOptions(const WindowOptions& chosen) { options = chosen; }
 
+void ApplyWindowOptions(const WindowOptions& chosen) {
+  const WindowOptions before = options;
+  options = chosen;
+  Window* window = GameWindow();
+  if (window == nullptr || window->native == nullptr) return;
+  SDL_Window* native = Native(window);
+  if (chosen.fullscreen && !fullscreen) MakeFullscreen(native);
+  else if (!chosen.fullscreen && (fullscreen || before.windowScale != chosen.windowScale)) MakeWindowed(native);
+  sdl::RenderingChanged();
+  sdl::WindowSizeChanged();
+}
+
 bool CloseRequested() {
   // Looked at from the middle of fades and pauses too: the desktop is asked
   // every few milliseconds whether a close has come.

@@ -96,6 +96,7 @@ EM_JS(void, nadir_window_options, (int fit), { Module.page.setFitScale(fit != 0)
 // The page shows the picture in the page; full screen waits until the
 // player asks for it, so only the scaling is taken.
 void SetWindowOptions(const WindowOptions& options) { nadir_window_options(options.fitScale ? 1 : 0); }
+void ApplyWindowOptions(const WindowOptions& options) { SetWindowOptions(options); }
 
 // A page is closed without a word to the program.
 bool CloseRequested() { return false; }

@@ -34,7 +34,7 @@ TEST(E2eMenu, MovesWrapBothWaysAndEachPressClicksOnce) {
   const struct {
     int tick;
     int selected;
-  } moves[] = {{20, 1}, {40, 2}, {60, 0}, {80, 2}, {100, 1}, {120, 0}, {150, 0}};
+  } moves[] = {{20, 5}, {40, 0}, {60, 1}, {80, 0}, {100, 5}, {120, 4}, {150, 4}};
   int selected = 0;
   std::size_t next = 0;
   for (const Json& line : run.ticks) {
@@ -88,7 +88,7 @@ TEST(E2eMenu, QuitGameEndsTheProgram) {
   ReplayRun run = folder.Run("1 UP\n2 -\n30 RETURN\n", {"--ticks", "50"});
   ASSERT_EQ(run.exitCode, 0) << run.errors;
   ASSERT_EQ(run.LastTick(), 30);
-  EXPECT_EQ(run.Tick(29)["selected"].Int(), 2);
+  EXPECT_EQ(run.Tick(29)["selected"].Int(), 5);
   EXPECT_EQ(run.Tick(30)["mode"].text, "quit");
   EXPECT_FALSE(run.Tick(30).Has("selected"));
   EXPECT_EQ(run.Tick(30)["sounds"].Strings(), std::vector<std::string>{"Button.snd"});
@@ -148,7 +148,7 @@ TEST(E2eMenu, TheHighlightedEntryIsRedAndTheOthersWhite) {
   ASSERT_EQ(menu.width, 640);
   ASSERT_EQ(menu.height, 480);
   // Entry i is written from (400, 100 + 30 i), about 20 pixels high.
-  for (int entry = 0; entry < 3; ++entry) {
+  for (int entry = 0; entry < 6; ++entry) {
     int top = 100 + 30 * entry;
     int red = menu.Count(400, top, 560, top + 22, 255, 0, 0);
     int white = menu.Count(400, top, 560, top + 22, 255, 255, 255);

@@ -1,5 +1,6 @@
-// Plays nadir-blaze on an X display as a person would: it starts, shows the
-// title menu (not blank, the first entry red and the other two white),
+// Plays nadir-blaze on an X display as a person would: it starts (at a first
+// start How to Play comes first, and Escape leaves it), shows the title
+// menu (not blank, the first entry red and the next two white),
 // Return starts a stage, Escape brings the menu back, and Escape again
 // closes the game with exit code 0.
 //
@@ -56,6 +57,11 @@ bool MenuShown(const Capture& c, int highlighted) {
     if (i == highlighted ? (red < 40 || white > red / 4) : (white < 40 || red > white / 4)) return false;
   }
   return c.Colours() > 16;
+}
+
+// How to Play: its red title at the top left of the panel, no menu entry red.
+bool HelpShown(const Capture& c) {
+  return c.Count(60, 80, 400, 102, Red) > 100 && EntryPixels(c, 0, Red) < 10 && c.Colours() > 16;
 }
 
 // Waits until the screen passes the test; false after the time is up or
@@ -165,6 +171,12 @@ int main(int argc, char** argv) {
   }
 
   Capture screen;
+  if (!WaitForScreen(30, [](const Capture& c) { return MenuShown(c, 0) || HelpShown(c); }, &screen)) {
+    return Fail("neither the title menu with \"1 Player Game\" in red nor How to Play came up");
+  }
+  // The game's first start in a home of its own shows how to play first.
+  if (dataFolder != nullptr && !HelpShown(screen)) return Fail("the first start did not show How to Play");
+  if (HelpShown(screen)) PressKey(XK_Escape);
   if (!WaitForScreen(30, [](const Capture& c) { return MenuShown(c, 0); }, &screen)) {
     return Fail("the title menu with \"1 Player Game\" in red did not come up");
   }

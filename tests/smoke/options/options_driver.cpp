@@ -149,6 +149,17 @@ void AltEnter() {
 void CloseWindow() { SendCloseRequest(display, GameWindow()); }
 
 void Start(const std::vector<std::string>& options) {
+  // A settings file of the player's: not the game's first start, which
+  // would show How to Play before the menu.
+  std::error_code e;
+  std::filesystem::create_directories(home + "/config/nadir-blaze", e);
+  if (!std::filesystem::exists(home + "/config/nadir-blaze/nadir-blaze.ini", e)) {
+    std::FILE* file = std::fopen((home + "/config/nadir-blaze/nadir-blaze.ini").c_str(), "w");
+    if (file) {
+      std::fputs("# the smoke test's settings: the defaults\n", file);
+      std::fclose(file);
+    }
+  }
   child = fork();
   if (child == 0) {
     setenv("XDG_CONFIG_HOME", (home + "/config").c_str(), 1);
