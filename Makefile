@@ -6,6 +6,7 @@
 #                   make install DEBUG=1 keeps the debug information
 #   make uninstall  removes what make install installed under PREFIX
 #   make package    makes the Debian packages in $(PACKAGE_BUILD) and checks them with lintian
+#   make package-chroot  installs them in a fresh Debian made by debootstrap, and starts the game there
 #   make web        builds the game for a web browser into $(WEB_BUILD)
 #   make web-test   plays the browser build in headless Chromium
 BUILD ?= build
@@ -49,7 +50,7 @@ WEB_PACKAGES := emscripten node-acorn chromium nodejs python3 fonttools
 # Debian's emscripten runs its JavaScript tools from Debian's node modules.
 WEB_ENV := NODE_PATH=/usr/share/nodejs
 
-.PHONY: play test install uninstall package setup configure build web web-setup web-test
+.PHONY: play test install uninstall package package-chroot setup configure build web web-setup web-test
 
 play:
 	@$(MAKE) --no-print-directory setup PACKAGES="$(GAME_PACKAGES)"
@@ -87,6 +88,12 @@ package:
 	cd "$(PACKAGE_BUILD)" && rm -f *.deb && cpack -G DEB
 	lintian --fail-on error,warning --info "$(PACKAGE_BUILD)"/*.deb
 	@echo "Made and checked:" && ls "$(PACKAGE_BUILD)"/*.deb
+
+# Needs root (through sudo otherwise) and the network, so it is not part of make test.
+package-chroot: package
+	@$(MAKE) --no-print-directory setup PACKAGES="debootstrap"
+	@if [ "$$(id -u)" = 0 ]; then sudo=""; else sudo="sudo"; fi; \
+	$$sudo sh tests/smoke/install/chroot_check.sh "$(PACKAGE_BUILD)"
 
 # Installs the Debian packages of PACKAGES that are missing, saying which.
 # Each is looked up with dpkg first: apt-get runs only when one is missing,
