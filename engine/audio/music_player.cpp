@@ -76,3 +76,5 @@ int MusicPlayer::Stop() { return Send("stop MUSIC", nullptr); }
 int MusicPlayer::Resume() { return Send("play MUSIC notify", window); }
 
 int MusicPlayer::Restart() { return Send("play MUSIC from 0 notify", window); }
+
+void MusicPlayer::SetLevel(int percent) { platform::SetMusicLevel(percent); }

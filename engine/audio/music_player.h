@@ -26,6 +26,8 @@ class MusicPlayer {
   int Stop();      // "stop MUSIC"
   int Resume();    // "play MUSIC notify"
   int Restart();   // "play MUSIC from 0 notify"
+  // The player's music volume, 0 to 100 percent (100 at start).
+  void SetLevel(int percent);
 
   platform::WindowHandle window = nullptr;  // told when a piece has finished
 };

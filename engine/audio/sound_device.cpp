@@ -33,3 +33,5 @@ int SoundDevice::ReadCaps() {
   if (!directSound) return 0;
   return platform::GetSoundCaps(directSound.get(), &caps) == platform::ResultOk ? 1 : 0;
 }
+
+void SoundDevice::SetLevel(int percent) { platform::SetEffectsLevel(percent); }

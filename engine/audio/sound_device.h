@@ -22,6 +22,9 @@ class SoundDevice {
   int Init(platform::WindowHandle window);
   // Fills caps; 1 on success, 0 when there is no device or it refuses.
   int ReadCaps();
+  // The player's effects volume, 0 to 100 percent (100 at start), over
+  // every sound effect's own volume.
+  void SetLevel(int percent);
 
   std::unique_ptr<platform::SoundSystem, SoundSystemRelease> directSound;  // null before Init
   platform::SoundCaps caps;

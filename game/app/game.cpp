@@ -23,9 +23,7 @@
 // them, which is what makes a run repeatable.
 #include "platform/clock.h"
 #include "platform/report.h"
-#include "platform/music.h"
 #include "platform/paths.h"
-#include "platform/sound.h"
 
 Game* theGame = nullptr;
 
@@ -106,8 +104,8 @@ Game::Game(platform::WindowHandle gameWindow, void* instance, const Settings& ch
   soundDevice = std::make_unique<SoundDevice>();
   soundDevice->Init(window);
   music = std::make_unique<MusicPlayer>(window);
-  platform::SetEffectsLevel(settings.effectsVolume);
-  platform::SetMusicLevel(settings.musicVolume);
+  soundDevice->SetLevel(settings.effectsVolume);
+  music->SetLevel(settings.musicVolume);
 
   stage = nullptr;
   titleMenu = nullptr;
