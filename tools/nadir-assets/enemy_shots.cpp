@@ -5,6 +5,7 @@
 // shape tell how much a shot hurts: small pellets and needles one point,
 // diamonds and orbs two, large balls and spiked mines three, the heavy
 // shell seven.
+#include <algorithm>
 #include <cmath>
 
 #include "assets.h"
@@ -43,8 +44,12 @@ const ShotDesign kShots[StageShotPictures] = {
 };
 
 // The hot body: the upper shades of the shot's ramp, brightest towards the
-// middle, burning to white in a core of the given share of the radius.
+// middle, burning to white in a core of the given share of the radius (at
+// least CoreShare of it, so that the core stands out 3 : 1 against the
+// sand and the tarmac as it does against the grass and the sea).
+constexpr double CoreShare = 0.9;
 void HotBody(Canvas& c, const Mask& m, RampId ramp, double core) {
+  core = std::max(core, CoreShare);
   const double cx = c.width / 2.0, cy = c.height / 2.0;
   const int top = RampSize(ramp) - 1;
   for (int y = 0; y < c.height; ++y)
@@ -53,10 +58,10 @@ void HotBody(Canvas& c, const Mask& m, RampId ramp, double core) {
       double dx = (x + 0.5 - cx) / (cx - 1), dy = (y + 0.5 - cy) / (cy - 1);
       double d = std::sqrt(dx * dx + dy * dy);
       if (d < core) {
-        c.Set(x, y, d < core * 0.55 ? IndexWhite : Shade(RampFire, RampSize(RampFire) - 2));
+        c.Set(x, y, d < core * 0.92 ? IndexWhite : Shade(RampFire, RampSize(RampFire) - 1));
         continue;
       }
-      double s = top - (d - core) / (1.0 - core + 1e-9) * 5.0 + (dx + dy < 0 ? 1 : 0);
+      double s = top - (d - core) / (1.0 - core + 1e-9) * 3.0 + (dx + dy < 0 ? 1 : 0);
       c.Set(x, y, Shade(ramp, static_cast<int>(std::floor(s + Dither(x, y)))));
     }
 }
@@ -89,7 +94,7 @@ Canvas DrawShot(const ShotDesign& d) {
       hole.AddEllipse(cx, cy, 1.2, 1.2);
       m.Subtract(hole);
       HotBody(c, m, d.ramp, 0.6);
-      FillMask(c, hole, Shade(d.ramp, 3));
+      FillMask(c, hole, IndexWhite);
       break;
     }
     case ShotStar: {
@@ -124,7 +129,7 @@ Canvas DrawShot(const ShotDesign& d) {
       Mask inner(d.w, d.h);
       inner.AddEllipse(cx, cy, cx * 0.5, cy * 0.5);
       band.Subtract(inner);
-      FillMask(c, band, Shade(RampFire, RampSize(RampFire) - 4));
+      FillMask(c, band, Shade(RampFire, RampSize(RampFire) - 2));
       break;
     }
   }

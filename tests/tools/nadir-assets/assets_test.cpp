@@ -506,6 +506,71 @@ TEST(Assets, EnemyShotsReadAgainstTheGroundAndAreNothingElse) {
   }
 }
 
+// Degrees between two hues, round the circle.
+double HueApart(double a, double b) {
+  double d = std::fabs(a - b);
+  return std::min(d, 360 - d);
+}
+
+// The first stage's shots against everything it shows: each shot's mean hue
+// at least 25 degrees from the coin's and from each of the players' shots',
+// its core 3 : 1 against every ground colour that covers 1 % of the ground
+// and is darker than a quarter (grass, sea, sand, tarmac), and its outline
+// 3 : 1 against the lighter ones (the pale sand, the concrete's highlights).
+TEST(Assets, TheFirstStagesShotsStandApartFromCoinsAndTheGround) {
+  auto pal = GamePalette();
+  StageFacts f = ReadStage(1);
+  auto ground = Decode(f.pictures[3][0]);
+  ASSERT_TRUE(ground);
+  std::map<int, long> counts;
+  for (std::uint8_t i : ground->indices) ++counts[i];
+  std::vector<int> dark, light;
+  for (auto& [index, n] : counts) {
+    if (n * 100 < static_cast<long>(ground->indices.size())) continue;
+    (RelativeLuminance(pal[index]) < 0.25 ? dark : light).push_back(index);
+  }
+  ASSERT_FALSE(dark.empty());
+  std::vector<std::pair<std::string, double>> apart;
+  for (std::string name : {"COIN.PIC", "BULLET01.PIC", "BULLET02.PIC", "BULLET03.PIC", "BULLET04.PIC",
+                           "BULLET05.PIC", "BULLET06.PIC"}) {
+    auto b = Decode(name);
+    ASSERT_TRUE(b) << name;
+    apart.push_back({name, PictureHue(*b, pal)});
+  }
+  for (const std::string& name : f.pictures[1]) {
+    auto b = Decode(name);
+    ASSERT_TRUE(b) << name;
+    const double hue = PictureHue(*b, pal);
+    for (auto& [other, otherHue] : apart) {
+      if (otherHue >= 0) {
+        EXPECT_GE(HueApart(hue, otherHue), 25.0) << name << " hue " << hue << " against " << other << " " << otherHue;
+      }
+    }
+    auto at = [&](int x, int y) {
+      return x < 0 || y < 0 || x >= b->width || y >= b->height ? 0 : b->indices[static_cast<size_t>(y) * b->width + x];
+    };
+    double core = 0, edge = 0;
+    int inside = 0, outline = 0;
+    for (int y = 0; y < b->height; ++y)
+      for (int x = 0; x < b->width; ++x) {
+        if (!at(x, y)) continue;
+        const double l = RelativeLuminance(pal[at(x, y)]);
+        if (at(x - 1, y) && at(x + 1, y) && at(x, y - 1) && at(x, y + 1)) core += l, ++inside;
+        else edge += l, ++outline;
+      }
+    ASSERT_GT(inside, 0) << name;
+    ASSERT_GT(outline, 0) << name;
+    core /= inside;
+    edge /= outline;
+    for (int index : dark) {
+      EXPECT_GE(Contrast(core, RelativeLuminance(pal[index])), 3.0) << name << "'s core against ground colour " << index;
+    }
+    for (int index : light) {
+      EXPECT_GE(Contrast(edge, RelativeLuminance(pal[index])), 3.0) << name << "'s outline against ground colour " << index;
+    }
+  }
+}
+
 TEST(Assets, SoundsHaveThePlainHeaderAndFitTheirMoment) {
   std::map<std::string, int> peaks;
   for (const SoundRule& rule : kSounds) {
