@@ -142,7 +142,9 @@ void Game::RunContinueFrame() {
   input.Poll();
   const auto pressed = [&](int key) { return key > 0 && key < 256 && input.pressed[key] != 0; };
   bool accept = pressed(platform::KeyReturn) || pressed(platform::KeyPadStart);
-  for (int i = 0; i < playerCount && i < 2; ++i) accept = accept || pressed(settings.keys[i][BindingFire]);
+  // Either fire key of each player: a pad's A is its rapid fire.
+  for (int i = 0; i < playerCount && i < 2; ++i)
+    accept = accept || pressed(settings.keys[i][BindingFire]) || pressed(settings.keys[i][BindingRapid]);
   if (accept) {
     // The stage again, with fresh ships carrying what they had at its start.
     PlaySound(SoundButton);

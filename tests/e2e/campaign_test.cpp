@@ -168,6 +168,21 @@ TEST(E2eCampaign, GameOverFromStageTwoCountsDownAndAContinueRestartsTheStage) {
   EXPECT_NE(Scores(home).find(" 2+ Tiny Three"), std::string::npos) << Scores(home);
 }
 
+TEST(E2eCampaign, EachPlayersFireKeysAndAPadsAOrStartTakeAContinue) {
+  // Each pressed at tick 480 (count 8): the stage begins again there.
+  const char* const keys[] = {"RETURN", "LCONTROL", "SPACE", "TAB", "PAD1_A", "PAD2_START", "X"};
+  for (const char* key : keys) {
+    Campaign folder;
+    ReplayRun run = folder.Run(TwoPlayers + "480 " + key + "\n481 -\n", {"--ticks", "482"});
+    ASSERT_EQ(run.exitCode, 0) << run.errors;
+    const bool takes = std::string(key) != "X";  // player two's down key does not
+    EXPECT_EQ(run.Tick(480)["mode"].text, takes ? "stage" : "continue") << key;
+    if (takes) {
+      EXPECT_EQ(run.Tick(480)["frame"].Int(), -300) << key;
+    }
+  }
+}
+
 TEST(E2eCampaign, TheCountdownRunsOutAndThreeContinuesAreAGamesAll) {
   const struct {
     const char* what;
