@@ -12,6 +12,7 @@
 #include "platform/bitmap.h"
 #include "platform/clock.h"
 #include "platform/drawing.h"
+#include "platform/keyboard.h"
 #include "platform/files.h"
 
 namespace {
@@ -224,6 +225,9 @@ Result Display::Fade(std::int32_t delay, Step step) {
       static_cast<std::uint64_t>(std::max(delay, 0)) * 256 * FadeMicrosecondsPerEntry;
   const std::uint64_t start = platform::Microseconds();
   Result result = ResultOk;
+  // Nothing reads the keys while the screen fades: what goes down meanwhile
+  // is dropped, as in the blocking pauses around it, on every backend.
+  platform::BeginDroppingInput();
   for (int s = 1; s <= FadeSteps; ++s) {
     for (int i = 0; i < 256; ++i) {
       working[i].red = step(working[i].red, i, 0);
@@ -233,10 +237,14 @@ Result Display::Fade(std::int32_t delay, Step step) {
     const std::uint64_t deadline = start + static_cast<std::uint64_t>(s) * stepMicroseconds;
     while (platform::Microseconds() < deadline) {
       // A window that is closing is not kept waiting for the fade.
-      if (platform::CloseRequested()) return result;
+      if (platform::CloseRequested()) {
+        platform::EndDroppingInput();
+        return result;
+      }
     }
     result = platform::SetPaletteEntries(palette.get(), 0, 256, working);
   }
+  platform::EndDroppingInput();
   return result;
 }
 

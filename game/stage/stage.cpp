@@ -351,7 +351,9 @@ void Stage::End() {
   PaletteEntry saved[256] = {};
   if (display != nullptr) display->GetPaletteEntries(0, 256, saved);
   // A window that is closing skips what only a player watching would see.
-  // Between two stages of a game the screen only fades.
+  // Between two stages of a game the screen only fades. Keys pressed from
+  // the first pause to the last are dropped, the fade between included.
+  platform::BeginDroppingInput();
   if (showEnding && !platform::CloseRequested()) {
     if (display != nullptr && !gameGoesOn) {
       display->GreyPalette();
@@ -382,5 +384,6 @@ void Stage::End() {
     display->SetPaletteEntries(0, 256, saved);
   }
   if (showEnding && !gameGoesOn) BlockingPause(EndingPause);
+  platform::EndDroppingInput();
   game = nullptr;
 }

@@ -191,6 +191,9 @@ int main(int argc, char** argv) {
                      &screen)) {
     return Fail("Return did not start a stage");
   }
+  // The menu's fade can look like that for a moment, and keys pressed in a
+  // fade are dropped: the stage is given time to be there for certain.
+  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
   PressKey(XK_Escape);
   if (!WaitForScreen(30, [](const Capture& c) { return MenuShown(c, 0); }, &screen)) {
     return Fail("Escape did not bring the title menu back");

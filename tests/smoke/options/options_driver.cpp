@@ -7,7 +7,8 @@
 //     back; Escape ends the game with 0.
 //   options_smoke_driver teardown GAME DATADIR HOME [MILLISECONDS]
 //     full screen: Escape in a stage, a second Escape during the teardown is
-//     dropped (the menu stays); then SIGTERM during a teardown and a close of
+//     dropped (the menu stays), and so are an Escape and a Return in the
+//     teardown's fade; then SIGTERM during a teardown and a close of
 //     the window in a stage each end the game within a second (or the time
 //     given) with exit code 0, leaving no scratch folder behind.
 // HOME is an empty folder for the player's folders (settings, screenshots).
@@ -257,6 +258,21 @@ int TeardownScenario() {
   Sleep(1500);
   if (!WaitForScreen(1, [](const Capture& c) { return MenuShown(c, 0, 0, 0, 1); }))
     return Fail("the Escape pressed during the teardown closed the menu");
+
+  // Escape and Return in the fade between the teardown's two pauses (the
+  // first pause is 2 s, the fade 1.3 s): dropped too, so the menu neither
+  // closes nor starts a game, nor takes them for a name.
+  PressKey(XK_Return);
+  if (!StageStarted()) return Fail("Return did not start a stage again");
+  PressKey(XK_Escape);
+  Sleep(2000);
+  PressKey(XK_Escape);
+  PressKey(XK_Return);
+  if (!WaitForScreen(20, [](const Capture& c) { return MenuShown(c, 0, 0, 0, 1); }))
+    return Fail("the menu did not come back after the second teardown");
+  Sleep(1500);
+  if (!WaitForScreen(1, [](const Capture& c) { return MenuShown(c, 0, 0, 0, 1); }))
+    return Fail("Escape or Return pressed in the teardown's fade was taken by the menu");
 
   // SIGTERM in a stage's teardown.
   PressKey(XK_Return);
