@@ -265,6 +265,7 @@ bool Game::StartDemo(const std::string& path) {
   titleMenu->selected = 0;
   std::memset(input.previous, 0, sizeof input.previous);
   const InputScript& recorded = demo->playback.Script();
+  randomBeforeDemo = SavedRandom();
   SeedRandom(static_cast<unsigned>(recorded.hasSeed ? recorded.seed : 0));
   input.keyFilter = &DemoPlayer::Filter;
   input.keyFilterContext = demo.get();
@@ -277,6 +278,7 @@ void Game::EndDemo() {
   input.keyFilterContext = nullptr;
   CopyPlaySettings(settingsBeforeDemo, &settings);
   input.UsePads(settings);
+  RestoreRandom(randomBeforeDemo);
   // The keys the player holds now are not taken for new presses.
   std::memcpy(input.previous, input.read, sizeof input.previous);
   demo.reset();

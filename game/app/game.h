@@ -14,6 +14,7 @@
 #include "engine/graphics/sprite.h"
 #include "engine/input/input_device.h"
 #include "game/app/campaign.h"
+#include "game/objects/game_object.h"
 #include "game/app/data_folder.h"
 #include "engine/settings/settings.h"
 #include "game/objects/sprite_set.h"
@@ -178,7 +179,8 @@ class Game {
   // The demo being played, or null.
   std::unique_ptr<DemoPlayer> demo;
   int entryBeforeDemo = 0;
-  Settings settingsBeforeDemo;  // the player's own, given back when a demo ends
+  Settings settingsBeforeDemo;   // the player's own, given back when a demo ends
+  RandomState randomBeforeDemo;  // the game's random numbers, given back too
 };
 
 // The one Game; null before it is built and after it is destroyed.

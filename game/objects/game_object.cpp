@@ -137,6 +137,22 @@ AdditiveGenerator& Generator() {
 
 void SeedRandom(unsigned seed) { Generator().Seed(seed); }
 
+RandomState SavedRandom() {
+  const AdditiveGenerator& g = Generator();
+  RandomState saved;
+  for (int i = 0; i < AdditiveGenerator::Degree; ++i) saved.words[i] = g.state[i];
+  saved.front = g.front;
+  saved.rear = g.rear;
+  return saved;
+}
+
+void RestoreRandom(const RandomState& saved) {
+  AdditiveGenerator& g = Generator();
+  for (int i = 0; i < AdditiveGenerator::Degree; ++i) g.state[i] = saved.words[i];
+  g.front = saved.front % AdditiveGenerator::Degree;
+  g.rear = saved.rear % AdditiveGenerator::Degree;
+}
+
 int NextRandom() { return Generator().Next(); }
 
 int RandomBelow(int n) {

@@ -130,6 +130,15 @@ int HeightOf(const Sprite* sprite);
 // thread or in its drawing) changes what the game draws.
 void SeedRandom(unsigned seed);
 int NextRandom();  // 0 to 2^31 - 1
+// The generator's whole state, kept while a demo draws from it and given
+// back after, so that the games after a demo go on from where they were.
+struct RandomState {
+  std::int32_t words[31] = {};
+  int front = 0;
+  int rear = 0;
+};
+RandomState SavedRandom();
+void RestoreRandom(const RandomState& saved);
 // An integer from 0 to n - 1: the next random number modulo n. n below 1
 // answers 0.
 int RandomBelow(int n);

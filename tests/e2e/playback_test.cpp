@@ -124,4 +124,24 @@ TEST(E2ePlayback, ARecordingPlaysWithItsOwnSettingsUnderAnyOther) {
   }
 }
 
+// The demo seeds the random numbers with its recording's seed and gives the
+// game's own back when it ends: two games after a demo, on other seeds,
+// are other games.
+TEST(E2ePlayback, TheGamesAfterADemoKeepTheirOwnRandomNumbers) {
+  ReplayFolder folder;
+  folder.Write("DEMO1.REC", "seed 3\n1 RETURN\n2 -\n5 LEFT\n60 -\n100 -\n");
+  // The demo ends at tick 1311; a game is started after it.
+  const std::string input = WaitForTheDemo + "1340 RETURN\n1341 -\n";
+  std::string games[2];
+  int i = 0;
+  for (const char* seed : {"1", "999"}) {
+    ReplayRun run = folder.Run(input, {"--seed", seed, "--ticks", "1800", "--objects"});
+    ASSERT_EQ(run.exitCode, 0) << run.errors;
+    ASSERT_FALSE(run.Tick(1340).Has("demo")) << "the demo was still on";
+    games[i++] = StageLines(run, 1340, 400);
+  }
+  ASSERT_FALSE(games[0].empty());
+  EXPECT_NE(games[0], games[1]);
+}
+
 }  // namespace
