@@ -450,7 +450,7 @@ std::string WithValue(const std::string& line, std::size_t equals, const std::st
   std::size_t begin = equals + 1;
   while (begin < end && (line[begin] == ' ' || line[begin] == '\t')) ++begin;
   std::string out = line.substr(0, begin);
-  if (begin == equals + 1) out += ' ';
+  if (begin >= end && begin == equals + 1) out += ' ';  // "key =" had no value at all
   out += value;
   // A comment straight after the old value keeps a space before it.
   if (end < line.size() && line[end] == '#') out += ' ';

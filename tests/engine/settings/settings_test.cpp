@@ -1,5 +1,6 @@
 // The settings file: a table of good and bad lines, the defaults it writes
-// (which read back as the defaults), and a file never written over.
+// (which read back as the defaults), a file never written over, the file
+// written back with only the changed values, and controls sharing a key.
 #include "engine/settings/settings.h"
 
 #include <signal.h>
@@ -15,6 +16,7 @@
 #include <cstring>
 #include <sstream>
 
+#include "platform/gamepad.h"
 #include "platform/keyboard.h"
 
 namespace {
@@ -239,6 +241,102 @@ TEST(Settings, AnEmptyFileIsMissingAndAFullDiskLeavesNoFile) {
   std::vector<std::string> left;
   for (const auto& entry : fs::directory_iterator(folder)) left.push_back(entry.path().filename());
   EXPECT_TRUE(left.empty()) << left.front();
+}
+
+// The options screen's writes: only the values that changed, in place, the
+// player's spacing, comments and unknown lines kept byte for byte.
+TEST(Settings, WritingBackChangesOnlyTheChangedValuesAndKeepsEverythingElse) {
+  const struct {
+    const char* before;
+    void (*change)(Settings*);
+    const char* after;
+  } cases[] = {
+      {"# my settings\ncolour = red\nmusic_volume=100 # loud\n", [](Settings* s) { s->musicVolume = 80; },
+       "# my settings\ncolour = red\nmusic_volume=80 # loud\n"},
+      {"  music_volume   =   100   # x\n", [](Settings* s) { s->musicVolume = 80; },
+       "  music_volume   =   80   # x\n"},
+      {"vsync = yes\nmusic_volume = 100\n", [](Settings* s) { s->musicVolume = 0; },
+       "vsync = yes\nmusic_volume = 0\n"},
+      {"colour = red", [](Settings* s) { s->musicVolume = 80; },
+       "colour = red\n\n# music volume, 0 to 100\nmusic_volume = 80\n"},
+      {"fullscreen = true\r\n# a window\r\n", [](Settings* s) { s->fullscreen = false; },
+       "fullscreen = false\r\n# a window\r\n"},
+      {"scale = integer\nscale = integer\n", [](Settings* s) { s->scale = ScaleFit; }, "scale = fit\nscale = fit\n"},
+      {"window_scale = 99\n", [](Settings* s) { s->windowScale = 3; }, "window_scale = 3\n"},
+      {"window_scale =\n", [](Settings* s) { s->windowScale = 3; }, "window_scale = 3\n"},
+      {"p1_fire = Return  # player 1 fires\n", [](Settings* s) { s->keys[0][ControlFire] = platform::KeySpace; },
+       "p1_fire = Space  # player 1 fires\n"},
+      {"", [](Settings* s) { s->keys[1][ControlBomb] = platform::KeyReturn; },
+       "p2_bomb = Return  # player 2 drops a bomb\n"},
+      {"pad_fire = X\n", [](Settings* s) { s->padButtons[ControlFire] = platform::PadButtonY; }, "pad_fire = Y\n"},
+      {"# nothing changes\nodd line\n", [](Settings*) {}, "# nothing changes\nodd line\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.before);
+    Settings before;
+    ReadSettings(c.before, "my.ini", &before, nullptr);
+    Settings after = before;
+    c.change(&after);
+    const std::string text = UpdateSettingsText(c.before, before, after);
+    EXPECT_EQ(text, c.after);
+    // What is written reads back as what the player chose.
+    Settings read;
+    ReadSettings(text, "my.ini", &read, nullptr);
+    EXPECT_TRUE(SameSettings(read, after));
+  }
+}
+
+// A file that cannot be written (here the disk fills up after 40 bytes)
+// leaves the old one whole, leaves no temporary file and says why.
+TEST(Settings, ASettingsFileThatCannotBeReplacedStaysAsItWas) {
+  namespace fs = std::filesystem;
+  const fs::path folder = fs::current_path() / "replace";
+  fs::remove_all(folder);
+  fs::create_directories(folder);
+  const std::string path = (folder / "nadir-blaze.ini").string();
+  const std::string old = "# mine\nmusic_volume = 50\n";
+  std::ofstream(path) << old;
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    signal(SIGXFSZ, SIG_IGN);
+    rlimit limit{40, 40};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    std::string why;
+    const bool failed = !ReplaceSettingsFile(path, old + std::string(100, '#') + "\n", &why);
+    _exit(failed && why.rfind("cannot write " + path + ": ", 0) == 0 ? 0 : 1);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  EXPECT_EQ(text.str(), old);
+  int files = 0;
+  for (const auto& entry : fs::directory_iterator(folder)) files += entry.is_regular_file();
+  EXPECT_EQ(files, 1);
+  // A folder that cannot be made: a file stands in its place.
+  std::string why;
+  EXPECT_FALSE(ReplaceSettingsFile(path + "/inside.ini", "x\n", &why));
+  EXPECT_NE(why.find("cannot write"), std::string::npos) << why;
+}
+
+TEST(Settings, ControlsThatShareAKeyOrAPadButtonAreNamed) {
+  const struct {
+    const char* text;
+    std::vector<std::string> doubled;
+  } cases[] = {
+      {"", {}},
+      {"p1_bomb = Return\n", {"p1_fire and p1_bomb are both Return"}},
+      {"p2_up = Up\n", {"p1_up and p2_up are both Up"}},
+      {"pad_bomb = X\n", {"pad_fire and pad_bomb are both X"}},
+  };
+  for (const auto& c : cases) {
+    Settings s;
+    ReadSettings(c.text, "my.ini", &s, nullptr);
+    EXPECT_EQ(DoubledBindings(s), c.doubled) << c.text;
+  }
 }
 
 }  // namespace
