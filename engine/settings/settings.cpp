@@ -33,6 +33,8 @@ constexpr std::uint32_t DefaultPad[ControlCount] = {
 
 const char* const ControlNames[ControlCount] = {"up",   "down",   "left",  "right",
                                                 "fire", "bomb", "switch", "rapid"};
+const char* const ControlTitles[ControlCount] = {"Up",   "Down", "Left",          "Right",
+                                                 "Fire", "Bomb", "Switch weapon", "Rapid fire"};
 const char* const ControlWords[ControlCount] = {"flies up",   "flies down",   "flies left",
                                                 "flies right", "fires",       "drops a bomb",
                                                 "switches weapon", "fires again and again while held"};
@@ -235,6 +237,8 @@ std::string ControlKey(int player, int control) {
 std::string PadKey(int control) { return std::string("pad_") + ControlNames[control]; }
 
 const char* ControlWord(int control) { return ControlWords[control]; }
+
+const char* ControlTitle(int control) { return ControlTitles[control]; }
 
 std::string PadButtonsText(std::uint32_t buttons) {
   static const char* const Names[] = {"A", "B", "X", "Y"};

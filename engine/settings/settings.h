@@ -93,6 +93,8 @@ std::string SettingLabel(const char* key);
 std::string ControlKey(int player, int control);
 std::string PadKey(int control);
 const char* ControlWord(int control);
+// A control's name on the screen ("Fire", "Rapid fire").
+const char* ControlTitle(int control);
 // The pad buttons as the file writes them ("A", "X Y"); "none" for none.
 std::string PadButtonsText(std::uint32_t buttons);
 // The defaults of a player's keys and of the pad buttons.

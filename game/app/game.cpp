@@ -187,7 +187,13 @@ void Game::RunFrame() {
   const GameMode running = mode;
   switch (mode) {
     case ModeStage:
-      if (stage && stage->RunFrame() == 0) StageEnded();
+      if (stage && stage->RunFrame() == 0) {
+        StageEnded();
+      } else if (stage && stage->quitAsked) {
+        // The pause menu's "Quit to title menu": the teardown Escape makes.
+        if (demo) EndDemo();
+        else SetMode(ModeMenu);
+      }
       break;
     case ModeContinue:
       RunContinueFrame();

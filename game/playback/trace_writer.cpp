@@ -139,7 +139,12 @@ void AppendStage(JsonObject& line, Game& game, Stage& stage, bool withObjects) {
   // has no such field).
   if (game.stageNumber > 1) line.Int("stage", game.stageNumber);
   line.Int("frame", stage.frame);
-  if (stage.paused) line.Key("paused") += "true";
+  if (stage.paused) {
+    line.Key("paused") += "true";
+    // The pause menu, once the player has moved in it.
+    if (stage.pauseMenu.selected != PauseResume) line.Int("pauseEntry", stage.pauseMenu.selected);
+    if (stage.pauseMenu.showingControls) line.Key("pauseControls") += "true";
+  }
   line.Int("scriptEnded", stage.scriptEnded);
   line.Int("nextEvent", stage.nextEvent);
   line.Int("showFps", game.showFps);

@@ -10,6 +10,7 @@
 #include "game/app/application.h"
 #include "game/app/game.h"
 #include "game/scores/score_file.h"
+#include "game/screens/list_menu.h"
 #include "game/stage/stage.h"
 #include "platform/drawing.h"
 
@@ -31,13 +32,6 @@ constexpr int DateX = 500;
 constexpr int ResultY = 370;
 constexpr int PromptY = 404;
 constexpr int HelpY = 430;
-// The shaded panel the table stands on, in the checkerboard of the game's
-// shadows, framed like the status panel's weapon frame; where the title's
-// menu plate is, the shade is solid so that the plate's frame is hidden.
-constexpr int PanelLeft = 24, PanelTop = 72, PanelRight = 616, PanelBottom = 464;
-constexpr int ShadeColour = 207;
-constexpr int MenuPlateLeft = 376, MenuPlateTop = 80, MenuPlateRight = 616, MenuPlateBottom = 212;
-constexpr int FrameColour = 255;
 constexpr int DigitPitch = 12;  // digits are drawn one by one at this pitch
 constexpr int ShadowOffset = 2;
 constexpr int LetterPitch = 16;  // the name's letters while it is typed
@@ -66,19 +60,6 @@ void RightAligned(Sprite* target, int right, int y, std::uint32_t colour, const 
   }
 }
 
-// Shades the panel on the picture itself, so every frame is one blit.
-void ShadePanel(Sprite* picture) {
-  if (picture == nullptr || picture->Lock() != platform::ResultOk) return;
-  for (int y = PanelTop; y <= PanelBottom; ++y) {
-    for (int x = PanelLeft + (y & 1); x <= PanelRight; x += 2) picture->WritePixel(x, y, ShadeColour);
-  }
-  for (int y = MenuPlateTop; y <= MenuPlateBottom; ++y) {
-    for (int x = MenuPlateLeft; x <= MenuPlateRight; ++x)
-      if (y >= PanelTop) picture->WritePixel(x, y, ShadeColour);
-  }
-  picture->OutlineRect(PanelLeft, PanelTop, PanelRight, PanelBottom, FrameColour);
-  picture->Unlock();
-}
 
 bool Pressed(const InputDevice& input, int key) { return key > 0 && key < 256 && input.pressed[key]; }
 
@@ -88,7 +69,7 @@ ScoreScreen::ScoreScreen(Game* owner, const GameResult& ended, const std::string
                          const std::string& date)
     : game(owner), result(ended), file(scoresFile) {
   backdrop = std::make_unique<Sprite>(game->display.get(), "STARWAR.PIC", Packed);
-  ShadePanel(backdrop.get());
+  ShadeMenuPanel(backdrop.get());
   if (!file.empty()) {
     std::string warning;
     LoadScoreFile(file, &table, &warning);
@@ -258,7 +239,7 @@ void ScoreScreen::Draw() {
 }
 
 void ScoreScreen::Resume() {
-  if (backdrop && backdrop->Restore() == platform::ResultOk) ShadePanel(backdrop.get());
+  if (backdrop && backdrop->Restore() == platform::ResultOk) ShadeMenuPanel(backdrop.get());
 }
 
 void ScoreScreen::End() {

@@ -64,13 +64,6 @@ std::string KeyName(int key) {
   return name && *name ? name : "none";
 }
 
-// "fires" is "Fires": the start of a line.
-std::string Capitalised(const char* text) {
-  std::string out = text;
-  if (!out.empty() && out[0] >= 'a' && out[0] <= 'z') out[0] = static_cast<char>(out[0] - 'a' + 'A');
-  return out;
-}
-
 }  // namespace
 
 void DrawControlsList(const Game& game, Sprite* target, int top) {
@@ -79,22 +72,21 @@ void DrawControlsList(const Game& game, Sprite* target, int top) {
   PrintShadowed(target, PlayerTwoX, y, MenuYellow, "PLAYER 2");
   y += LineHeight;
   for (int c = 0; c < ControlCount; ++c) {
-    PrintShadowed(target, TextX, y, MenuWhite, Capitalised(ControlWord(c)));
+    PrintShadowed(target, TextX, y, MenuWhite, ControlTitle(c));
     PrintShadowed(target, PlayerOneX, y, MenuWhite, KeyName(game.settings.keys[0][c]));
     PrintShadowed(target, PlayerTwoX, y, MenuWhite, KeyName(game.settings.keys[1][c]));
     y += LineHeight;
   }
-  std::string pad = "Pad: D-pad or stick steers";
-  for (int c = ControlRight + 1; c < ControlCount; ++c)
-    pad += ", " + PadButtonsText(game.settings.padButtons[c]) + " " + ControlWord(c);
-  // Long enough to need two lines.
-  const std::size_t cut = pad.find(", ", pad.size() / 2);
-  PrintShadowed(target, TextX, y, MenuGreen, pad.substr(0, cut == std::string::npos ? pad.size() : cut + 1));
+  PrintShadowed(target, TextX, y, MenuGreen, "A pad: the D-pad or the stick steers, Start pauses");
   y += LineHeight;
-  if (cut != std::string::npos) {
-    PrintShadowed(target, TextX + 20, y, MenuGreen, pad.substr(cut + 2));
-    y += LineHeight;
+  std::string buttons;
+  for (int c = ControlRight + 1; c < ControlCount; ++c) {
+    std::string title = ControlTitle(c);
+    if (!title.empty()) title[0] = static_cast<char>(title[0] - 'A' + 'a');
+    buttons += (buttons.empty() ? "" : ",  ") + PadButtonsText(game.settings.padButtons[c]) + " " + title;
   }
+  PrintShadowed(target, TextX + 20, y, MenuGreen, buttons);
+  y += LineHeight;
   PrintShadowed(target, TextX, y, MenuWhite, "P or Pause: pause    F1: frame rate    F12: screenshot");
   y += LineHeight;
   PrintShadowed(target, TextX, y, MenuWhite, "Escape: leave the stage, or the game on the title menu");

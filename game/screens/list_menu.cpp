@@ -11,10 +11,13 @@ namespace {
 
 constexpr int ShadowOffset = 2;
 
-// The panel of the high-score screen: the checkerboard of the game's
-// shadows, framed like the status panel's weapon frame.
+// The panel of the high-score screen and the menu screens: the checkerboard
+// of the game's shadows, framed like the status panel's weapon frame; where
+// the title's menu plate is, the shade is solid so that the plate's frame
+// is hidden.
 constexpr int PanelLeft = 24, PanelTop = 72, PanelRight = 616, PanelBottom = 464;
 constexpr int ShadeColour = 207;
+constexpr int MenuPlateLeft = 376, MenuPlateTop = 80, MenuPlateRight = 616, MenuPlateBottom = 212;
 constexpr int FrameColour = 255;
 
 bool Pressed(const InputDevice& input, int key) { return key > 0 && key < 256 && input.pressed[key]; }
@@ -88,6 +91,10 @@ void ShadeMenuPanel(Sprite* picture) {
   if (picture == nullptr || picture->Lock() != platform::ResultOk) return;
   for (int y = PanelTop; y <= PanelBottom; ++y) {
     for (int x = PanelLeft + (y & 1); x <= PanelRight; x += 2) picture->WritePixel(x, y, ShadeColour);
+  }
+  for (int y = MenuPlateTop; y <= MenuPlateBottom; ++y) {
+    for (int x = MenuPlateLeft; x <= MenuPlateRight; ++x)
+      if (y >= PanelTop) picture->WritePixel(x, y, ShadeColour);
   }
   picture->OutlineRect(PanelLeft, PanelTop, PanelRight, PanelBottom, FrameColour);
   picture->Unlock();

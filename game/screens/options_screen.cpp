@@ -72,9 +72,11 @@ std::string KeyName(int key) {
   return name && *name ? name : "none";
 }
 
-// "P1 fire", "Pad bomb".
-std::string ControlLabel(int player, int control) { return SettingLabel(ControlKey(player, control).c_str()); }
-std::string PadLabel(int control) { return SettingLabel(PadKey(control).c_str()); }
+// "P1 Fire", "Pad Bomb".
+std::string ControlLabel(int player, int control) {
+  return "P" + std::to_string(player + 1) + " " + ControlTitle(control);
+}
+std::string PadLabel(int control) { return std::string("Pad ") + ControlTitle(control); }
 
 platform::WindowOptions WindowOptionsOf(const Settings& s) {
   platform::WindowOptions options;
@@ -436,8 +438,8 @@ void OptionsScreen::Draw() {
   DrawList(target, layout, shown, selected);
   if (!message.empty()) PrintShadowed(target, ListX, MessageY, messageIsError ? MenuRed : MenuGreen, message);
   PrintShadowed(target, ListX, HelpY, MenuWhite,
-                page == PageList ? "UP / DOWN: CHOOSE    RETURN: OPEN    ESCAPE: BACK"
-                                 : "UP / DOWN: CHOOSE    LEFT / RIGHT: CHANGE    ESCAPE: BACK");
+                page == PageList ? "UP / DOWN: CHOOSE   RETURN: OPEN   ESCAPE: BACK"
+                                 : "UP / DOWN   LEFT / RIGHT: CHANGE   ESCAPE: BACK");
   target->EndText();
   display->Flip();
 }

@@ -153,6 +153,12 @@ int Stage::RunPausedFrame() {
     EndPause();
     return 1;
   }
+  switch (pauseMenu.RunFrame(*game)) {
+    case PauseGoesOn: EndPause(); return 1;
+    case PauseQuits: quitAsked = 1; return 1;
+    case PauseRedraw: ShowPaused(); break;
+    case PauseStays: break;
+  }
   // Nothing runs: wait out a frame's time rather than spin.
   platform::Pause(1000 / StageFramesPerSecond);
   return 1;
@@ -162,6 +168,7 @@ void Stage::BeginPause() {
   pauseAsked = 0;
   if (paused || game == nullptr) return;
   paused = 1;
+  pauseMenu.Reset();
   if (game->music) game->music->Stop();
   ShowPaused();
 }
@@ -177,6 +184,7 @@ void Stage::EndPause() {
 void Stage::ShowPaused() {
   Sprite* primary = (game != nullptr && game->display) ? game->display->primary.get() : nullptr;
   DrawPlate(primary, "PAUSED", platform::Rgb(255, 255, 255), "P, Pause or Start plays on; Escape leaves the stage");
+  if (game != nullptr) pauseMenu.Draw(*game, primary);
 }
 
 void Stage::BlockingPause(std::uint32_t milliseconds) {

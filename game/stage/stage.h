@@ -12,6 +12,7 @@
 #include "engine/input/auto_fire.h"
 #include "game/objects/object_list.h"
 #include "game/objects/sprite_set.h"
+#include "game/screens/pause_menu.h"
 #include "game/stage/stage_overlays.h"
 #include "game/stage/stage_script.h"
 
@@ -144,6 +145,10 @@ class Stage {
   std::string scriptWarning;
   // 1 while the stage is paused.
   int paused = 0;
+  // The menu shown while paused; quitAsked once it chose "Quit to title
+  // menu" (the Game then tears the stage down as Escape does).
+  PauseMenu pauseMenu;
+  int quitAsked = 0;
   // The pause keys were pressed in this frame: the pause begins after it.
   int pauseAsked = 0;
   // The title card, WARNING, health bar, item labels, flash and plates.

@@ -22,24 +22,6 @@ constexpr const char* BigFace = "Arial Bold Italic";
 constexpr int WhiteIndex = 255;  // the hit flash's white
 constexpr int LabelRise = 1;     // pixels a frame
 
-// The palette entry nearest to a colour, in the game's palette.
-int NearestIndex(const Sprite*, int red, int green, int blue) {
-  if (theGame == nullptr || !theGame->display) return WhiteIndex;
-  PaletteEntry entries[256] = {};
-  theGame->display->GetPaletteEntries(0, 256, entries);
-  int best = 1;
-  long bestDistance = -1;
-  for (int i = 1; i < 256; ++i) {
-    const long dr = entries[i].red - red, dg = entries[i].green - green, db = entries[i].blue - blue;
-    const long d = dr * dr + dg * dg + db * db;
-    if (bestDistance < 0 || d < bestDistance) {
-      bestDistance = d;
-      best = i;
-    }
-  }
-  return best;
-}
-
 std::uint32_t Scaled(std::uint32_t colour, int percent) {
   const int r = (colour & 255) * percent / 100, g = ((colour >> 8) & 255) * percent / 100,
             b = ((colour >> 16) & 255) * percent / 100;
@@ -78,6 +60,24 @@ const Enemy* BarEnemy(Stage& stage) {
 }
 
 }  // namespace
+
+// The palette entry nearest to a colour, in the game's palette.
+int NearestIndex(const Sprite*, int red, int green, int blue) {
+  if (theGame == nullptr || !theGame->display) return WhiteIndex;
+  PaletteEntry entries[256] = {};
+  theGame->display->GetPaletteEntries(0, 256, entries);
+  int best = 1;
+  long bestDistance = -1;
+  for (int i = 1; i < 256; ++i) {
+    const long dr = entries[i].red - red, dg = entries[i].green - green, db = entries[i].blue - blue;
+    const long d = dr * dr + dg * dg + db * db;
+    if (bestDistance < 0 || d < bestDistance) {
+      bestDistance = d;
+      best = i;
+    }
+  }
+  return best;
+}
 
 const char* ItemLabelText(int itemNumber) {
   static const char* const texts[ItemBox::ItemCount] = {"+ENERGY", "BOMB",    "+5",

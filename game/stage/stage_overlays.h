@@ -48,6 +48,10 @@ class StageOverlays {
   std::vector<FloatingLabel> labels;
 };
 
+// The entry of the game's palette nearest to a colour (for fills, which
+// take a palette index).
+int NearestIndex(const Sprite* target, int red, int green, int blue);
+
 // Large text on a dark plate across the middle of the playfield, above
 // everything drawn: the endings and the pause. The second line is smaller
 // (none when empty).

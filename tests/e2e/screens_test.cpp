@@ -175,7 +175,7 @@ TEST(E2eScreens, AKeyPressedForAControlIsBoundAndTheControlThatHadItTakesTheOldK
   EXPECT_EQ(run.Tick(t)["page"].text, "controls");
   EXPECT_EQ(run.Tick(t + 3)["waiting"].number, 1);
   EXPECT_FALSE(run.Tick(t + 4).Has("waiting"));
-  EXPECT_EQ(run.Tick(t + 4)["message"].text, "W was P2 up's: P2 up is now Up");
+  EXPECT_EQ(run.Tick(t + 4)["message"].text, "W was P2 Up's: P2 Up is now Up");
   const std::string file = user.Settings();
   EXPECT_NE(file.find("\np1_up = W "), std::string::npos) << file;
   EXPECT_NE(file.find("\np2_up = Up "), std::string::npos) << file;
@@ -274,6 +274,54 @@ TEST(E2eScreens, AReplayStartsOnTheTitleMenuAndTheDemoIsUnchanged) {
   ReplayFolder folder;
   ReplayRun run = folder.Run("", {"--ticks", "2"});
   EXPECT_EQ(run.Tick(0)["mode"].text, "menu");
+}
+
+}  // namespace
+
+namespace {
+
+// The pause menu: P pauses, then Up and Down move and Return chooses.
+TEST(E2eScreens, ThePauseMenuResumesShowsTheControlsOrQuitsToTheTitleMenu) {
+  const struct {
+    const char* keys;  // pressed from tick 20 on, four ticks apart
+    const char* mode;  // at the last press
+    bool paused;
+    int entry;         // -1: no pauseEntry
+    bool controls;
+  } cases[] = {
+      {"RETURN", "stage", false, -1, false},
+      {"DOWN", "stage", true, 1, false},
+      {"DOWN RETURN", "stage", true, 1, true},
+      {"DOWN RETURN X", "stage", true, 1, false},
+      {"DOWN DOWN RETURN", "menu", false, -1, false},
+      {"UP RETURN", "menu", false, -1, false},  // wraps to Quit
+      {"DOWN UP LCTRL", "stage", false, -1, false},  // player two's fire chooses too
+  };
+  ReplayFolder folder(CaseFile("clear.srt"));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.keys);
+    std::string input = "1 RETURN\n2 -\n16 P\n17 -\n";
+    int tick = 20;
+    std::string words = c.keys, key;
+    for (std::size_t at = 0; at <= words.size(); ++at) {
+      if (at < words.size() && words[at] != ' ') {
+        key += words[at];
+        continue;
+      }
+      input += std::to_string(tick) + " " + key + "\n" + std::to_string(tick + 1) + " -\n";
+      key.clear();
+      tick += 4;
+    }
+    const int last = tick - 4;
+    ReplayRun run = folder.Run(input, {"--ticks", std::to_string(last + 3)});
+    ASSERT_EQ(run.exitCode, 0) << run.errors;
+    EXPECT_EQ(run.Tick(18)["paused"].number, 1);
+    const Json& line = run.Tick(last);
+    EXPECT_EQ(line["mode"].text, c.mode);
+    EXPECT_EQ(line.Has("paused"), c.paused);
+    EXPECT_EQ(line.Has("pauseEntry") ? line["pauseEntry"].Int() : -1, c.entry);
+    EXPECT_EQ(line.Has("pauseControls"), c.controls);
+  }
 }
 
 }  // namespace
