@@ -18,8 +18,9 @@ endfunction()
 # Every backend: the calls they share, each reaching its backend through
 # the headers of platform/shared/.
 nadir_platform_list(PLATFORM_SHARED_SRC shared
-  bitmap.cpp bitmap_decode.cpp bitmap_encode.cpp bmp_reader.cpp drawing.cpp files.cpp gamepad_names.cpp
-  key_names.cpp keyboard.cpp memory.cpp music.cpp music_command.cpp scratch_folder.cpp sound.cpp video.cpp window.cpp)
+  bitmap.cpp bitmap_decode.cpp bitmap_encode.cpp blitter.cpp bmp_reader.cpp drawing.cpp files.cpp
+  gamepad_names.cpp key_names.cpp keyboard.cpp memory.cpp music.cpp music_command.cpp scratch_folder.cpp
+  sound.cpp video.cpp window.cpp)
 # The two desktop backends (sdl, headless): text drawn through SDL2_ttf, PNG
 # files through SDL2_image, the scratch folder's removal, the signals.
 nadir_platform_list(PLATFORM_NATIVE_SRC native png_file.cpp scratch_folder.cpp signals.cpp ttf_text.cpp)

@@ -1,4 +1,4 @@
-// The video device as both backends share it: the mode, every surface and
+// The video device as every backend shares it: the mode, every surface and
 // palette made on it (so that all can be marked lost or let go together),
 // and the one hook by which the shared pixel code asks the backend to show
 // the front surface. Only the platform layer includes this header.
@@ -32,6 +32,14 @@ struct VideoDevice {
 // device does when it is released before them: they stay valid but belong
 // to no device any more).
 void DetachVideoDevice(VideoDevice* device);
+
+// What the surfaces (video.cpp) and the blitter (blitter.cpp) share: a
+// surface that cannot take part in a copy or fill answers why; the keyed
+// runs of a surface whose pixels may change are made again when next
+// needed; a change to the front surface is to be shown.
+Result SurfaceUsable(const Surface* surface);
+void DropKeyRuns(Surface* surface);
+void NoteSurfaceChange(Surface* target);
 
 // Nearest entry of the palette to a colour (squared distance, ties to the
 // lowest index).
