@@ -209,20 +209,26 @@ int RunProgram(const CommandLine& commandLine, const ProgramHooks* hooks) {
 
   // The title menu has no pacing of its own (a screen would show its frames
   // as fast as it can draw them): each of its ticks lasts a 40th of a second.
+  // The ticks are laid end to end on the clock, so that the pause rounded up
+  // to whole milliseconds carries what it overshot into the next tick: 40
+  // ticks a second, not 39. A tick begun more than a tick late (after a
+  // load or a fade) starts the count again rather than hurrying to catch up.
   auto clock = hooks && hooks->clock ? hooks->clock : &platform::Microseconds;
   bool menuTick = false;          // the tick began on the menu or the scores
   std::uint64_t tickStart = 0;    // the clock at the tick's start
+  std::uint64_t tickDue = 0;      // when the menu tick under way is to end
   auto startTick = [&]() {
+    const bool afterMenuTick = menuTick;
     menuTick = theGame && (theGame->mode == ModeMenu || theGame->mode == ModeScores ||
                            theGame->mode == ModeContinue);
     tickStart = clock();
+    if (!afterMenuTick || tickStart > tickDue + MenuTickMicroseconds) tickDue = tickStart;
   };
   auto finishMenuTick = [&]() {
     if (!menuTick) return;
-    std::uint64_t spent = clock() - tickStart;
-    if (spent < MenuTickMicroseconds) {
-      platform::Pause(static_cast<std::uint32_t>((MenuTickMicroseconds - spent + 999) / 1000));
-    }
+    tickDue += MenuTickMicroseconds;
+    const std::uint64_t now = clock();
+    if (now < tickDue) platform::Pause(static_cast<std::uint32_t>((tickDue - now + 999) / 1000));
   };
 
   for (;;) {

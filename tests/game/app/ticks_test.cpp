@@ -138,11 +138,16 @@ TEST(Ticks, AFrameSkippedForLatenessPlaysLikeADrawnOne) {
 TEST(Ticks, AMenuTickLastsAFortiethOfASecondOnTheGamesOwnClock) {
   GameRun run = Play(60, nullptr, true);
   ASSERT_EQ(run.tickStarts.size(), 60u);
+  // Each tick within the millisecond its pause is rounded to, and the ticks
+  // together as long as their count: what one overshoots the next gives back.
   for (std::size_t i = 1; i < run.tickStarts.size(); ++i) {
     const std::uint64_t length = run.tickStarts[i] - run.tickStarts[i - 1];
-    EXPECT_GE(length, MenuTickMicroseconds) << "tick " << i;
-    EXPECT_LT(length, MenuTickMicroseconds + 2000) << "tick " << i;
+    EXPECT_GT(length, MenuTickMicroseconds - 1000) << "tick " << i;
+    EXPECT_LT(length, MenuTickMicroseconds + 1000) << "tick " << i;
   }
+  const std::uint64_t all = run.tickStarts.back() - run.tickStarts.front();
+  EXPECT_GE(all, 59 * MenuTickMicroseconds);
+  EXPECT_LT(all, 59 * MenuTickMicroseconds + 1000);
 }
 
 TEST(Ticks, ARecordedGameReplaysToTheSameTrace) {
