@@ -339,13 +339,14 @@
     LayOutTouch(1);
     setInterval(() => LayOutTouch(TwoPlaying() ? 2 : 1), 500);
   }
-  window.addEventListener('touchstart', () => { TouchStarted(); Started(); }, { capture: true, passive: true });
+  window.addEventListener('touchstart', TouchStarted, { capture: true, passive: true });
 
   // The red entry of a list menu is the chosen one: Up and Down move it to the
   // tapped line, then Return takes it.
   let tapping = false;
   async function TapScreen(clientX, clientY) {
-    if (tapping) return;
+    // The tap that let the sound start was for "Click to play" only.
+    if (tapping || performance.now() - startedAt < 500) return;
     const b = canvas.getBoundingClientRect();
     const x = Math.round((clientX - b.left) * Width / b.width), y = Math.round((clientY - b.top) * Height / b.height);
     if (x < 0 || y < 0 || x >= Width || y >= Height) return;
@@ -358,8 +359,8 @@
     };
     try {
       for (let step = 0; step < 16; ++step) {
-        const red = RedRows(Math.max(0, x - 160), Math.min(Width, x + 160));
-        if (!red) return;  // no menu here
+        const red = RedRows(Math.max(0, x - 160), Math.min(Width, x + 160), y);
+        if (!red || Math.abs(y - red[0]) > 240) return;  // no menu here
         if (y >= red[0] - 4 && y <= red[1] + 4) {
           await Press(0x1C);
           return;
@@ -370,23 +371,32 @@
       tapping = false;
     }
   }
-  function RedRows(x0, x1) {
+  // The band of red text nearest the line y (a picture's red is taller than
+  // a line of text, or lies elsewhere).
+  function RedRows(x0, x1, y) {
     const d = screen.getImageData(x0, 0, x1 - x0, Height).data;
+    const bands = [];
     let first = -1, last = -1;
-    for (let y = 0; y < Height; ++y) {
+    for (let row = 0; row <= Height; ++row) {
       let red = 0;
-      for (let x = 0; x < x1 - x0; ++x) {
-        const i = (y * (x1 - x0) + x) * 4;
+      for (let x = 0; row < Height && x < x1 - x0; ++x) {
+        const i = (row * (x1 - x0) + x) * 4;
         if (d[i] > 180 && d[i + 1] < 80 && d[i + 2] < 80) ++red;
       }
       if (red >= 3) {
-        if (first < 0) first = y;
-        last = y;
-      } else if (first >= 0 && y - last > 6) {
-        break;
+        if (first < 0) first = row;
+        last = row;
+      } else if (first >= 0 && (row - last > 6 || row === Height)) {
+        if (last - first >= 6 && last - first <= 40) bands.push([first, last]);
+        first = -1;
       }
     }
-    return first < 0 ? null : [first, last];
+    let best = null;
+    for (const band of bands) {
+      const far = (b) => Math.abs((b[0] + b[1]) / 2 - y);
+      if (!best || far(band) < far(best)) best = band;
+    }
+    return best;
   }
   canvas.addEventListener('click', (e) => { if (touching) TapScreen(e.clientX, e.clientY); });
 
@@ -694,15 +704,18 @@
   box.querySelector('button').addEventListener('click', () => { box.hidden = true; canvas.focus(); });
 
   let started = false;
+  let startedAt = -1e9;
   function Started() {
     if (started) return;
     started = true;
+    startedAt = performance.now();
     overlay.hidden = true;
     context.resume();
     canvas.focus();
   }
   overlay.addEventListener('click', Started);
   canvas.addEventListener('click', Started);
+  window.addEventListener('pointerup', Started);
 
   function GameEnded() {
     ended.hidden = false;

@@ -1,12 +1,22 @@
 // make web-test: serves the browser build from 127.0.0.1, opens it in
 // Debian's Chromium without a screen (driven by playwright-core from
-// platform/web's npm packages) and plays it as a player would: the title
-// menu is on the canvas, a click lets the sound start, the menu ticks 40
-// times a second, the title's demo starts after 30 s, Return starts a
-// stage, Escape comes back to the menu. It fails on any error in the page's
-// console. With a desktop title picture (a headless screenshot of the same
-// moment) it also says how closely the page's title matches it; with the
-// desktop's data folder, it checks that the page has every file of it.
+// platform/web's npm packages) and plays it as a player would:
+// - a first visit over an emulated 25 Mbit/s link with 20 ms of latency:
+//   the figures of the load (the title's time, what was transferred before
+//   the first click) are printed and held to their limits; a click lets the
+//   sound start and the music is heard, the menu ticks 40 times a second,
+//   the title's demo starts after 30 s, Return starts a stage, Escape comes
+//   back to the menu;
+// - a game played to its end keeps its high score, and a setting is kept,
+//   across a reload; a second visit loads nothing and plays offline;
+// - on a touch screen, a tap chooses "1 Player Game" and the stick steers
+//   the ship; "Quit Game" leaves a "Play again" button that plays again;
+// - opened from the disk, with a file missing, or with the browser's storage
+//   refused, the page says so on itself.
+// It fails on any error in the page's console. With a desktop title picture
+// (a headless screenshot of the same moment) it also says how closely the
+// page's title matches it; with the desktop's data folder, it checks that
+// the page has every file of it.
 //
 //   node tests/browser/web_test.js BUILD_WEB [SHOTS_DIR] [DESKTOP_TITLE.bmp] [DESKTOP_DATA]
 'use strict';
@@ -28,10 +38,16 @@ const Types = {
   '.gz': 'application/gzip', '.png': 'image/png', '.txt': 'text/plain',
 };
 
-function Serve() {
+// requests: every path asked for is added; missing: paths answered 404.
+function Serve(requests = [], missing = new Set()) {
   const server = http.createServer((request, response) => {
     const wanted = decodeURIComponent(new URL(request.url, 'http://127.0.0.1').pathname);
+    requests.push(wanted);
     const file = path.join(root, wanted === '/' ? 'index.html' : wanted);
+    if (missing.has(wanted)) {
+      response.writeHead(404).end();
+      return;
+    }
     if (!file.startsWith(root + path.sep) || !fs.existsSync(file) || fs.statSync(file).isDirectory()) {
       console.log(`     (no ${wanted} to serve)`);
       response.writeHead(404).end();
@@ -43,13 +59,17 @@ function Serve() {
   return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
 }
 
-// The canvas's pixels, RGBA, read in the page.
+// The canvas's pixels, RGBA, read in the page (as base64: a long array of
+// numbers would hold the page's thread, and the game's ticks, for long).
 async function Pixels(page) {
   const data = await page.evaluate(() => {
     const c = window.nadirPage.canvas;
-    return Array.from(c.getContext('2d').getImageData(0, 0, c.width, c.height).data);
+    const d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+    let text = '';
+    for (let i = 0; i < d.length; i += 0x8000) text += String.fromCharCode.apply(null, d.subarray(i, i + 0x8000));
+    return btoa(text);
   });
-  return Uint8Array.from(data);
+  return new Uint8Array(Buffer.from(data, 'base64'));
 }
 
 function Count(pixels, x0, y0, x1, y1, test) {
@@ -112,9 +132,42 @@ function Agreement(pixels, desktop, x0, y0, x1, y1) {
   return same / ((x1 - x0) * (y1 - y0));
 }
 
+const Sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+const TitleDrawnScript = () => {
+  // In the page from its start: the time the title menu is first on the canvas.
+  const poll = () => {
+    const c = document.getElementById('screen');
+    if (c) {
+      const d = c.getContext('2d', { willReadFrequently: true }).getImageData(400, 100, 200, 22).data;
+      let red = 0;
+      for (let i = 0; i < d.length; i += 4) if (d[i] > 180 && d[i + 1] < 80 && d[i + 2] < 80) ++red;
+      if (red > 40) { window.titleDrawnAt = performance.now(); return; }
+    }
+    requestAnimationFrame(poll);
+  };
+  requestAnimationFrame(poll);
+};
+
+// The x of player one's ship, as the column its shots fly up (the fire held).
+function ShotColumn(pixels) {
+  const counts = new Array(500).fill(0);
+  for (let y = 40; y < 340; ++y)
+    for (let x = 0; x < 500; ++x) {
+      const i = (y * 640 + x) * 4;
+      if (pixels[i] > 150 && pixels[i + 1] > 200 && pixels[i + 2] > 220) ++counts[x];
+    }
+  let best = -1, most = 0;
+  for (let x = 2; x < 498; ++x) {
+    const n = counts[x - 2] + counts[x - 1] + counts[x] + counts[x + 1] + counts[x + 2];
+    if (n > most) { most = n; best = x; }
+  }
+  return most > 30 ? best : -1;
+}
+
 async function Main() {
   fs.mkdirSync(shots, { recursive: true });
-  const server = await Serve();
+  const requests = [];
+  const server = await Serve(requests);
   const url = `http://127.0.0.1:${server.address().port}/`;
   const browser = await chromium.launch({
     executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
@@ -126,13 +179,33 @@ async function Main() {
     console.log(`${ok ? 'ok  ' : 'FAIL'} ${what}`);
     if (!ok) failed = true;
   };
-  try {
-    const page = await browser.newPage({ viewport: { width: 1280, height: 960 } });
+  const Watch = (page) => {
     page.on('console', (m) => {
-      if (m.type() === 'error') errors.push(m.text());
+      if (m.type() === 'error' && !page.errorsExpected) errors.push(m.text());
       if (process.env.NADIR_WEB_TEST_VERBOSE) console.log(`page: ${m.text()}`);
     });
     page.on('pageerror', (e) => errors.push(String(e)));
+    return page;
+  };
+  const Press = async (page, key, ms = 150) => {
+    await page.keyboard.down(key);
+    await Sleep(ms);
+    await page.keyboard.up(key);
+  };
+  try {
+    // --- a first visit over an emulated link --------------------------------
+    const context = await browser.newContext({ viewport: { width: 1280, height: 960 } });
+    await context.addInitScript(TitleDrawnScript);
+    const page = Watch(await context.newPage());
+    const cdp = await context.newCDPSession(page);
+    await cdp.send('Network.enable');
+    const Mbit = 25, Latency = 20;
+    await cdp.send('Network.emulateNetworkConditions', {
+      offline: false, latency: Latency, downloadThroughput: Mbit * 1e6 / 8, uploadThroughput: Mbit * 1e6 / 8,
+    });
+    let transferred = 0;
+    let counting = true;
+    cdp.on('Network.loadingFinished', (e) => { if (counting) transferred += e.encodedDataLength; });
     await page.goto(url);
 
     await Until('the title menu', async () => MenuShown(await Pixels(page)), 60);
@@ -140,6 +213,17 @@ async function Main() {
     check(true, 'the title menu is on the canvas: the red entry and the two white ones');
     check(await page.isVisible('#overlay'), '"Click to play" is shown before the first click');
     await page.screenshot({ path: path.join(shots, 'title.png') });
+    const titleAt = await page.evaluate(() => window.titleDrawnAt) / 1000;
+    // Before the first click the music loads too: what it transfers counts.
+    await Until('the music loaded', () => page.evaluate(() => window.nadirPage.synthReady()), 60);
+    await Sleep(500);
+    counting = false;
+    await cdp.send('Network.emulateNetworkConditions', { offline: false, latency: 0, downloadThroughput: -1, uploadThroughput: -1 });
+    console.log(`     first visit over ${Mbit} Mbit/s with ${Latency} ms latency: the title is drawn after ` +
+                `${titleAt.toFixed(2)} s; ${(transferred / 1e6).toFixed(2)} MB transferred before the first click, ` +
+                'the music\'s sound data with it');
+    check(titleAt <= 1.5, `the title is drawn within 1.5 s of opening (${titleAt.toFixed(2)} s)`);
+    check(transferred <= 3e6, `at most 3 MB is transferred before the first click (${(transferred / 1e6).toFixed(2)} MB)`);
     if (desktopTitle) {
       const desktop = ReadBitmap8(desktopTitle);
       const whole = Agreement(title, desktop, 0, 0, 640, 480);
@@ -149,7 +233,7 @@ async function Main() {
       check(whole > 0.995 && entries > 0.97, 'the title picture and its text match the desktop game closely');
     }
 
-    const titleSince = Date.now();
+    const titleSince = Date.now() - (await page.evaluate(() => performance.now() - window.titleDrawnAt));
     if (desktopData) {
       const desktop = fs.readdirSync(desktopData).filter((f) => !LeftByBuildOrRun.has(f)).sort();
       const web = (await page.evaluate(() => window.nadirPage.module.FS.readdir('/data'))).filter((f) => f !== '.' && f !== '..').sort();
@@ -168,15 +252,14 @@ async function Main() {
       await new Promise((r) => setTimeout(r, 4000));
       return (window.nadirPage.flips() - first) * 1000 / (performance.now() - start);
     });
-    console.log(`     the title menu ticks ${rate.toFixed(2)} times a second`);
-    await Until('the synthesiser', () => page.evaluate(() => window.nadirPage.synthReady()), 30);
+    check(rate >= 39.5 && rate <= 40.5, `the title menu ticks ${rate.toFixed(2)} times a second (39.5 to 40.5)`);
     const loudest = await page.evaluate(async () => {
       const a = window.nadirPage.analyser;
       const samples = new Float32Array(a.fftSize);
       let peak = 0;
       for (let i = 0; i < 40; ++i) {
         a.getFloatTimeDomainData(samples);
-        for (const s of samples) peak = Math.max(peak, Math.abs(s));
+        for (const v of samples) peak = Math.max(peak, Math.abs(v));
         await new Promise((r) => setTimeout(r, 100));
       }
       return peak;
@@ -186,24 +269,165 @@ async function Main() {
     // Nothing pressed on the title since it came: its demo starts after 30 s.
     await Until('the demo', async () => StageShown(await Pixels(page)), 40 - (Date.now() - titleSince) / 1000);
     const demoAfter = (Date.now() - titleSince) / 1000;
-    check(demoAfter > 28 && demoAfter < 36, `the title's demo plays ${demoAfter.toFixed(1)} s after the title came`);
+    check(demoAfter > 28 && demoAfter < 34, `the title's demo plays ${demoAfter.toFixed(1)} s after the title came`);
     await page.screenshot({ path: path.join(shots, 'demo.png') });
-    await page.keyboard.press('Enter');
+    await Press(page, 'Enter');
     await Until('the title menu after the demo', async () => MenuShown(await Pixels(page)), 30);
     check(true, 'Return ends the demo on the title menu');
 
-    await page.keyboard.down('Enter');
-    await new Promise((r) => setTimeout(r, 150));
-    await page.keyboard.up('Enter');
+    await Press(page, 'Enter');
     await Until('the stage', async () => StageShown(await Pixels(page)), 30);
     check(true, 'Return starts a stage: the playfield and the status panel are drawn, the menu entries are gone');
-    await new Promise((r) => setTimeout(r, 1500));
+    await Sleep(1500);
     await page.screenshot({ path: path.join(shots, 'stage.png') });
-
     await page.keyboard.press('Escape');
     await Until('the title menu again', async () => MenuShown(await Pixels(page)), 30);
     check(true, 'Escape leaves the stage for the title menu');
-    await page.screenshot({ path: path.join(shots, 'menu-again.png') });
+
+    // --- kept across a reload ----------------------------------------------
+    // A game played to its end with rapid fire held: its score is entered as
+    // "BAA" and saved; a setting is changed in the settings file.
+    await Press(page, 'Enter');
+    await Until('the stage', async () => StageShown(await Pixels(page)), 30);
+    await page.keyboard.down('Space');
+    // The score screen's red "PLAYER 1, ENTER YOUR NAME" along its foot.
+    await Until('the name to be asked', async () => Count(await Pixels(page), 0, 400, 640, 424, Red) > 800, 300);
+    await page.keyboard.up('Space');
+    await Sleep(500);
+    await page.screenshot({ path: path.join(shots, 'scores.png') });
+    await Press(page, 'ArrowUp');
+    await Sleep(200);
+    await Press(page, 'Enter');
+    const Find = (name) => page.evaluate((wanted) => {
+      const FS = window.nadirPage.module.FS;
+      const walk = (dir) => {
+        for (const entry of FS.readdir(dir)) {
+          if (entry === '.' || entry === '..') continue;
+          const full = `${dir}/${entry}`;
+          if (FS.isDir(FS.stat(full).mode)) { const found = walk(full); if (found) return found; } else if (entry === wanted) return full;
+        }
+        return null;
+      };
+      return walk('/home/web_user');
+    }, name);
+    const Read = (file) => page.evaluate((f) => {
+      const FS = window.nadirPage.module.FS;
+      return FS.analyzePath(f).exists ? FS.readFile(f, { encoding: 'utf8' }) : '';
+    }, file);
+    let scoresFile = null;
+    await Until('the high score saved', async () => (scoresFile = await Find('scores')) && /BAA/.test(await Read(scoresFile)), 30);
+    const settingsFile = await Find('nadir-blaze.ini');
+    check(settingsFile !== null, `the settings file is made in the player's folder (${settingsFile})`);
+    await page.evaluate((f) => {
+      const FS = window.nadirPage.module.FS;
+      FS.writeFile(f, `${FS.readFile(f, { encoding: 'utf8' }).replace(/^\s*scale\s*=.*$/m, '')}\nscale = fit\n`);
+    }, settingsFile);
+    await Sleep(1500);  // written to the browser's storage meanwhile
+    await page.setViewportSize({ width: 1000, height: 700 });
+    await page.reload();
+    await Until('the title menu after the reload', async () => MenuShown(await Pixels(page)), 60);
+    const scoresAfter = await Read(scoresFile);
+    check(/BAA/.test(scoresAfter), `the high score is kept across a reload (${scoresAfter.split('\n').find((l) => /BAA/.test(l))})`);
+    const width = await page.evaluate(() => window.nadirPage.canvas.getBoundingClientRect().width);
+    // A whole multiple would be 640 wide; the shape that fits is 933.
+    check(Math.abs(width - 700 * 640 / 480) < 2,
+          `the setting "scale = fit" is kept across a reload: the screen is ${width.toFixed(0)} pixels wide in a 1000 x 700 window`);
+
+    // --- a second visit, then offline ---------------------------------------
+    await Until('the service worker', () => page.evaluate(async () => {
+      const r = await navigator.serviceWorker.getRegistration();
+      return !!(r && r.active);
+    }), 30);
+    const second = Watch(await context.newPage());
+    requests.length = 0;
+    await second.goto(url);
+    await Until('the title menu on the second visit', async () => MenuShown(await Pixels(second)), 60);
+    await Sleep(2000);
+    const fetched = requests.filter((r) => r !== '/sw.js');
+    check(fetched.length === 0, `a second visit loads nothing from the network${fetched.length ? `: ${fetched.join(' ')}` : ''}`);
+    await second.close();
+    await context.setOffline(true);
+    await page.reload();
+    await Until('the title menu offline', async () => MenuShown(await Pixels(page)), 60);
+    check(true, 'offline, the page loads and shows the title');
+    await context.setOffline(false);
+    await context.close();
+
+    // --- touch, and "Play again" --------------------------------------------
+    const touch = await browser.newContext({ viewport: { width: 1280, height: 960 }, hasTouch: true });
+    const tp = Watch(await touch.newPage());
+    const tcdp = await touch.newCDPSession(tp);
+    await tp.goto(url);
+    await Until('the title menu (touch)', async () => MenuShown(await Pixels(tp)), 60);
+    check(!(await tp.isVisible('#touch')), 'the touch controls are hidden until the page is touched');
+    await tp.touchscreen.tap(640, 480);  // "Click to play"
+    await Sleep(800);
+    check(await tp.isVisible('[data-control="1-stick"]') && await tp.isVisible('[data-control="1-fire"]'),
+          'a touch shows the stick and the Fire, Bomb and Switch buttons');
+    await tp.touchscreen.tap(2 * 480, 2 * 111);  // "1 Player Game"
+    await Until('the stage by touch', async () => StageShown(await Pixels(tp)), 30);
+    check(true, 'a tap on "1 Player Game" starts a stage');
+    const Centre = async (selector) => {
+      const b = await tp.locator(selector).boundingBox();
+      return { x: b.x + b.width / 2, y: b.y + b.height / 2 };
+    };
+    const stick = await Centre('[data-control="1-stick"]');
+    const fire = await Centre('[data-control="1-fire"]');
+    const Touches = (type, points) => tcdp.send('Input.dispatchTouchEvent', { type, touchPoints: points });
+    await Sleep(3000);
+    await Touches('touchStart', [{ x: fire.x, y: fire.y, id: 1 }]);
+    await Sleep(1200);
+    const before = ShotColumn(await Pixels(tp));
+    await Touches('touchStart', [{ x: fire.x, y: fire.y, id: 1 }, { x: stick.x, y: stick.y, id: 2 }]);
+    for (let i = 1; i <= 5; ++i) {
+      await Touches('touchMove', [{ x: fire.x, y: fire.y, id: 1 }, { x: stick.x - 10 * i, y: stick.y, id: 2 }]);
+      await Sleep(30);
+    }
+    await Sleep(900);
+    await Touches('touchMove', [{ x: fire.x, y: fire.y, id: 1 }]);
+    await Touches('touchEnd', [{ x: fire.x, y: fire.y, id: 1 }]);
+    await Sleep(300);
+    const after = ShotColumn(await Pixels(tp));
+    await tp.screenshot({ path: path.join(shots, 'touch.png') });
+    check(before > 0 && after > 0 && after < before - 40,
+          `the stick steers the ship left with Fire held (its shots fly up at x ${before}, then at x ${after})`);
+    await tp.keyboard.press('Escape');
+    await Until('the title menu (touch)', async () => MenuShown(await Pixels(tp)), 30);
+    await Press(tp, 'ArrowUp');
+    await Sleep(200);
+    await Press(tp, 'Enter');  // "Quit Game"
+    await tp.waitForSelector('#ended button', { state: 'visible', timeout: 30000 });
+    check((await tp.textContent('#ended button')) === 'Play again', '"Quit Game" leaves a "Play again" button');
+    await tp.click('#ended button');
+    await Until('the title menu after Play again', async () => MenuShown(await Pixels(tp)), 30);
+    check(true, '"Play again" starts the game again in the page');
+    await touch.close();
+
+    // --- what the page says when it cannot start ------------------------------
+    const lost = await browser.newContext();
+    const refused = await Serve([], new Set(['/nadir-blaze.data.gz']));
+    const lp = Watch(await lost.newPage());
+    lp.errorsExpected = true;
+    await lp.goto(`http://127.0.0.1:${refused.address().port}/`);
+    await lp.waitForSelector('#failure', { state: 'visible', timeout: 20000 });
+    const said = await lp.textContent('#failure p');
+    check(/nadir-blaze\.data\.gz is missing/.test(said), `a missing file is said on the page: "${said}"`);
+    refused.close();
+    await lp.goto(`file://${root}/index.html`);
+    await lp.waitForSelector('#failure', { state: 'visible', timeout: 20000 });
+    check(/opened from the disk/.test(await lp.textContent('#failure p')), 'opened from the disk, the page says how to serve it');
+    await lost.close();
+
+    const noStore = await browser.newContext();
+    await noStore.addInitScript(() => {
+      Object.defineProperty(window, 'indexedDB', { get() { throw new DOMException('refused by the test', 'SecurityError'); } });
+    });
+    const np = Watch(await noStore.newPage());
+    await np.goto(url);
+    await Until('the title menu without storage', async () => MenuShown(await Pixels(np)), 60);
+    check(await np.isVisible('#notice') && /will not be kept/.test(await np.textContent('#notice')),
+          'a browser that refuses its storage gets a line on the page, and the title comes all the same');
+    await noStore.close();
   } catch (error) {
     check(false, String(error));
   } finally {
