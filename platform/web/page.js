@@ -80,7 +80,7 @@
 
   // A file of the build, its progress counted; a .gz file comes expanded
   // (unless the server has expanded it already).
-  async function Fetch(file) {
+  async function Fetch(file, quiet = false) {
     let response;
     try {
       response = await fetch(file);
@@ -91,8 +91,8 @@
       throw new MissingFile(`${file} is missing from the page's folder (the server answered ${response.status} ` +
                             `${response.statusText}). Build the page again with make web.`);
     }
-    loading.total += Number(response.headers.get('Content-Length')) || 0;
-    ShowProgress();
+    if (!quiet) loading.total += Number(response.headers.get('Content-Length')) || 0;
+    if (!quiet) ShowProgress();
     const reader = response.body.getReader();
     const chunks = [];
     let size = 0;
@@ -101,6 +101,7 @@
       if (done) break;
       chunks.push(value);
       size += value.length;
+      if (quiet) continue;
       loading.loaded += value.length;
       ShowProgress();
     }
@@ -582,7 +583,7 @@
     ShowProgress();
     const [fluidsynth, worklet, font] = await Promise.all([
       Fetch('music/libfluidsynth-2.4.6.js.gz'), Fetch('music/js-synthesizer.worklet.min.js'),
-      Fetch('music/TimGM6mb.sf2.gz'), LoadScript('music/js-synthesizer.min.js')]);
+      Fetch('music/TimGM6mb-start.sf2.gz'), LoadScript('music/js-synthesizer.min.js')]);
     const Url = (bytes) => URL.createObjectURL(new Blob([bytes], { type: 'text/javascript' }));
     await context.audioWorklet.addModule(Url(fluidsynth));
     await context.audioWorklet.addModule(Url(worklet));
@@ -594,7 +595,13 @@
     synth = made;
     progressLine.hidden = true;
     music.apply();
-    KeepTheBuild();
+  }
+
+  // The sound font of every piece (the first one has only the title's and
+  // the first stage's), after the first click.
+  async function LoadWholeSoundFont() {
+    const font = await Fetch('music/TimGM6mb-all.sf2.gz', true);
+    await synth.loadSFont(font.buffer);
   }
 
   // --- text ---------------------------------------------------------------
@@ -705,9 +712,12 @@
 
   let started = false;
   let startedAt = -1e9;
+  let whenStarted = null;
+  const WhenStarted = new Promise((resolve) => { whenStarted = resolve; });
   function Started() {
     if (started) return;
     started = true;
+    whenStarted();
     startedAt = performance.now();
     overlay.hidden = true;
     context.resume();
@@ -825,8 +835,38 @@
   // What a test looks at.
   window.nadirPage = {
     context, analyser, canvas, music: () => music.state, synthReady: () => synth !== null, flips: () => flips,
-    module: null, storageRefused: () => storageRefused,
+    module: null, storageRefused: () => storageRefused, laterData: false,
   };
+
+  // The data the first stage does not need, once the player has clicked and
+  // the music is in: its files go into the data folder of every run.
+  let later = null;  // [name, bytes] of each file, once loaded
+  let wantLater = null;
+  const laterWanted = new Promise((resolve) => { wantLater = resolve; });
+  async function LoadLaterData() {
+    await laterWanted;
+    const bytes = await Fetch('nadir-blaze-later.pack.gz', true);
+    const view = new DataView(bytes.buffer, bytes.byteOffset, bytes.byteLength);
+    if (bytes.length < 8 || String.fromCharCode(...bytes.subarray(0, 4)) !== 'NBPK') throw new Error('a pack of another kind');
+    const files = [];
+    let at = 8;
+    for (let n = view.getUint32(4, true); n > 0; --n) {
+      const length = view.getUint16(at, true);
+      const name = new TextDecoder().decode(bytes.subarray(at + 2, at + 2 + length));
+      const size = view.getUint32(at + 2 + length, true);
+      at += 6 + length;
+      if (at + size > bytes.length || name.includes('/')) throw new Error('a pack cut short');
+      files.push([name, bytes.subarray(at, at + size)]);
+      at += size;
+    }
+    later = files;
+    PutLaterData(window.nadirPage.module);
+  }
+  function PutLaterData(module) {
+    if (!later || !module || !module.FS) return;
+    for (const [name, bytes] of later) module.FS.writeFile(`/data/${name}`, bytes);
+    window.nadirPage.laterData = true;
+  }
 
   let program = null;  // the compiled program and the data package, kept for "Play again"
   function RunGame() {
@@ -846,6 +886,7 @@
       preRun: [(module) => {
         window.nadirPage.module = module;
         KeepFiles(module);
+        PutLaterData(module);
         module.FS.chdir('/data');
       }],
     });
@@ -876,9 +917,22 @@
     progressLine.hidden = true;
     overlay.hidden = started;
     RunGame();
+    const laterData = LoadLaterData().catch((error) => {
+      console.warn(`Nadir Blaze: the stages after the first have no ground (${error.message || error})`);
+    });
     StartSynthesiser().catch((error) => {
       progressLine.hidden = true;
       console.warn(`Nadir Blaze: no music (${error.message || error})`);
+    }).then(async () => {
+      await WhenStarted;
+      wantLater();
+      if (synth) {
+        await LoadWholeSoundFont().catch((error) => {
+          console.warn(`Nadir Blaze: the later stages' music has only some of its instruments (${error.message || error})`);
+        });
+      }
+      await laterData;
+      window.nadirPage.allLoaded = true;
       KeepTheBuild();
     });
   }

@@ -8,6 +8,10 @@
         and every other character of the text files: the game's sources and
         its stage scripts), compressed. The outlines, metrics and hinting of
         the characters kept are the font's own, so the text is drawn the same.
+    site.py pack OUT.pack.gz FILE...
+        The files in one, compressed: "NBPK", their count, then each one's
+        name (its length in two bytes, then UTF-8), its size (four bytes) and
+        its bytes; numbers little-endian. The page puts them in the data folder.
     site.py service-worker TEMPLATE SITE OUT
         The service worker with the list of the folder's files (but itself
         and the licence texts, which the page does not fetch) and a version
@@ -17,6 +21,7 @@ import gzip
 import hashlib
 import io
 import os
+import struct
 import sys
 
 
@@ -61,6 +66,17 @@ def CutFont(font_path, out_path, text_files):
     Replace(out_path, Gzip(out.getvalue()))
 
 
+def Pack(out_path, files):
+    out = io.BytesIO()
+    out.write(b"NBPK" + struct.pack("<I", len(files)))
+    for path in files:
+        name = os.path.basename(path).encode("utf-8")
+        with open(path, "rb") as f:
+            data = f.read()
+        out.write(struct.pack("<H", len(name)) + name + struct.pack("<I", len(data)) + data)
+    Replace(out_path, Gzip(out.getvalue()))
+
+
 def ServiceWorker(template, site, out_path):
     files = []
     for folder, folders, names in os.walk(site):
@@ -89,6 +105,8 @@ def Main(argv):
                 Replace(argv[3], Gzip(f.read()))
         elif len(argv) >= 4 and argv[1] == "font":
             CutFont(argv[2], argv[3], argv[4:])
+        elif len(argv) >= 3 and argv[1] == "pack":
+            Pack(argv[2], argv[3:])
         elif len(argv) == 5 and argv[1] == "service-worker":
             ServiceWorker(argv[2], argv[3], argv[4])
         else:

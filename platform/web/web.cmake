@@ -35,7 +35,7 @@ set_target_properties(nadir-blaze PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${NADIR_WE
 set(NADIR_PYTHON /usr/bin/python3 CACHE FILEPATH "The Python the build steps run with")
 set(site_py ${CMAKE_SOURCE_DIR}/platform/web/site.py)
 # What earlier builds left in the page's folder and the page no longer uses.
-file(REMOVE_RECURSE ${NADIR_WEB_OUT}/data ${NADIR_WEB_OUT}/TimGM6mb.sf2 ${NADIR_WEB_OUT}/nadir-blaze.wasm
+file(REMOVE_RECURSE ${NADIR_WEB_OUT}/data ${NADIR_WEB_OUT}/TimGM6mb.sf2 ${NADIR_WEB_OUT}/music/TimGM6mb.sf2.gz ${NADIR_WEB_OUT}/nadir-blaze.wasm
      ${NADIR_WEB_OUT}/nadir-blaze.data ${NADIR_WEB_OUT}/libfluidsynth-2.4.6.js ${NADIR_WEB_OUT}/js-synthesizer.min.js)
 file(GLOB old_fonts ${NADIR_WEB_OUT}/fonts/*.ttf)
 if(old_fonts)
@@ -49,9 +49,14 @@ endif()
 set(NADIR_WEB_DATA ${CMAKE_BINARY_DIR}/data)
 file(GLOB data_files CONFIGURE_DEPENDS ${NADIR_BUILT_DATA}/*)
 list(FILTER data_files EXCLUDE REGEX "/(\\.assets-stamp|temp\\.\\$\\$\\$|debug\\.log)$")
+# The grounds of the stages after the first are the largest files and are
+# needed only once stage 1 is cleared: they come after the player's first
+# click (nadir-blaze-later.pack.gz), the rest with the program.
+set(later_files ${data_files})
+list(FILTER later_files INCLUDE REGEX "/BACK[2-9][0-9]*\\.PIC$")
 set(data_copies)
 foreach(file ${data_files})
-  if(IS_DIRECTORY ${file})
+  if(IS_DIRECTORY ${file} OR file IN_LIST later_files)
     continue()
   endif()
   get_filename_component(name ${file} NAME)
@@ -59,7 +64,15 @@ foreach(file ${data_files})
     COMMAND ${CMAKE_COMMAND} -E copy ${file} ${NADIR_WEB_DATA}/${name} DEPENDS ${file})
   list(APPEND data_copies ${NADIR_WEB_DATA}/${name})
 endforeach()
-add_custom_target(web-data DEPENDS ${data_copies})
+foreach(file ${later_files})
+  get_filename_component(name ${file} NAME)
+  file(REMOVE ${NADIR_WEB_DATA}/${name})
+endforeach()
+add_custom_command(OUTPUT ${NADIR_WEB_OUT}/nadir-blaze-later.pack.gz
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${NADIR_WEB_OUT}
+  COMMAND ${NADIR_PYTHON} ${site_py} pack ${NADIR_WEB_OUT}/nadir-blaze-later.pack.gz ${later_files}
+  DEPENDS ${later_files} ${site_py})
+add_custom_target(web-data DEPENDS ${data_copies} ${NADIR_WEB_OUT}/nadir-blaze-later.pack.gz)
 add_dependencies(nadir-blaze web-data)
 
 # The program waits (flips, pauses, the frame timer) through Asyncify, so its
@@ -133,12 +146,20 @@ set(sound_font /usr/share/sounds/sf2/TimGM6mb.sf2)
 if(NOT EXISTS ${sound_font} OR NOT EXISTS ${NADIR_PACK_TOOL})
   message(FATAL_ERROR "${sound_font} or ${NADIR_PACK_TOOL} is missing (make web builds and installs them)")
 endif()
-add_custom_command(OUTPUT ${NADIR_WEB_OUT}/music/TimGM6mb.sf2.gz
-  COMMAND ${CMAKE_COMMAND} -E make_directory ${NADIR_WEB_OUT}/music
-  COMMAND ${NADIR_PYTHON} ${CMAKE_SOURCE_DIR}/platform/web/cut_sound_font.py --unpack ${NADIR_PACK_TOOL}
-          ${sound_font} ${NADIR_WEB_OUT}/music/TimGM6mb.sf2.gz ${pieces}
-  DEPENDS ${sound_font} ${pieces} ${CMAKE_SOURCE_DIR}/platform/web/cut_sound_font.py)
-list(APPEND page_outputs ${NADIR_WEB_OUT}/music/TimGM6mb.sf2.gz)
+# Two cuts: the title's and the first stage's pieces, loaded before the first
+# click, and every piece, loaded after it (FluidSynth takes the later font
+# first, and it holds all that the first one does).
+set(first_pieces ${pieces})
+list(FILTER first_pieces INCLUDE REGEX "/(MENU|STAGE1)\\.MUS$")
+foreach(cut "start;${first_pieces}" "all;${pieces}")
+  list(POP_FRONT cut name)
+  add_custom_command(OUTPUT ${NADIR_WEB_OUT}/music/TimGM6mb-${name}.sf2.gz
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${NADIR_WEB_OUT}/music
+    COMMAND ${NADIR_PYTHON} ${CMAKE_SOURCE_DIR}/platform/web/cut_sound_font.py --unpack ${NADIR_PACK_TOOL}
+            ${sound_font} ${NADIR_WEB_OUT}/music/TimGM6mb-${name}.sf2.gz ${cut}
+    DEPENDS ${sound_font} ${cut} ${CMAKE_SOURCE_DIR}/platform/web/cut_sound_font.py)
+  list(APPEND page_outputs ${NADIR_WEB_OUT}/music/TimGM6mb-${name}.sf2.gz)
+endforeach()
 
 # Beside what is not ours, its licence: the synthesiser's, the sound font's
 # and the fonts' as their Debian packages give them; and our own.

@@ -234,6 +234,10 @@ async function Main() {
     }
 
     const titleSince = Date.now() - (await page.evaluate(() => performance.now() - window.titleDrawnAt));
+    await page.click('#overlay');
+    await Until('the sound to start', () => page.evaluate(() => window.nadirPage.context.state === 'running'), 10);
+    check(true, 'after the click the audio context runs');
+    await Until('the later stages\' data and music', () => page.evaluate(() => window.nadirPage.allLoaded), 30);
     if (desktopData) {
       const desktop = fs.readdirSync(desktopData).filter((f) => !LeftByBuildOrRun.has(f)).sort();
       const web = (await page.evaluate(() => window.nadirPage.module.FS.readdir('/data'))).filter((f) => f !== '.' && f !== '..').sort();
@@ -243,9 +247,6 @@ async function Main() {
             `${missing.length ? `; missing ${missing.join(' ')}` : ''}${extra.length ? `; not the desktop's ${extra.join(' ')}` : ''}`);
     }
 
-    await page.click('#overlay');
-    await Until('the sound to start', () => page.evaluate(() => window.nadirPage.context.state === 'running'), 10);
-    check(true, 'after the click the audio context runs');
 
     const rate = await page.evaluate(async () => {
       const first = window.nadirPage.flips(), start = performance.now();
