@@ -130,7 +130,7 @@ void ScoreScreen::Save() {
       const ScoreEntry& e = now[r];
       const bool taken = (p == 1 && rows[0] == static_cast<int>(r));
       if (!taken && e.score == entry.score && e.name == entry.name && e.date == entry.date &&
-          e.players == entry.players && e.stage == entry.stage) {
+          e.players == entry.players && e.continued == entry.continued && e.stage == entry.stage) {
         rows[p] = static_cast<int>(r);
         break;
       }
