@@ -15,6 +15,13 @@ file(STRINGS ${CMAKE_CURRENT_LIST_DIR}/changelog NADIR_CHANGELOG_TOP LIMIT_COUNT
 if(NOT NADIR_CHANGELOG_TOP MATCHES "^nadir-blaze \\(${PROJECT_VERSION}\\) ")
   message(FATAL_ERROR "data/debian/changelog begins with '${NADIR_CHANGELOG_TOP}', not version ${PROJECT_VERSION}")
 endif()
+# So does the browser build's npm manifest.
+file(READ ${CMAKE_SOURCE_DIR}/platform/web/package.json NADIR_WEB_MANIFEST)
+if(NOT NADIR_WEB_MANIFEST MATCHES "\"version\": \"${PROJECT_VERSION}\"")
+  message(FATAL_ERROR "platform/web/package.json does not name version ${PROJECT_VERSION}")
+endif()
+set_property(DIRECTORY ${CMAKE_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+             ${CMAKE_CURRENT_LIST_DIR}/changelog ${CMAKE_SOURCE_DIR}/platform/web/package.json)
 
 # --- the documents of each package -------------------------------------------
 # The changelog compressed as policy wants (gzip -9n: no name, no time), and
@@ -88,11 +95,11 @@ set(CPACK_DEBIAN_GAME_PACKAGE_NAME nadir-blaze)
 set(CPACK_DEBIAN_GAME_PACKAGE_SECTION games)
 # The first line is the synopsis; CPack indents the lines after it.
 set(CPACK_COMPONENT_GAME_DESCRIPTION "vertically scrolling shoot-'em-up for one or two players
-Fly up a scrolling battlefield alone or with a friend on one keyboard:
-shoot down waves of fighters, gunships and ground defences, open item boxes
-for energy, bombs and stronger weapons, and survive the dreadnought at the
-end of the stage. 640 x 480 in 256 colours at 40 frames a second, scaled to
-the screen, with sound effects and MIDI music; keyboard and gamepads.")
+Fly up four stages alone or with a friend on one keyboard: shoot down waves
+of fighters, gunships and ground defences, open item boxes for energy,
+bombs and stronger weapons, and survive the boss at the end of each stage.
+640 x 480 in 256 colours at 40 frames a second, scaled to the screen, with
+sound effects and MIDI music; keyboard and gamepads.")
 # Loaded while the game runs, so not found by dpkg-shlibdeps: SDL2_mixer
 # (music and sound) and SDL2_image (screenshots), the General MIDI sound
 # font the music plays through, and the fonts of the texts.
