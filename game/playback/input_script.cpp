@@ -4,11 +4,10 @@
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <sstream>
 
 #include "engine/settings/settings.h"
+#include "platform/files.h"
 #include "platform/gamepad.h"
 #include "platform/keyboard.h"
 
@@ -74,6 +73,13 @@ bool ParseSeed(const std::string& word, long long* seed) {
   return true;
 }
 
+// A word as an error quotes it: at most 80 characters of it.
+std::string Quoted(const std::string& word) {
+  constexpr std::size_t MaxQuoted = 80;
+  if (word.size() <= MaxQuoted) return "\"" + word + "\"";
+  return "\"" + word.substr(0, MaxQuoted) + "\"... (" + std::to_string(word.size()) + " characters)";
+}
+
 }  // namespace
 
 bool ParseInputScript(const std::string& text, InputScript* script, std::string* error) {
@@ -120,13 +126,13 @@ bool ParseInputScript(const std::string& text, InputScript* script, std::string*
     }
 
     InputLine line;
-    if (!ParseTick(parts[0], &line.tick)) return fail("\"" + parts[0] + "\" is not a tick number");
+    if (!ParseTick(parts[0], &line.tick)) return fail(Quoted(parts[0]) + " is not a tick number");
     if (line.tick < lastTick) {
       return fail("tick " + parts[0] + " comes before tick " + std::to_string(lastTick));
     }
     if (parts.size() < 2) return fail("no keys after the tick (\"-\" holds none)");
     if (parts[1][0] == '!') {
-      if (!ParseEvent(parts[1], &line.event)) return fail("unknown window event \"" + parts[1] + "\"");
+      if (!ParseEvent(parts[1], &line.event)) return fail("unknown window event " + Quoted(parts[1]));
       if (parts.size() > 2) return fail("a window event stands alone on its line");
       line.isEvent = true;
     } else if (parts[1] == "-") {
@@ -140,7 +146,7 @@ bool ParseInputScript(const std::string& text, InputScript* script, std::string*
           continue;
         }
         int code = KeyCode(parts[i]);
-        if (code < 0 || code > 255) return fail("unknown key \"" + parts[i] + "\"");
+        if (code < 0 || code > 255) return fail("unknown key " + Quoted(parts[i]));
         line.keys.push_back(code);
       }
     }
@@ -151,16 +157,14 @@ bool ParseInputScript(const std::string& text, InputScript* script, std::string*
 }
 
 bool ReadInputScript(const std::string& fileName, InputScript* script, std::string* error) {
-  std::ifstream in(fileName, std::ios::binary);
-  // A folder opens like a file and reads as nothing: it would replay no input.
-  std::error_code notAFile;
-  if (!in || std::filesystem::is_directory(fileName, notAFile)) {
-    *error = "cannot read " + fileName;
+  // Read whole within its limit: a device that never ends, a FIFO or a
+  // folder is refused by name at once.
+  std::string text, reason;
+  if (platform::ReadWholeFile(fileName, MaxInputScriptBytes, &text, &reason) != platform::FileOk) {
+    *error = "cannot read " + fileName + ": " + reason;
     return false;
   }
-  std::stringstream text;
-  text << in.rdbuf();
-  if (!ParseInputScript(text.str(), script, error)) {
+  if (!ParseInputScript(text, script, error)) {
     *error = fileName + ": " + *error;
     return false;
   }

@@ -36,6 +36,9 @@ struct InputScript {
 // message naming the line number.
 bool ParseInputScript(const std::string& text, InputScript* script, std::string* error);
 
-// The same for a file; a file that cannot be read (or a folder) is an error
-// naming it.
+// The same for a file, read whole; a file that cannot be read (a folder, a
+// FIFO, a device, one larger than MaxInputScriptBytes) is an error naming it
+// and saying why.
 bool ReadInputScript(const std::string& fileName, InputScript* script, std::string* error);
+// A recording of hours of play is a few megabytes.
+constexpr std::size_t MaxInputScriptBytes = std::size_t{16} << 20;

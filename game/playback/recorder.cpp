@@ -1,29 +1,22 @@
 // The recorder's lines.
 #include "game/playback/recorder.h"
 
-#include <cerrno>
-#include <cstring>
-
 #include "platform/keyboard.h"
 
-Recorder::~Recorder() {
-  if (file_ != nullptr) std::fclose(file_);
-}
+Recorder::~Recorder() = default;
 
 bool Recorder::Open(const std::string& path, std::string* why) {
-  file_ = std::fopen(path.c_str(), "w");
-  if (file_ == nullptr) {
-    *why = "cannot write " + path + ": " + std::strerror(errno);
+  std::string reason;
+  if (!file_.Open(path, &reason)) {
+    *why = "cannot write " + path + ": " + reason;
     return false;
   }
   return true;
 }
 
 void Recorder::WriteLine(const std::string& line) {
-  if (file_ == nullptr || failed_) return;
-  if (std::fputs(line.c_str(), file_) < 0 || std::fputc('\n', file_) == EOF || std::fflush(file_) != 0) {
-    failed_ = true;
-  }
+  if (!file_.IsOpen() || failed_) return;
+  if (!file_.Write(line + "\n") || !file_.Flush()) failed_ = true;
 }
 
 void Recorder::Start(long long seed, const Settings& settings) {

@@ -7,10 +7,10 @@
 // game that crashes or is killed still leaves what was played.
 #pragma once
 #include <cstdint>
-#include <cstdio>
 #include <string>
 
 #include "engine/settings/settings.h"
+#include "platform/files.h"
 #include "platform/window.h"
 
 class Recorder {
@@ -37,7 +37,7 @@ class Recorder {
  private:
   void WriteLine(const std::string& line);
 
-  std::FILE* file_ = nullptr;
+  platform::OutputFile file_;
   bool started_ = false;
   bool failed_ = false;
   std::string lastKeys_ = "-";  // the keys of the last key line

@@ -179,7 +179,7 @@ void AppendStage(JsonObject& line, Game& game, Stage& stage, bool withObjects) {
 
 }  // namespace
 
-TraceWriter::TraceWriter(std::FILE* out, bool objects) : out_(out), objects_(objects) {
+TraceWriter::TraceWriter(platform::OutputFile* out, bool objects) : out_(out), objects_(objects) {
   KeepActivity(true);
 }
 
@@ -252,11 +252,11 @@ bool TraceWriter::WriteTick(int tick) {
                          activity.messages.empty() ? "" : Strings(activity.messages),
                          activity.debug.empty() ? "" : Strings(activity.debug));
   out += '\n';
-  if (out_ == nullptr || std::fwrite(out.data(), 1, out.size(), out_) != out.size()) failed_ = true;
+  if (out_ == nullptr || !out_->Write(out)) failed_ = true;
   return !failed_;
 }
 
 bool TraceWriter::Flush() {
-  if (out_ == nullptr || std::fflush(out_) != 0) failed_ = true;
+  if (out_ == nullptr || !out_->Flush()) failed_ = true;
   return !failed_;
 }

@@ -4,15 +4,16 @@
 // boxes shown and debug lines written in that tick). The replay runner and the game binary write it with this one writer,
 // so a recorded game and its replay can be compared line by line.
 #pragma once
-#include <cstdio>
 #include <string>
+
+#include "platform/files.h"
 
 class Game;
 
 class TraceWriter {
  public:
   // Writes to out (not owned); objects adds every enemy, shot, box and coin.
-  TraceWriter(std::FILE* out, bool objects);
+  TraceWriter(platform::OutputFile* out, bool objects);
   ~TraceWriter();
   TraceWriter(const TraceWriter&) = delete;
   TraceWriter& operator=(const TraceWriter&) = delete;
@@ -30,7 +31,7 @@ class TraceWriter {
                           const std::string& debug);
 
  private:
-  std::FILE* out_;
+  platform::OutputFile* out_;
   bool objects_;
   bool failed_ = false;
 };

@@ -245,10 +245,10 @@ TEST(E2eCampaign, AGameRecordedAcrossStageChangesReplaysTheSameAndOnlyTheLastIsA
     Recorder recorder;
     std::string why;
     ASSERT_TRUE(recorder.Open(recording, &why)) << why;
-    std::FILE* out = std::fopen(played.c_str(), "wb");
-    ASSERT_NE(out, nullptr);
+    platform::OutputFile out;
+    ASSERT_TRUE(out.Open(played));
     {
-      TraceWriter trace(out, true);
+      TraceWriter trace(&out, true);
       Recording driver{&recorder, &trace, {}};
       headless::Reset();
       headless::SetCalendarSeconds(23);
@@ -266,7 +266,7 @@ TEST(E2eCampaign, AGameRecordedAcrossStageChangesReplaysTheSameAndOnlyTheLastIsA
       EXPECT_EQ(driver.clearTexts[2], "Stage Clear!!");
       EXPECT_EQ(driver.clearTexts[3], "All Clear!!");
     }
-    std::fclose(out);
+    out.Close();
     recorder.Finish(999);
   }
   const std::string playedText = ReadTextFile(played);

@@ -39,7 +39,7 @@ struct Runner {
   CommandLine options;
   std::vector<Screenshot> screenshots;
   Playback input;
-  std::FILE* trace = nullptr;
+  platform::OutputFile trace;
   TraceWriter* writer = nullptr;
   bool failed = false;
 
@@ -137,11 +137,11 @@ int main(int argc, char** argv) {
     runner.input.Start(std::move(script));
   }
 
-  runner.trace = stdout;
+  runner.trace.UseStandardOutput();
   if (!options.traceFile.empty()) {
-    runner.trace = std::fopen(options.traceFile.c_str(), "wb");
-    if (!runner.trace) {
-      std::fprintf(stderr, "nadir-replay: cannot write %s\n", options.traceFile.c_str());
+    std::string reason;
+    if (!runner.trace.Open(options.traceFile, &reason)) {
+      std::fprintf(stderr, "nadir-replay: cannot write %s: %s\n", options.traceFile.c_str(), reason.c_str());
       return ExitFailure;
     }
   }
@@ -154,7 +154,7 @@ int main(int argc, char** argv) {
   }
 
   int exitCode = ExitOk;
-  TraceWriter writer(runner.trace, options.objects);
+  TraceWriter writer(&runner.trace, options.objects);
   runner.writer = &writer;
   if (options.ticks > 0) {
     ProgramHooks hooks;
@@ -180,7 +180,7 @@ int main(int argc, char** argv) {
     }
   }
   if (!writer.Flush()) runner.failed = true;
-  if (runner.trace != stdout) std::fclose(runner.trace);
+  if (!runner.trace.Close()) runner.failed = true;
   if (runner.failed) exitCode = ExitFailure;
   return exitCode;
 }

@@ -95,12 +95,12 @@ int main(int argc, char** argv) {
     if (!recorder->Open(commandLine.recordFile, &why)) return Fail(why);
     session.recorder = recorder.get();
   }
-  std::FILE* traceFile = nullptr;
+  platform::OutputFile traceFile;
   std::unique_ptr<TraceWriter> trace;
   if (!commandLine.traceFile.empty()) {
-    traceFile = std::fopen(commandLine.traceFile.c_str(), "wb");
-    if (traceFile == nullptr) return Fail("cannot write " + commandLine.traceFile);
-    trace = std::make_unique<TraceWriter>(traceFile, commandLine.objects);
+    std::string reason;
+    if (!traceFile.Open(commandLine.traceFile, &reason)) return Fail("cannot write " + commandLine.traceFile + ": " + reason);
+    trace = std::make_unique<TraceWriter>(&traceFile, commandLine.objects);
     session.trace = trace.get();
   }
 
@@ -118,7 +118,7 @@ int main(int argc, char** argv) {
   if (trace) {
     if (!trace->Flush()) std::fprintf(stderr, "nadir-blaze: the trace %s is incomplete\n", commandLine.traceFile.c_str());
     trace.reset();
-    std::fclose(traceFile);
+    traceFile.Close();
   }
   return exitCode;
 }

@@ -62,9 +62,15 @@ struct Driver {
 // keys before each tick's frame.
 GameRun Play(int ticks, const KeysAt& keys, bool gameClock = false, Recorder* recorder = nullptr) {
   GameRun run;
-  std::FILE* out = std::tmpfile();
+  // Each test runs in a process of its own, beside the others in one folder.
+  static int runs = 0;
+  // The game changes into its data folder: the path is a whole one.
+  const std::string traceFile = platform::CurrentFolder() + "/" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "." +
+                                std::to_string(++runs) + ".jsonl";
+  platform::OutputFile out;
+  out.Open(traceFile);
   {
-    TraceWriter trace(out, true);
+    TraceWriter trace(&out, true);
     Driver driver{keys, &trace, recorder, &run, ticks};
     headless::Reset();
     headless::SetCalendarSeconds(17);
@@ -80,17 +86,17 @@ GameRun Play(int ticks, const KeysAt& keys, bool gameClock = false, Recorder* re
     trace.Flush();
   }
   run.presents = headless::PresentCount();
-  std::rewind(out);
-  std::string line;
-  for (int c; (c = std::fgetc(out)) != EOF;) {
+  out.Close();
+  std::string text, line;
+  platform::ReadWholeFile(traceFile, std::size_t{1} << 30, &text);
+  for (char c : text) {
     if (c == '\n') {
       run.lines.push_back(line);
       line.clear();
     } else {
-      line += static_cast<char>(c);
+      line += c;
     }
   }
-  std::fclose(out);
   return run;
 }
 
