@@ -64,8 +64,10 @@ GameRun Play(int ticks, const KeysAt& keys, bool gameClock = false, Recorder* re
   GameRun run;
   // Each test runs in a process of its own, beside the others in one folder.
   static int runs = 0;
-  // The game changes into its data folder: the path is a whole one.
-  const std::string traceFile = platform::CurrentFolder() + "/" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "." +
+  // The game changes into its data folder: the path is a whole one, in the
+  // test's own folder (the current one before the first game).
+  static const std::string testFolder = platform::CurrentFolder();
+  const std::string traceFile = testFolder + "/" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "." +
                                 std::to_string(++runs) + ".jsonl";
   platform::OutputFile out;
   out.Open(traceFile);
