@@ -5,6 +5,10 @@
 //     menu; a Down tapped for less than a frame moves the highlight; F12
 //     saves a PNG; Alt+Enter makes it full screen with the same picture and
 //     back; Escape ends the game with 0.
+//   options_smoke_driver display GAME DATADIR HOME
+//     --window on a 1920 x 1080 screen: the options screen's Display page
+//     makes the window smaller and then full screen at once; leaving the
+//     page writes both into the settings file, and the next start keeps them.
 //   options_smoke_driver teardown GAME DATADIR HOME [MILLISECONDS]
 //     full screen: Escape in a stage, a second Escape during the teardown is
 //     dropped (the menu stays), and so are an Escape and a Return in the
@@ -244,6 +248,60 @@ int WindowScenario() {
   return 0;
 }
 
+// The settings file as the game left it.
+std::string SettingsText() {
+  std::FILE* file = std::fopen((home + "/config/nadir-blaze/nadir-blaze.ini").c_str(), "r");
+  std::string text;
+  if (file == nullptr) return text;
+  char buffer[4096];
+  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;) text.append(buffer, n);
+  std::fclose(file);
+  return text;
+}
+
+int DisplayScenario() {
+  std::error_code e;
+  std::filesystem::remove(home + "/config/nadir-blaze/nadir-blaze.ini", e);
+  Start({"--window"});
+  if (!WaitFor(30, [] { return WindowGeometry().width == 1280; })) return Fail("--window gave no window");
+  Geometry g = WindowGeometry();
+  if (!WaitForScreen(30, [&](const Capture& c) { return MenuShown(c, 0, g.x, g.y, 2); }))
+    return Fail("the window does not show the menu");
+  // Options, its Display page, the window scale: one smaller.
+  for (KeySym key : {XK_Down, XK_Down, XK_Return, XK_Down, XK_Down, XK_Return, XK_Down, XK_Down, XK_Left})
+    PressKey(key);
+  if (!WaitFor(5, [] { return WindowGeometry().width == 640 && WindowGeometry().height == 480; }))
+    return Fail("the options screen's window scale did not change the window at once");
+  // Full screen, at once.
+  for (KeySym key : {XK_Up, XK_Up, XK_Right}) PressKey(key);
+  if (!WaitFor(5, [] { return WindowGeometry().width == 1920 && WindowGeometry().height == 1080; }))
+    return Fail("the options screen's full screen did not make the window full screen");
+  // Leaving the page writes both values, and keeps the file's own line.
+  PressKey(XK_Escape);
+  if (!WaitFor(5, [] {
+        const std::string text = SettingsText();
+        return text.find("\nfullscreen = true\n") != std::string::npos &&
+               text.find("\nwindow_scale = 1\n") != std::string::npos &&
+               text.rfind("# the smoke test's settings", 0) == 0;
+      }))
+    return Fail("leaving the Display page did not write the settings file");
+  PressKey(XK_Escape);
+  PressKey(XK_Escape);
+  if (Ended(15) != 0) return Fail("Escape did not leave the options and end the game with 0");
+  // The next start keeps them: full screen, and a window of 640 x 480.
+  Start({});
+  if (!WaitFor(30, [] { return WindowGeometry().width == 1920 && WindowGeometry().height == 1080; }))
+    return Fail("the next start is not full screen");
+  if (!WaitForScreen(30, [](const Capture& c) { return MenuShown(c, 0, 0, 60, 2) || MenuShown(c, 0, 320, 60, 2); }))
+    return Fail("the next start does not show the menu");
+  AltEnter();
+  if (!WaitFor(5, [] { return WindowGeometry().width == 640 && WindowGeometry().height == 480; }))
+    return Fail("the next start's window is not of the window scale chosen");
+  PressKey(XK_Escape);
+  if (Ended(15) != 0) return Fail("Escape on the menu did not end the game with 0");
+  return 0;
+}
+
 int TeardownScenario() {
   Start({});
   if (!WaitForScreen(30, [](const Capture& c) { return MenuShown(c, 0, 0, 0, 1); }))
@@ -322,7 +380,9 @@ int main(int argc, char** argv) {
   std::filesystem::remove_all(home, e);
   std::filesystem::create_directories(home + "/run", e);
   const std::string scenario = argv[1];
-  const int result = scenario == "window" ? WindowScenario() : TeardownScenario();
+  const int result = scenario == "window"    ? WindowScenario()
+                     : scenario == "display" ? DisplayScenario()
+                                             : TeardownScenario();
   if (result == 0) std::printf("%s: passed\n", scenario.c_str());
   XCloseDisplay(display);
   return result;
