@@ -20,9 +20,9 @@
 //            a second, without dodging;
 //   careful  looks ahead: it tries every way to steer for the next half
 //            second against where each shot and enemy will be, takes the
-//            safest, lines up under the nearest enemy, fires as fast as the
-//            key can be pressed and bombs when the screen fills with shots
-//            or no way ahead is clear;
+//            safest, lines up under the nearest enemy, holds rapid fire (ten
+//            shots a second) and bombs when the screen fills with shots or
+//            no way ahead is clear;
 //   casual   steers as the careful player does but looks only a quarter of
 //            a second ahead, taps fire five times a second and never bombs:
 //            a weaker player, whose figures are printed for comparison and
@@ -221,7 +221,11 @@ struct Bot {
     if (m[0] > 0) keys.push_back(platform::KeyRight);
     if (m[1] < 0) keys.push_back(platform::KeyUp);
     if (m[1] > 0) keys.push_back(platform::KeyDown);
-    if (tick % (kind == Casual ? 8 : 2) == 0) keys.push_back(platform::KeyReturn);
+    if (kind == Casual) {
+      if (tick % 8 == 0) keys.push_back(platform::KeyReturn);
+    } else {
+      keys.push_back(platform::KeySpace);  // rapid fire, held
+    }
     if (kind == Casual) return keys;  // and never bombs
     // A bomb when the screen is crowded, or when every way ahead is hit.
     bool cornered = bestCost >= 1000.0 / horizon;
