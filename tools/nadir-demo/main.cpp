@@ -2,9 +2,12 @@
 // data folder's stage on the headless backend: it starts a one-player game,
 // fires all the time, steers away from what is about to hit it (looking a
 // few frames ahead along each shot's and enemy's path), lines up under the
-// lowest enemy, and bombs when nothing else helps. It plays a few seeds and
-// keeps the game that gets furthest into the stage, written as a recording
-// (seed line and keys) that the game plays back as its attract demo.
+// lowest enemy, and bombs when nothing else helps. It plays seeds until one
+// clears the first stage, boss and all, and keeps that game, written as a
+// recording (seed line, settings and keys) that the game plays back as its
+// attract demo: it never ends in the ship's death. Should no seed clear the
+// stage, it keeps the game that gets furthest within the stage's first
+// 4500 frames, as the demo once was.
 //
 //   nadir-demo [--data DIR] OUTPUT.REC
 #include <cmath>
@@ -29,9 +32,9 @@ namespace {
 
 namespace headless = platform::headless;
 
-// The demo stops here at the latest: well into the stage, not all of it.
+// Without a clear, the demo stops here at the latest.
 constexpr int LastFrame = 4500;
-constexpr int Seeds[] = {11, 23, 37, 41, 59, 67};
+constexpr int Seeds[] = {11, 23, 37, 41, 59, 67, 71, 83, 97, 101, 113, 127, 131, 149, 157, 163};
 constexpr int LookAhead = 14;  // frames
 
 struct Box {
@@ -43,6 +46,9 @@ struct Player {
   std::map<const GameObject*, std::pair<double, double>> seen;  // last positions
   bool wasInStage = false;
   bool done = false;
+  int lastFrame = LastFrame;        // the run stops at this stage frame
+  const Stage* firstStage = nullptr;
+  bool cleared = false;             // the first stage was cleared
   int furthestFrame = -1000;
   int score = 0;
   int lastTick = 0;
@@ -147,13 +153,20 @@ struct Player {
     self->lastTick = tick;
     self->recorder->NoteKeys(tick, game->input.read);
     if (game->mode == ModeStage && game->stage) {
+      if (self->firstStage == nullptr) self->firstStage = game->stage.get();
+      if (game->stage.get() != self->firstStage) {
+        // The next stage has begun: the first was cleared.
+        self->cleared = true;
+        return false;
+      }
       self->wasInStage = true;
       self->furthestFrame = game->stage->frame;
       self->score = game->players[0].score;
-      if (game->stage->frame >= LastFrame) return false;
+      if (game->stage->frame >= self->lastFrame) return false;
       return game->players[0].state != Out;
     }
-    // The stage is over (or never began).
+    // The stage is over (or never began): cleared when the ship still flies.
+    if (self->wasInStage && game->players && game->players[0].state != Out) self->cleared = true;
     return !self->wasInStage && tick < 100;
   }
 };
@@ -167,7 +180,7 @@ int main(int argc, char** argv) {
   program.forms = {"OUT.REC"};
   program.summary =
       "Records the title menu's demo: a scripted player plays the stage of the data folder on "
-      "the headless backend on a few seeds, and the game that gets furthest is written to OUT.REC.";
+      "the headless backend on seeds until one clears it, and that game is written to OUT.REC.";
   program.options = {
       {"--data", "DIR", "a folder", "play the stage of DIR (else the data folder the game would find)",
        [&options](const std::string& v) { return !(options.dataFolder = AbsolutePath(v)).empty(); }},
@@ -181,7 +194,11 @@ int main(int argc, char** argv) {
   std::string why;
 
   int bestFrame = -1000, bestScore = -1, bestSeed = 0;
+  bool bestCleared = false;
   const std::string attempt = output + ".attempt";
+  // First every seed played to the stage's end, for a clear; without one,
+  // the stage's first LastFrame frames.
+  for (int round = 0; round < 2 && !bestCleared; ++round) {
   for (int seed : Seeds) {
     Recorder recorder;
     if (!recorder.Open(attempt, &why)) {
@@ -191,6 +208,7 @@ int main(int argc, char** argv) {
     recorder.Start(seed, options.settings);
     Player player;
     player.recorder = &recorder;
+    player.lastFrame = round == 0 ? 1 << 30 : LastFrame;
     headless::Reset();
     headless::SetCalendarSeconds(seed);
     ProgramHooks hooks;
@@ -205,12 +223,16 @@ int main(int argc, char** argv) {
       return 1;
     }
     recorder.Finish(player.lastTick);
-    std::printf("nadir-demo: seed %d reaches frame %d with %d points\n", seed, player.furthestFrame,
-                player.score);
-    if (player.furthestFrame > bestFrame || (player.furthestFrame == bestFrame && player.score > bestScore)) {
+    std::printf("nadir-demo: seed %d %s frame %d with %d points\n", seed,
+                player.cleared ? "clears the stage at" : "reaches", player.furthestFrame, player.score);
+    const bool better = round == 0 ? player.cleared
+                                   : player.furthestFrame > bestFrame ||
+                                         (player.furthestFrame == bestFrame && player.score > bestScore);
+    if (better) {
       bestFrame = player.furthestFrame;
       bestScore = player.score;
       bestSeed = seed;
+      bestCleared = player.cleared;
       std::error_code error;
       std::filesystem::copy_file(attempt, output, std::filesystem::copy_options::overwrite_existing, error);
       if (error) {
@@ -218,9 +240,11 @@ int main(int argc, char** argv) {
         return 1;
       }
     }
-    if (bestFrame >= LastFrame) break;
+    if (bestCleared || (round == 1 && bestFrame >= LastFrame)) break;
+  }
   }
   std::filesystem::remove(attempt);
-  std::printf("nadir-demo: %s plays seed %d to frame %d\n", output.c_str(), bestSeed, bestFrame);
+  std::printf("nadir-demo: %s plays seed %d to frame %d%s\n", output.c_str(), bestSeed, bestFrame,
+              bestCleared ? ", the stage cleared" : "");
   return 0;
 }
