@@ -134,6 +134,10 @@ bool MakeFolders(const std::string& path, std::string* reason = nullptr);
 std::string ProgramFolder();
 // The current folder; "." when the system does not say.
 std::string CurrentFolder();
+// The current folder as it was when the program started, before it changed
+// into its data folder: what a relative path from the environment or the
+// command line means.
+const std::string& StartFolder();
 // Makes path the current folder; false with the reason when it cannot.
 bool ChangeFolder(const std::string& path, std::string* reason = nullptr);
 // path made absolute against the current folder (as it stands now), and

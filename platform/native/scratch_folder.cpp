@@ -13,7 +13,10 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
+#include <string>
 
+#include "platform/files.h"
 #include "platform/native/signals.h"
 #include "platform/shared/scratch_folder.h"
 
@@ -79,6 +82,67 @@ void RemoveNow() {
 
 void RemoveAtExit() { RemoveNow(); }
 
+constexpr const char* OwnerFile = "owner";
+constexpr const char* FolderPrefix = "nadir-blaze-";
+// A folder without an owner (being made this moment, or left by an older
+// game) is left this long.
+constexpr long UnownedSeconds = 24 * 60 * 60;
+
+// When the process started, in the clock ticks since boot that
+// /proc/PID/stat gives (its 22nd field); 0 when it does not run.
+unsigned long long StartTimeOf(pid_t pid) {
+  std::string stat;
+  if (ReadWholeFile("/proc/" + std::to_string(pid) + "/stat", 4096, &stat) != FileOk) return 0;
+  // The name in brackets may hold spaces: the fields are counted after it.
+  const std::string::size_type close = stat.rfind(')');
+  if (close == std::string::npos) return 0;
+  int field = 3;  // at is the space before this field
+  std::string::size_type at = close + 1;
+  while (at < stat.size() && field < 22) {
+    at = stat.find(' ', at + 1);
+    if (at == std::string::npos) return 0;
+    ++field;
+  }
+  return std::strtoull(stat.c_str() + at + 1, nullptr, 10);
+}
+
+// Whether the scratch folder at path belongs to a process that no longer
+// runs: its owner file names a process that is gone, or one of that number
+// started at another time.
+bool LeftBehind(const std::string& path, const struct stat& info) {
+  std::string owned;
+  if (ReadWholeFile(path + "/" + OwnerFile, 64, &owned) != FileOk) {
+    return std::time(nullptr) - info.st_mtime > UnownedSeconds;
+  }
+  char* end = nullptr;
+  const long pid = std::strtol(owned.c_str(), &end, 10);
+  if (pid <= 0 || end == owned.c_str()) return false;
+  const unsigned long long started = std::strtoull(end, nullptr, 10);
+  const unsigned long long now = StartTimeOf(static_cast<pid_t>(pid));
+  return now == 0 || (started != 0 && now != started);
+}
+
+// Removes the scratch folders in base that processes now gone left.
+void RemoveStaleFolders(const std::string& base) {
+  DIR* dir = opendir(base.c_str());
+  if (dir == nullptr) return;
+  const std::size_t length = std::strlen(FolderPrefix) + 6;  // mkdtemp's six
+  while (const dirent* entry = readdir(dir)) {
+    const std::string name = entry->d_name;
+    if (name.size() != length || name.compare(0, std::strlen(FolderPrefix), FolderPrefix) != 0) continue;
+    const std::string path = (base == "/" ? "" : base) + "/" + name;
+    struct stat info;
+    if (lstat(path.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != getuid()) continue;
+    if (!LeftBehind(path, info)) continue;
+    const int fd = open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) continue;
+    EmptyFolder(fd, 0);
+    close(fd);
+    rmdir(path.c_str());
+  }
+  closedir(dir);
+}
+
 void InstallRemovers() {
   if (!exitHookSet) {
     exitHookSet = true;
@@ -94,15 +158,21 @@ namespace backend {
 std::string ScratchBase() {
   for (const char* variable : {"XDG_RUNTIME_DIR", "TMPDIR"}) {
     const char* value = std::getenv(variable);
-    if (value != nullptr && value[0] != '\0') return value;
+    if (value == nullptr || value[0] == '\0') continue;
+    // A relative one means the folder the program was started in, which it
+    // leaves for its data folder: made whole against that.
+    return value[0] == '/' ? std::string(value) : AbsolutePath(StartFolder() + "/" + value);
   }
   return "/tmp";
 }
 
-bool PrepareScratchFolder(const std::string&, const std::string& pattern, std::string* reason) {
-  if (pattern.size() < sizeof removalPath) return true;
-  if (reason) *reason = std::strerror(ENAMETOOLONG);
-  return false;
+bool PrepareScratchFolder(const std::string& base, const std::string& pattern, std::string* reason) {
+  if (pattern.size() >= sizeof removalPath) {
+    if (reason) *reason = std::strerror(ENAMETOOLONG);
+    return false;
+  }
+  RemoveStaleFolders(base);
+  return true;
 }
 
 void ScratchFolderMade(const std::string& folder) {
@@ -110,6 +180,10 @@ void ScratchFolderMade(const std::string& folder) {
   InstallRemovers();
   // Written last: a signal in between finds either no path or the whole one.
   std::memcpy(removalPath, folder.c_str(), folder.size() + 1);
+  // Who made it, so that the next start can tell a folder left by a process
+  // that is gone (killed, or crashed past every handler).
+  const std::string owned = std::to_string(owner) + " " + std::to_string(StartTimeOf(owner)) + "\n";
+  WriteWholeFile(folder + "/" + OwnerFile, owned.data(), owned.size());
 }
 
 bool OwnScratchFolder() { return owner == getpid(); }

@@ -1,5 +1,5 @@
-// The desktop's signal handling (signals.h): one handler for the three
-// signals, installed once for each, whoever asks first.
+// The desktop's signal handling (signals.h): one handler for the signals
+// that end a program, installed once for each, whoever asks first.
 #include "platform/native/signals.h"
 
 #include <signal.h>
@@ -9,24 +9,35 @@
 namespace platform::native {
 namespace {
 
-constexpr int HandledSignals[] = {SIGINT, SIGTERM, SIGHUP};
+// The close signals, then every other whose plain action ends the program:
+// what must not be left behind is cleaned up at a crash and an abort too.
+constexpr int HandledSignals[] = {SIGINT,  SIGTERM, SIGHUP,  SIGQUIT, SIGABRT, SIGSEGV,   SIGBUS,  SIGFPE,
+                                  SIGILL,  SIGTRAP, SIGSYS,  SIGPIPE, SIGALRM, SIGUSR1,   SIGUSR2, SIGXCPU,
+                                  SIGXFSZ, SIGVTALRM, SIGPROF};
+constexpr int SignalCount = sizeof HandledSignals / sizeof HandledSignals[0];
+bool IsCloseSignal(int signal) { return signal == SIGINT || signal == SIGTERM; }
 
 void (*volatile cleanupAtSignal)() = nullptr;
 volatile sig_atomic_t catchingClose = 0;
 volatile sig_atomic_t closeSignal = 0;
 // What each signal did before it was ours: ignored, or not.
-volatile sig_atomic_t ignoredBefore[3] = {};
-bool installed[3] = {};
+volatile sig_atomic_t ignoredBefore[SignalCount] = {};
+bool installed[SignalCount] = {};
 
-int Slot(int signal) { return signal == SIGINT ? 0 : signal == SIGTERM ? 1 : 2; }
+int Slot(int signal) {
+  for (int i = 0; i < SignalCount; ++i) {
+    if (HandledSignals[i] == signal) return i;
+  }
+  return 0;
+}
 
 void OnSignal(int signal) {
-  if (catchingClose && signal != SIGHUP && !closeSignal) {
+  if (catchingClose && IsCloseSignal(signal) && !closeSignal) {
     closeSignal = 1;
     return;
   }
   const int saved = errno;
-  if (ignoredBefore[Slot(signal)] && !(catchingClose && signal != SIGHUP)) {
+  if (ignoredBefore[Slot(signal)] && !(catchingClose && IsCloseSignal(signal))) {
     errno = saved;
     return;
   }
@@ -48,7 +59,7 @@ void Install(bool closeSignalsToo) {
     if (sigaction(signal, nullptr, &current) != 0) continue;
     if (current.sa_handler == OnSignal) continue;
     const bool ignored = current.sa_handler == SIG_IGN;
-    const bool take = current.sa_handler == SIG_DFL || (closeSignalsToo && signal != SIGHUP);
+    const bool take = current.sa_handler == SIG_DFL || (closeSignalsToo && IsCloseSignal(signal));
     if (!take) continue;
     if (!installed[Slot(signal)]) ignoredBefore[Slot(signal)] = ignored ? 1 : 0;
     installed[Slot(signal)] = true;

@@ -1,5 +1,8 @@
 // The one set-up of the signals that end a desktop program (SIGINT, SIGTERM,
-// SIGHUP), for both desktop backends. Whatever the program must not leave
+// SIGHUP, and the others whose plain action ends it: SIGQUIT, SIGABRT and so
+// abort(), SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGPIPE ...), for both desktop
+// backends. A handler someone else installed first (a sanitizer's) is left
+// alone. Whatever the program must not leave
 // behind (the scratch folder) is cleaned up by code safe in a signal
 // handler, and the program then ends as the signal would have ended it; a
 // window that catches the close signals instead asks itself to close at the

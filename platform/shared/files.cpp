@@ -479,6 +479,13 @@ std::string CurrentFolder() {
   return ::getcwd(cwd, sizeof cwd) ? cwd : ".";
 }
 
+namespace {
+// Taken before main runs, so before any change of folder.
+const std::string startFolder = CurrentFolder();
+}  // namespace
+
+const std::string& StartFolder() { return startFolder; }
+
 bool ChangeFolder(const std::string& path, std::string* reason) {
   if (::chdir(path.c_str()) == 0) return true;
   Say(reason, std::strerror(errno));
