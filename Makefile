@@ -60,7 +60,7 @@ play:
 	cd "$(BUILD)/data" && exec "$(abspath $(GAME))"
 
 test: build
-	cd "$(BUILD)" && ctest --output-on-failure -j$(JOBS)
+	cd "$(BUILD)" && ctest --output-on-failure
 
 install:
 	@$(MAKE) --no-print-directory setup PACKAGES="$(GAME_PACKAGES)"
