@@ -14,6 +14,7 @@
 #include "game/screens/help_screen.h"
 #include "game/screens/list_menu.h"
 #include "game/screens/options_screen.h"
+#include "platform/drawing.h"
 
 namespace {
 
@@ -25,7 +26,9 @@ constexpr int EntrySpacing = 30;
 
 // The line of the settings file's problems, under the entries.
 constexpr int NoticeX = 20;
-constexpr int NoticeY = 440;
+constexpr int NoticeY = 448;
+constexpr int NoticeWidth = 600;
+constexpr int NoticeLine = 24;
 
 constexpr int MenuFadeDelay = 3;
 
@@ -144,7 +147,18 @@ void TitleMenu::DrawTitle() {
   std::vector<ListLine> lines;
   for (int i = 0; i < entryCount; ++i) lines.push_back({entries[i], "", 0});
   DrawList(target, layout, lines, selected);
-  if (!notice.empty()) PrintShadowed(target, NoticeX, NoticeY, MenuYellow, notice);
+  if (!notice.empty()) {
+    // Two lines when one is wider than the screen, cut at a space.
+    std::string first = notice, second;
+    while (platform::TextWidth(target->font, first.c_str()) > NoticeWidth) {
+      const std::size_t space = first.rfind(' ');
+      if (space == std::string::npos || space == 0) break;
+      second = first.substr(space + 1) + (second.empty() ? "" : " ") + second;
+      first.resize(space);
+    }
+    PrintShadowed(target, NoticeX, second.empty() ? NoticeY : NoticeY - NoticeLine, MenuYellow, first);
+    if (!second.empty()) PrintShadowed(target, NoticeX, NoticeY, MenuYellow, second);
+  }
   target->EndText();
   display->Flip();
 }

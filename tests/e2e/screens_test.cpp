@@ -218,6 +218,22 @@ TEST(E2eScreens, APadButtonIsBoundToAPadControlAndSwapped) {
   EXPECT_NE(file.find("\npad_switch = X "), std::string::npos) << file;
 }
 
+TEST(E2eScreens, AReplaysChangeGoesIntoItsUserFolderStartingFromItsConfigFile) {
+  ReplayFolder folder;
+  UserFolder user(folder);
+  const std::string mine = "# mine\nmusic_volume = 50   # quiet\nodd = line\n";
+  const std::string config = folder.Write("my.ini", mine);
+  std::string input = OptionsInput(1, 0);
+  int t = LastTickOf(input) + 2;
+  input += std::to_string(t) + " LEFT\n" + std::to_string(t + 1) + " -\n";
+  input += std::to_string(t + 4) + " !ESCAPE\n";
+  ReplayRun run =
+      folder.Run(input, {"--ticks", std::to_string(t + 6), "--config", config, "--user-folder", user.path});
+  ASSERT_EQ(run.exitCode, 0) << run.errors;
+  EXPECT_EQ(user.Settings(), "# mine\nmusic_volume = 40   # quiet\nodd = line\n");
+  EXPECT_EQ(ReadTextFile(config), mine);
+}
+
 TEST(E2eScreens, ASettingsFileThatCannotBeWrittenIsNamedOnTheScreen) {
   ReplayFolder folder;
   UserFolder user(folder);
@@ -259,13 +275,14 @@ TEST(E2eScreens, TheTitleMenuSaysOnceWhatTheSettingsFileHadWrong) {
     std::string input;
     const int tick = std::stoi(ToEntry(2, &input));
     input += std::to_string(tick + 4) + " !ESCAPE\n";
-    ReplayRun run = folder.Run(input, {"--ticks", std::to_string(tick + 6), "--config", config});
+    const std::string log = folder.Path() + "/debug.log";
+    ReplayRun run = folder.Run(input, {"--ticks", std::to_string(tick + 6), "--config", config, "--log", log});
     ASSERT_EQ(run.exitCode, 0) << run.errors;
     EXPECT_EQ(run.Tick(0)["notice"].text, c.notice);
     EXPECT_FALSE(run.Tick(tick + 4).Has("notice"));
-    if (*c.notice) {
-      EXPECT_NE(run.errors.find("my.ini"), std::string::npos) << run.errors;
-    }
+    // Each problem also on standard error and in debug.log.
+    EXPECT_EQ(run.errors.find("my.ini") != std::string::npos, *c.notice != '\0') << run.errors;
+    EXPECT_EQ(ReadTextFile(log).find("my.ini") != std::string::npos, *c.notice != '\0') << ReadTextFile(log);
   }
 }
 
