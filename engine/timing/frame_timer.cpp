@@ -17,9 +17,9 @@ constexpr std::int32_t MicrosecondsPerUnit = 4;
 // so that on-time and late frames come out as they always have. The margin
 // starts at 2 ms and follows how late the latest sleeps woke: half as much
 // again as the worst of them (that worst fading by a sixteenth a sleep),
-// never under 0.5 ms; one late wake-up widens it again at once.
+// never under 0.1 ms; one late wake-up widens it again at once.
 constexpr std::int32_t MaxSpinUnits = 500;
-constexpr std::int32_t MinSpinUnits = 125;
+constexpr std::int32_t MinSpinUnits = 25;
 constexpr std::int32_t MaxDozeUnits = UnitsPerSecond;  // the loop dozes again if need be
 FrameTimer::CounterSource counterSource = nullptr;
 }  // namespace
