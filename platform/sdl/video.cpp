@@ -1,12 +1,14 @@
 // The SDL video device: the 8-bit mode is a logical screen in memory. To
 // show it, the front surface is converted through the attached palette into
-// one streaming texture, which the renderer scales with nearest sampling to
-// the largest whole multiple that fits the window (or the largest size of
-// its shape), letterboxed in black, presented with vsync unless the player
-// turned it off. Drawing straight onto the front surface and palette
-// writes are shown too, at most once a display refresh, but a text finished
-// there is shown at once. How long the first flips take to present tells
-// whether vsync paces them.
+// one streaming texture in the window's own pixel format where the renderer
+// takes it (so that SDL copies it to the window as it is, with no second
+// conversion of every pixel), which the renderer scales with nearest
+// sampling to the largest whole multiple that fits the window (or the
+// largest size of its shape), letterboxed in black, presented with vsync
+// unless the player turned it off. Drawing straight onto the front surface
+// and palette writes are shown too, at most once a display refresh, but a
+// text finished there is shown at once. How long the first flips take to
+// present tells whether vsync paces them.
 #include "platform/video.h"
 
 #include <algorithm>
@@ -25,6 +27,7 @@ struct SdlVideo {
   SDL_Renderer* renderer = nullptr;
   SDL_Texture* texture = nullptr;
   SDL_Window* window = nullptr;
+  SDL_PixelFormat* format = nullptr;  // the texture's, which the palette lookup produces
   std::uint64_t lastPresent = 0;   // performance counter at the last present
   std::uint64_t refreshTicks = 0;  // one display refresh in counter ticks
   bool pending = false;            // the front surface changed since
@@ -50,9 +53,25 @@ void DropRenderer(SdlVideo* video) {
   video->uploadValid = false;
   if (video->texture) SDL_DestroyTexture(video->texture);
   if (video->renderer) SDL_DestroyRenderer(video->renderer);
+  if (video->format) SDL_FreeFormat(video->format);
+  video->format = nullptr;
   video->texture = nullptr;
   video->renderer = nullptr;
   video->window = nullptr;
+}
+
+// The texture's format: the window's own where it is a 32-bit one without
+// alpha that the renderer takes, ARGB8888 (which every renderer takes)
+// otherwise. A texture without alpha is copied, not blended.
+Uint32 TextureFormat(SDL_Renderer* renderer, SDL_Window* window) {
+  const Uint32 own = SDL_GetWindowPixelFormat(window);
+  SDL_RendererInfo info;
+  if (own != SDL_PIXELFORMAT_UNKNOWN && SDL_BYTESPERPIXEL(own) == 4 && !SDL_ISPIXELFORMAT_ALPHA(own) &&
+      !SDL_ISPIXELFORMAT_FOURCC(own) && SDL_GetRendererInfo(renderer, &info) == 0) {
+    for (Uint32 i = 0; i < info.num_texture_formats; ++i)
+      if (info.texture_formats[i] == own) return own;
+  }
+  return SDL_PIXELFORMAT_ARGB8888;
 }
 
 // The first present writes the renderer's memory whole: the texture, and with
@@ -99,7 +118,7 @@ namespace sdl {
 void UploadFront(VideoDevice* device) {
   SdlVideo* video = Backend(device);
   const Surface* front = device->front;
-  if (video->texture == nullptr || front == nullptr) return;
+  if (video->texture == nullptr || video->format == nullptr || front == nullptr) return;
   const PaletteEntry* palette = MappingPalette(device);
   const std::size_t bytes = static_cast<std::size_t>(front->height) * front->pitch;
   if (video->uploadValid && video->uploaded.size() == bytes && front->pixels.size() >= bytes &&
@@ -108,7 +127,7 @@ void UploadFront(VideoDevice* device) {
     return;
   std::uint32_t colours[256];
   for (int i = 0; i < 256; ++i)
-    colours[i] = 0xFF000000u | std::uint32_t{palette[i].red} << 16 | std::uint32_t{palette[i].green} << 8 | palette[i].blue;
+    colours[i] = SDL_MapRGBA(video->format, palette[i].red, palette[i].green, palette[i].blue, 255);
   void* pixels = nullptr;
   int pitch = 0;
   if (SDL_LockTexture(video->texture, nullptr, &pixels, &pitch) != 0) return;
@@ -203,8 +222,10 @@ Result SetDisplayMode(VideoDevice* device, int width, int height, int bitsPerPix
   }
   SDL_RenderSetLogicalSize(video->renderer, width, height);
   SDL_RenderSetIntegerScale(video->renderer, options.fitScale ? SDL_FALSE : SDL_TRUE);
-  video->texture = SDL_CreateTexture(video->renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width, height);
-  if (video->texture == nullptr) {
+  const Uint32 format = TextureFormat(video->renderer, window);
+  video->texture = SDL_CreateTexture(video->renderer, format, SDL_TEXTUREACCESS_STREAMING, width, height);
+  video->format = video->texture ? SDL_AllocFormat(format) : nullptr;
+  if (video->texture == nullptr || video->format == nullptr) {
     std::fprintf(stderr, "Nadir Blaze: no texture (%s)\n", SDL_GetError());
     DropRenderer(video);
     return ResultOutOfMemory;
