@@ -8,6 +8,7 @@
 // stage's enemies list and reaches the stage through theGame.
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "game/objects/game_object.h"
 #include "game/objects/player_ship.h"
@@ -135,3 +136,15 @@ class GuidedEnemy : public Enemy {
 // cannot make one: a movement kind other than NORMAL, TRACE or GUIDED, a
 // picture the stage does not have, or a path of fewer than two waypoints.
 Enemy* CreateEnemy(const EnemyDef& def);
+
+// What a fire pattern draws on and how often it fires, read from the very
+// tables the patterns fire by, for the tools that check and draw a stage.
+struct FirePatternFacts {
+  std::vector<int> shots;    // enemy shot pictures (0-based) its volleys use,
+                             // the launched enemies' own volleys' included
+  std::vector<int> enemies;  // enemy pictures of the enemies it launches
+  int every = 0;             // a volley every this many frames; 0: never fires
+  bool whenLinedUp = false;  // and more while a ship is lined up below
+  const char* volley = "never fires";  // what one volley is, in a few words
+};
+FirePatternFacts FirePatternFactsOf(int pattern);

@@ -3,6 +3,7 @@
 // enemyShots list, launched enemies to the front of its enemies list. A shot
 // or launched enemy whose picture the stage does not have is left out; the
 // rest of the volley is still fired.
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -63,7 +64,49 @@ constexpr ShotRow shotRows[] = {
     {16, ShotAimed, 16, PlaceCentreMiddle, 4.0, 0.0, 1},
 };
 
-// Enemy pictures of the launched enemies.
+// When each pattern fires: a volley every `every` frames at frame `phase`
+// of the round, or `burst` frames long, one volley every `step` frames of
+// it; and what one volley is, in a few words.
+struct Cadence {
+  int every;
+  int phase;
+  int burst;
+  int step;
+  const char* volley;
+};
+constexpr Cadence cadences[20] = {
+    {1, 0, 1, 1, "never fires"},
+    {60, 4, 1, 1, "shot down"},
+    {80, 10, 1, 1, "slow heavy shot down"},
+    {60, 20, 1, 1, "pair down"},
+    {60, 0, 1, 1, "fast shot down"},
+    {10, 0, 1, 1, "row of five in y 100-150"},
+    {40, 0, 1, 1, "slow shot down"},
+    {150, 0, 20, 4, "aimed bursts of five"},
+    {50, 0, 1, 1, "aimed shot"},
+    {60, 0, 1, 1, "two shots spreading"},
+    {50, 0, 6, 2, "fast aimed bursts of three"},
+    {10, 0, 1, 1, "pair down"},
+    {80, 0, 1, 1, "slow heavy aimed shot"},
+    {90, 0, 1, 1, "very heavy shot down"},
+    {80, 0, 1, 1, "ring of eight"},
+    {60, 0, 1, 1, "shot down-right"},
+    {90, 0, 1, 1, "aimed shot"},
+    {80, 0, 1, 1, "fan of 11 + pair + 2 escorts"},
+    {80, 0, 1, 1, "launches chasers and divers"},
+    {100, 0, 1, 1, "launches heavy chasers"},
+};
+
+// The pictures of the volleys that are not rows of the table above.
+constexpr int RowBigPicture = 5, RowSmallPicture = 4;
+constexpr int RingPicture = 14;
+constexpr int FanPicture = 16;
+constexpr int FanPairPicture = 11;
+
+// Enemy pictures of the launched enemies, and the patterns they fire.
+constexpr int EscortPattern = 4;
+constexpr int DiverPattern = 7;
+constexpr int GunshipPattern = 13;
 constexpr int EscortPicture = 3;
 constexpr int EscortOffsetPicture = 6;  // the escorts' start uses this width
 constexpr int SeekerPicture = 6;
@@ -149,7 +192,7 @@ class Volley {
 // Pattern 5: a big shot in the middle and two small ones on each side, a
 // small shot's width apart; the small ones outrun the big one.
 void FireRow(Volley& v) {
-  constexpr int Big = 5, Small = 4;
+  constexpr int Big = RowBigPicture, Small = RowSmallPicture;
   int w5 = v.ShotWidth(Big), w4 = v.ShotWidth(Small);
   int y = v.MiddleY();
   v.Straight(Big, v.CentredX(w5), y, 0.0, 4.0, 3);
@@ -164,7 +207,7 @@ void FireRow(Volley& v) {
 // Pattern 14: eight shots from one point, at speed 4 in the eight
 // directions, starting straight up and turning anticlockwise on screen.
 void FireRing(Volley& v) {
-  constexpr int Picture = 14;
+  constexpr int Picture = RingPicture;
   const double a = 4.0 / std::sqrt(2.0);
   const double velocities[8][2] = {{0.0, -4.0}, {-a, -a}, {-4.0, 0.0}, {-a, a},
                                    {0.0, 4.0},  {a, a},   {4.0, 0.0},  {a, -a}};
@@ -179,22 +222,21 @@ void FireRing(Volley& v) {
 // Pattern 17: a fan of eleven shots opening downwards, a pair straight
 // down, and two escorts that part to the left and to the right.
 void FireFan(Volley& v) {
-  constexpr int FanPicture = 16;
   int shotX = v.CentredX(v.ShotWidth(FanPicture));
   int shotY = v.MiddleY();
   for (int degrees = 15; degrees < 180; degrees += 15) {
     double theta = degrees * FanPi * PerDegree;
     v.Straight(FanPicture, shotX, shotY, 3.0 * std::cos(theta), 3.0 * std::sin(theta), 2);
   }
-  v.Pair(11, 0.0, 4.0, 1);
+  v.Pair(FanPairPicture, 0.0, 4.0, 1);
 
   double across = v.LaunchX(v.EnemyWidth(EscortOffsetPicture));
   double middle = v.ey + v.eh / 2;
   int startX = PixelOf(across), startY = PixelOf(middle);
-  v.LaunchNormal(EscortPicture, startX, startY, PixelOf(across - 5), PixelOf(middle + 1), 1.0, 4,
-                 2, 0);
-  v.LaunchNormal(EscortPicture, startX, startY, PixelOf(across + 5), PixelOf(middle + 1), 1.0, 4,
-                 2, 0);
+  v.LaunchNormal(EscortPicture, startX, startY, PixelOf(across - 5), PixelOf(middle + 1), 1.0,
+                 EscortPattern, 2, 0);
+  v.LaunchNormal(EscortPicture, startX, startY, PixelOf(across + 5), PixelOf(middle + 1), 1.0,
+                 EscortPattern, 2, 0);
 }
 
 // Pattern 18: a seeker every time, and one time in three a diver that
@@ -205,7 +247,7 @@ void FireCarrier(Volley& v) {
                  1, 1);
   if (RandomBelow(3) == 0) {
     int startX = PixelOf(v.LaunchX(v.EnemyWidth(DiverPicture)));
-    v.LaunchNormal(DiverPicture, startX, startY, startX, 500, 2.0, 7, 5, 0);
+    v.LaunchNormal(DiverPicture, startX, startY, startX, 500, 2.0, DiverPattern, 5, 0);
   }
 }
 
@@ -219,7 +261,7 @@ void FireHeavyCarrier(Volley& v) {
   if (RandomBelow(3) == 0) {
     double across = v.LaunchX(v.EnemyWidth(SlowGunshipPicture));
     v.LaunchNormal(SlowGunshipPicture, PixelOf(across), startY, PixelOf(across - 20),
-                   PixelOf(middle + 5), 0.5, 13, 5, 0);
+                   PixelOf(middle + 5), 0.5, GunshipPattern, 5, 0);
   }
 }
 
@@ -236,29 +278,54 @@ bool ShipLinedUp(double ex) {
 }  // namespace
 
 bool Enemy::ReadyToFire() {
+  if (firePattern < 1 || firePattern > FirePatternCount) return false;
+  const Cadence& c = cadences[firePattern];
   const int n = frameCount;
-  switch (firePattern) {
-    case 1: return n % 60 == 4;
-    case 2: return n % 80 == 10;
-    case 3: return n % 60 == 20;
-    case 4: return n % 60 == 0 || (n % 4 == 1 && ShipLinedUp(x));
-    case 5: return y >= BandTop && y <= BandBottom && n % 10 == 0;
-    case 6: return n % 40 == 0;
-    case 7: return n % 150 < 20 && n % 4 == 0;
-    case 8: return n % 50 == 0;
-    case 9: return n % 60 == 0;
-    case 10: return n % 50 < 6 && n % 2 == 0;
-    case 11: return n % 10 == 0;
-    case 12: return n % 80 == 0;
-    case 13: return n % 90 == 0;
-    case 14: return n % 80 == 0;
-    case 15: return n % 60 == 0;
-    case 16: return n % 90 == 0;
-    case 17: return n % 80 == 0;
-    case 18: return n % 80 == 0;
-    case 19: return n % 100 == 0;
-    default: return false;
+  const bool due = c.burst <= 1 ? n % c.every == c.phase : n % c.every < c.burst && n % c.step == 0;
+  if (firePattern == 4) return due || (n % 4 == 1 && ShipLinedUp(x));
+  if (firePattern == 5) return y >= BandTop && y <= BandBottom && due;
+  return due;
+}
+
+FirePatternFacts FirePatternFactsOf(int pattern) {
+  FirePatternFacts facts;
+  if (pattern < 1 || pattern > Enemy::FirePatternCount) return facts;
+  const Cadence& c = cadences[pattern];
+  facts.every = c.every;
+  facts.whenLinedUp = pattern == 4;
+  facts.volley = c.volley;
+  auto addShot = [&facts](int k) {
+    for (int have : facts.shots)
+      if (have == k) return;
+    facts.shots.push_back(k);
+  };
+  for (const ShotRow& row : shotRows) {
+    if (row.pattern == pattern) addShot(row.picture);
   }
+  // What a launched enemy fires with its own pattern.
+  auto launch = [&](int picture, int ownPattern) {
+    facts.enemies.push_back(picture);
+    for (const ShotRow& row : shotRows) {
+      if (row.pattern == ownPattern) addShot(row.picture);
+    }
+  };
+  switch (pattern) {
+    case 5: addShot(RowBigPicture); addShot(RowSmallPicture); break;
+    case 14: addShot(RingPicture); break;
+    case 17:
+      addShot(FanPicture);
+      addShot(FanPairPicture);
+      launch(EscortPicture, EscortPattern);
+      // The escorts' start is worked out from this picture's width.
+      facts.enemies.push_back(EscortOffsetPicture);
+      break;
+    case 18: launch(SeekerPicture, 0); launch(DiverPicture, DiverPattern); break;
+    case 19: launch(HeavySeekerPicture, 0); launch(SlowGunshipPicture, GunshipPattern); break;
+    default: break;
+  }
+  std::sort(facts.shots.begin(), facts.shots.end());
+  std::sort(facts.enemies.begin(), facts.enemies.end());
+  return facts;
 }
 
 void Enemy::Fire() {

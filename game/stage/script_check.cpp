@@ -13,30 +13,6 @@
 
 namespace {
 
-// What one fire pattern's volleys draw from the stage's pictures (0-based),
-// the enemies it launches included with their own patterns' shots.
-struct PatternNeeds {
-  std::vector<int> shots;
-  std::vector<int> enemies;
-};
-
-PatternNeeds NeedsOf(int pattern) {
-  if (pattern >= 1 && pattern <= 16) {
-    if (pattern == 5) return {{4, 5}, {}};
-    return {{pattern - 1}, {}};
-  }
-  switch (pattern) {
-    case 17:  // fan, pair, two escorts firing pattern 4; the offset reads picture 6
-      return {{3, 11, 16}, {3, 6}};
-    case 18:  // a guided carrier and a straight one firing pattern 7
-      return {{7}, {6, 7}};
-    case 19:  // a guided carrier and a straight one firing pattern 13
-      return {{13}, {11, 14}};
-    default:
-      return {};
-  }
-}
-
 std::string Where(const std::string& path, int line, int column) {
   return path + ":" + std::to_string(line) + ":" + std::to_string(column) + ": ";
 }
@@ -189,7 +165,7 @@ ScriptCheck Check(const std::string* text, const std::string& path, const std::s
       warn(note, name + "speed 0 from a start above the top edge: its enemies never come into view, "
                         "and the stage cannot be cleared while one waits there");
     }
-    PatternNeeds needs = NeedsOf(def.firePattern);
+    const FirePatternFacts needs = FirePatternFactsOf(def.firePattern);
     std::string shots = Missing(needs.shots, stage.enemyShotImages.count);
     std::string enemies = Missing(needs.enemies, stage.enemyImages.count);
     std::string pattern = "fire pattern " + std::to_string(def.firePattern);

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "engine/graphics/bitmap_loader.h"
+#include "game/enemies/enemy.h"
 #include "game/stage/script_check.h"
 #include "game/stage/stage.h"
 #include "game/stage/stage_script.h"
@@ -62,36 +63,16 @@ constexpr int MapBorder = 40;            // playfield pixels shown around the pl
 constexpr int MapsPerRow = 6;
 constexpr int MaxMaps = 240;             // beyond this the rest are named, not drawn
 
-// What each fire pattern does, in a few words.
-const char* const patternWords[20] = {
-    "never fires",
-    "shot down, every 60",
-    "slow heavy shot down, every 80",
-    "pair down, every 60",
-    "fast shot down, every 60 + when lined up",
-    "row of five in y 100-150, every 10",
-    "slow shot down, every 40",
-    "aimed bursts of five, every 150",
-    "aimed shot, every 50",
-    "two shots spreading, every 60",
-    "fast aimed bursts of three, every 50",
-    "pair down, every 10",
-    "slow heavy aimed shot, every 80",
-    "very heavy shot down, every 90",
-    "ring of eight, every 80",
-    "shot down-right, every 60",
-    "aimed shot, every 90",
-    "fan of 11 + pair + 2 escorts, every 80",
-    "launches chasers and divers, every 80",
-    "launches heavy chasers, every 100",
-};
-
 const char* const itemWords[6] = {"energy", "bomb", "points", "missile", "normal shot", "guided shot"};
 const char itemLetters[6] = {'E', 'B', 'P', 'M', 'N', 'G'};
 
+// What the fire pattern does and how often, as the game fires it.
 std::string PatternText(int pattern) {
-  std::string text = "fire " + std::to_string(pattern) + ": ";
-  return text + ((pattern >= 1 && pattern <= 19) ? patternWords[pattern] : patternWords[0]);
+  const FirePatternFacts facts = FirePatternFactsOf(pattern);
+  std::string text = "fire " + std::to_string(pattern) + ": " + facts.volley;
+  if (facts.every > 0) text += ", every " + std::to_string(facts.every);
+  if (facts.whenLinedUp) text += " + when lined up";
+  return text;
 }
 
 // A picture of the stage with its colours.
@@ -613,7 +594,7 @@ void DrawMap(Canvas& canvas, Plot& plot, int definition, int left, int top) {
   canvas.NoClip();
   // The facts below the map.
   int y = top + 22 + plot.mapHeight + 3;
-  canvas.Text(left, y, PatternText(def.firePattern), def.firePattern >= 1 && def.firePattern <= 19 ? Ink : Faint,
+  canvas.Text(left, y, PatternText(def.firePattern), FirePatternFactsOf(def.firePattern).every > 0 ? Ink : Faint,
               canvas.small);
   std::string facts = std::to_string(def.hitPoints) + " hit points, " + (def.layer == LayerLand ? "LAND" : "AIR") +
                       (def.dropsCoin == 1 ? ", coin" : "");

@@ -2,6 +2,7 @@
 // creates, worked out by hand from the pictures' sizes in the test world.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <vector>
@@ -372,6 +373,63 @@ TEST_F(FirePatterns, PicturesTheStageLacksAreLeftOutOfTheVolley) {
     enemy->Fire();
     EXPECT_EQ(stage().enemyShots.count, c.shots);
     EXPECT_EQ(stage().enemies.count - 1, c.enemies);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The pictures the tools are told a pattern needs are the ones its volleys
+// use: fired many times (the carriers launch their second enemy one time in
+// three), every shot picture and launched enemy's picture is among them,
+// and each of them is used, directly or by a launched enemy's own volley.
+TEST_F(FirePatterns, WhatThePatternsAreSaidToNeedIsWhatTheyUse) {
+  for (int pattern = 1; pattern <= Enemy::FirePatternCount; ++pattern) {
+    const FirePatternFacts facts = FirePatternFactsOf(pattern);
+    EXPECT_GT(facts.every, 0) << pattern;
+    std::vector<int> shots, enemies;
+    auto note = [](std::vector<int>& seen, int k) {
+      for (int have : seen)
+        if (have == k) return;
+      seen.push_back(k);
+    };
+    for (int volley = 0; volley < 30; ++volley) {
+      stage().enemies.Clear();
+      stage().enemyShots.Clear();
+      NormalEnemy* enemy = AddFiringEnemy(pattern, 200, 120);
+      enemy->Fire();
+      for (GameObject* o : InOrder(stage().enemyShots)) {
+        for (int k = 0; k < stage().enemyShotImages.count; ++k)
+          if (static_cast<MovingObject*>(o)->sprite == &stage().enemyShotImages[k]) note(shots, k);
+      }
+      for (GameObject* o : InOrder(stage().enemies)) {
+        if (o == enemy) continue;
+        auto* launched = static_cast<Enemy*>(o);
+        for (int k = 0; k < stage().enemyImages.count; ++k)
+          if (launched->sprite == &stage().enemyImages[k]) note(enemies, k);
+        // What the launched enemy fires counts too.
+        for (int n = 0; n < 200; ++n) {
+          launched->frameCount = n;
+          if (!launched->ReadyToFire()) continue;
+          const int before = stage().enemyShots.count;
+          launched->Fire();
+          if (stage().enemyShots.count > before) break;
+        }
+        for (GameObject* s : InOrder(stage().enemyShots)) {
+          for (int k = 0; k < stage().enemyShotImages.count; ++k)
+            if (static_cast<MovingObject*>(s)->sprite == &stage().enemyShotImages[k]) note(shots, k);
+        }
+      }
+    }
+    std::sort(shots.begin(), shots.end());
+    std::vector<int> said = facts.shots;
+    std::sort(said.begin(), said.end());
+    EXPECT_EQ(shots, said) << "shots of pattern " << pattern;
+    for (int k : enemies) {
+      EXPECT_NE(std::find(facts.enemies.begin(), facts.enemies.end(), k), facts.enemies.end())
+          << "pattern " << pattern << " launches enemy picture " << k;
+    }
   }
 }
 

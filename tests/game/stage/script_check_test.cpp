@@ -77,6 +77,17 @@ TEST(ScriptCheck, WarnsAboutWhatTheGameAcceptsButWillNotDo) {
   EXPECT_EQ(check.warnings.size(), 8u);
 }
 
+// The pictures a pattern is said to need are those the game fires it with:
+// from pattern 6 on a pattern's shot is the picture of its own number
+// (pattern 5 takes two), so pattern 7 needs the eighth.
+TEST(ScriptCheck, APatternNeedsTheShotPictureItFiresWith) {
+  TempFolder folder;
+  std::string text = Replaced(QuietExample(), "3, GUIDED, 1,", "3, GUIDED, 7,");
+  ScriptCheck check = CheckScript(WriteWithPictures(folder, text));
+  ASSERT_EQ(check.readable, 1) << check.error;
+  EXPECT_TRUE(HasWarning(check, ":18:1:", "fire pattern 7 needs enemy shot picture 8")) << check.warnings.size();
+}
+
 TEST(ScriptCheck, WarnsAboutTextWhereANumberBelongs) {
   TempFolder folder;
   std::string text = Replaced(QuietExample(), "40, ITEM, 3", "40, ITEM, three");
