@@ -28,6 +28,12 @@ TEST_PACKAGES := $(GAME_PACKAGES) libgtest-dev libbenchmark-dev libx11-dev xvfb 
 # file, which CPack finds the programs with, and lintian.
 PACKAGE_TOOLS := dpkg-dev file lintian
 
+# Sets sudo to "sudo" when PREFIX (or the nearest folder of it that exists)
+# is not the user's to write, as /usr/local is not: only the install itself
+# then runs as root, never the build.
+PREFIX_OWNER = p="$(PREFIX)"; while [ ! -e "$$p" ]; do p=$$(dirname "$$p"); done; \
+	if [ -w "$$p" ]; then sudo=""; else sudo="sudo"; echo "$(PREFIX) is not yours to write: through sudo"; fi
+
 # make install and make package build apart from $(BUILD): a Release build
 # of the game, its tools and its data only.
 INSTALL_BUILD ?= build-install
@@ -66,18 +72,19 @@ install:
 	@$(MAKE) --no-print-directory setup PACKAGES="$(GAME_PACKAGES)"
 	cmake -S . -B "$(INSTALL_BUILD)" -DCMAKE_BUILD_TYPE=$(INSTALL_TYPE) -DCMAKE_INSTALL_PREFIX="$(PREFIX)" $(CMAKE_FLAGS)
 	cmake --build "$(INSTALL_BUILD)" -j$(JOBS) --target $(INSTALL_TARGETS)
-	cmake --install "$(INSTALL_BUILD)" --prefix "$(PREFIX)" $(INSTALL_STRIP)
+	@$(PREFIX_OWNER); $$sudo cmake --install "$(INSTALL_BUILD)" --prefix "$(PREFIX)" $(INSTALL_STRIP)
 
 # Removes the files make install listed in its manifest, then the folders of
 # our own that are left empty.
 uninstall:
 	@manifest="$(INSTALL_BUILD)/install_manifest.txt"; \
 	if [ ! -f "$$manifest" ]; then echo "Nothing to uninstall: $$manifest is missing (make install writes it)"; exit 1; fi; \
+	$(PREFIX_OWNER); \
 	while IFS= read -r file || [ -n "$$file" ]; do \
-		if [ -e "$$file" ] || [ -L "$$file" ]; then rm -f "$$file" && echo "Removed $$file"; fi; \
+		if [ -e "$$file" ] || [ -L "$$file" ]; then $$sudo rm -f "$$file" && echo "Removed $$file"; fi; \
 	done < "$$manifest"; \
 	for dir in "$(PREFIX)/share/games/nadir-blaze" "$(PREFIX)/share/doc/nadir-blaze" "$(PREFIX)/share/doc/nadir-blaze-tools"; do \
-		[ ! -d "$$dir" ] || find "$$dir" -depth -type d -empty -delete; \
+		[ ! -d "$$dir" ] || $$sudo find "$$dir" -depth -type d -empty -delete; \
 	done; \
 	rm -f "$$manifest"
 
