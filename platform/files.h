@@ -53,6 +53,10 @@ struct FileIdentity {
 // False for anything but an ordinary file.
 bool IdentityOfFile(const std::string& path, FileIdentity* identity);
 
+// Whether two names stand for one file: the same file when both exist (a
+// link, another spelling of the path), else the same whole path.
+bool SameFile(const std::string& a, const std::string& b);
+
 bool IsFolder(const std::string& path);
 // Anything of that name, a dangling link too.
 bool PathExists(const std::string& path);

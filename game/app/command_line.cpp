@@ -187,6 +187,31 @@ std::string AbsolutePath(const std::string& path) {
   return platform::CurrentFolder() + "/" + path;
 }
 
+bool CheckCommandLineFiles(const CommandLine& line, std::string* why) {
+  struct Named {
+    const char* option;
+    const std::string* file;
+  };
+  const Named written[] = {{"--record", &line.recordFile}, {"--trace", &line.traceFile}, {"--log", &line.logFile}};
+  const Named read[] = {{"--playdemo", &line.demoFile}, {"--stage", &line.stageFile}, {"--config", &line.configFile}};
+  for (std::size_t w = 0; w < std::size(written); ++w) {
+    if (written[w].file->empty()) continue;
+    for (const Named& r : read) {
+      if (r.file->empty() || !platform::SameFile(*written[w].file, *r.file)) continue;
+      *why = std::string(written[w].option) + " " + *written[w].file + " is the file " + r.option +
+             " reads: it would be written over; name another file";
+      return false;
+    }
+    for (std::size_t o = w + 1; o < std::size(written); ++o) {
+      if (written[o].file->empty() || !platform::SameFile(*written[w].file, *written[o].file)) continue;
+      *why = std::string(written[w].option) + " and " + written[o].option + " name the same file " +
+             *written[w].file + "; name two files";
+      return false;
+    }
+  }
+  return true;
+}
+
 ArgumentProgram CommandLineArguments(CommandLineProgram program, CommandLine* line) {
   ArgumentProgram table;
   table.name = ProgramName(program);

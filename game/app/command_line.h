@@ -98,3 +98,8 @@ std::string CommandLineUsage(CommandLineProgram program);
 
 // A path as seen from the current folder, made absolute.
 std::string AbsolutePath(const std::string& path);
+
+// The files a run writes (the recording, the trace, debug.log) must not be
+// one it reads (the recording played, the stage, the settings) nor one
+// another: false with the reason when one is.
+bool CheckCommandLineFiles(const CommandLine& line, std::string* why);

@@ -47,6 +47,12 @@ int Playback::NextEventTick(int tick) const {
   return -1;
 }
 
+namespace {
+// Keys whose work lies outside the game: a recording holding them does
+// nothing with them.
+constexpr int OutsideKeys[] = {platform::KeyF12};
+}  // namespace
+
 void DemoPlayer::Filter(void* context, std::uint8_t held[256]) {
   auto* self = static_cast<DemoPlayer*>(context);
   for (int key : self->endKeys) {
@@ -73,5 +79,8 @@ void DemoPlayer::Filter(void* context, std::uint8_t held[256]) {
   }
   if (self->tick >= self->playback.LastTick()) self->finished = true;
   std::memcpy(held, self->keys, sizeof self->keys);
+  // A recording only plays: the keys that act outside the game (F12's
+  // screenshot) are the player's own, never the recording's.
+  for (int key : OutsideKeys) held[key] = self->playerKeys[key];
   ++self->tick;
 }

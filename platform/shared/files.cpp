@@ -197,6 +197,14 @@ bool IdentityOfFile(const std::string& path, FileIdentity* identity) {
   return true;
 }
 
+bool SameFile(const std::string& a, const std::string& b) {
+  struct stat first, second;
+  if (::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0) {
+    return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+  }
+  return AbsolutePath(a) == AbsolutePath(b);
+}
+
 bool IsFolder(const std::string& path) {
   struct stat info;
   return !path.empty() && ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);

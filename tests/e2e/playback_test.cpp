@@ -3,7 +3,10 @@
 // have the same effect in each.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "replay_harness.h"
 
@@ -142,6 +145,29 @@ TEST(E2ePlayback, TheGamesAfterADemoKeepTheirOwnRandomNumbers) {
   }
   ASSERT_FALSE(games[0].empty());
   EXPECT_NE(games[0], games[1]);
+}
+
+// A recording only plays: its F12 presses, forty of them, take no
+// screenshot in the title's demo (the player's own F12 would).
+TEST(E2ePlayback, ARecordingsF12TakesNoScreenshot) {
+  std::string recording = "seed 3\n1 RETURN\n2 -\n";
+  for (int tick = 10; tick < 90; tick += 2) recording += std::to_string(tick) + " F12\n" + std::to_string(tick + 1) + " -\n";
+  recording += "100 -\n";
+  ReplayFolder folder;
+  folder.Write("DEMO1.REC", recording);
+  const std::string user = folder.Path() + "/user";
+  ReplayRun demo = folder.Run(WaitForTheDemo, {"--ticks", std::to_string(DemoStart + 120), "--user-folder", user});
+  ASSERT_EQ(demo.exitCode, 0) << demo.errors;
+  ASSERT_GE(FirstTick(demo, DemoStart, "demo"), 0) << "no demo played";
+  std::error_code error;
+  EXPECT_TRUE(std::filesystem::is_empty(user + "/data/screenshots", error) || error) << "the recording took a screenshot";
+  // From the stage on (the menu's choice clicks): no screenshot's click.
+  const int stage = FirstTick(demo, DemoStart, "mode", "stage");
+  ASSERT_GE(stage, 0);
+  for (int tick = stage + 1; tick < static_cast<int>(demo.ticks.size()); ++tick) {
+    const std::vector<std::string> sounds = demo.Tick(tick)["sounds"].Strings();
+    EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "Button.snd"), 0) << "tick " << tick;
+  }
 }
 
 }  // namespace

@@ -83,6 +83,8 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "nadir-blaze: no debug.log: %s\n", reason.c_str());
     }
   }
+  // A recording played is never the one written, nor any other file read.
+  if (!CheckCommandLineFiles(commandLine, &why)) return Fail(why);
   if (!commandLine.demoFile.empty()) {
     InputScript demo;
     if (!ReadInputScript(commandLine.demoFile, &demo, &why)) return Fail(why);
