@@ -46,11 +46,15 @@ bool RegisterWindowClass(const char* className, WindowProc proc);
 // the same shape; letterboxed in black. Alt+Enter switches between full
 // screen and the window at any moment. Set before the window is created;
 // the headless window ignores it.
+// renderer picks SDL's renderer when the window's picture is first set up
+// (a RendererChoice).
+enum RendererChoice : int { RendererAuto, RendererSoftware, RendererAccelerated };
 struct WindowOptions {
   bool fullscreen = true;
   bool fitScale = false;
   int windowScale = 2;
   bool vsync = true;
+  int renderer = RendererAuto;
 };
 void SetWindowOptions(const WindowOptions& options);
 // The same while the window is up (the options screen): each change is

@@ -49,6 +49,11 @@ const SettingRow Table[] = {
      SettingNumber, nullptr, &Settings::windowScale, 1, 8, nullptr, SettingPageDisplay},
     {"vsync", "true: pictures are shown in step with the display", SettingBool, &Settings::vsync, nullptr,
      0, 0, nullptr, SettingPageDisplay},
+    {"render",
+     "auto: SDL's software renderer where the graphics card is itself software (llvmpipe, softpipe, "
+     "swrast), the accelerated one otherwise; software; accelerated (read at start)",
+     SettingChoice, nullptr, &Settings::render, 0, RenderModeCount - 1, "auto|software|accelerated",
+     SettingPageFileOnly},
     {"music_volume", "music volume, 0 to 100", SettingNumber, nullptr, &Settings::musicVolume, 0, 100,
      nullptr, SettingPageSound, 10},
     {"effects_volume", "sound effects volume, 0 to 100", SettingNumber, nullptr, &Settings::effectsVolume,

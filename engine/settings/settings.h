@@ -18,6 +18,16 @@ enum ScaleMode : int {
   ScaleFit,      // the largest size of the same shape that fits
 };
 
+// Which of SDL's renderers shows the picture: auto takes SDL's software
+// renderer where the accelerated one is itself a software rasterizer (a
+// machine without a graphics card), the accelerated one otherwise.
+enum RenderMode : int {
+  RenderAuto,
+  RenderSoftware,
+  RenderAccelerated,
+  RenderModeCount,
+};
+
 // How hard the game plays (game/objects/difficulty.h holds what each means).
 enum DifficultyLevel : int {
   DifficultyEasy,
@@ -42,6 +52,7 @@ struct Settings {
   int scale = ScaleInteger;  // a ScaleMode
   int windowScale = 2;       // the window is this many times 640 x 480
   bool vsync = true;
+  int render = RenderAuto;   // a RenderMode
   int musicVolume = 100;     // percent
   int effectsVolume = 100;   // percent
   bool autofire = false;     // a held fire control fires again and again
@@ -59,7 +70,10 @@ struct Settings {
 };
 
 // The page of the options screen a setting is shown on.
-enum SettingPage : int { SettingPageGame, SettingPageSound, SettingPageDisplay, SettingPageControls };
+// SettingPageFileOnly: only in the settings file (read at start).
+enum SettingPage : int {
+  SettingPageGame, SettingPageSound, SettingPageDisplay, SettingPageControls, SettingPageFileOnly
+};
 
 enum SettingKind : int {
   SettingBool,    // flag: true or false

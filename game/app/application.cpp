@@ -131,6 +131,9 @@ int InitApplication(const CommandLine& commandLine) {
   window.fitScale = settings.scale == ScaleFit;
   window.windowScale = settings.windowScale;
   window.vsync = settings.vsync;
+  window.renderer = settings.render == RenderSoftware      ? platform::RendererSoftware
+                    : settings.render == RenderAccelerated ? platform::RendererAccelerated
+                                                           : platform::RendererAuto;
   platform::SetWindowOptions(window);
   // While the window comes up, the audio device opens and the sequencer
   // reads the title music there, and the pictures and sounds are read. (The

@@ -84,6 +84,9 @@ platform::WindowOptions WindowOptionsOf(const Settings& s) {
   options.fitScale = s.scale == ScaleFit;
   options.windowScale = s.windowScale;
   options.vsync = s.vsync;
+  options.renderer = s.render == RenderSoftware      ? platform::RendererSoftware
+                     : s.render == RenderAccelerated ? platform::RendererAccelerated
+                                                     : platform::RendererAuto;
   return options;
 }
 

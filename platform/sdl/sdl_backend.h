@@ -35,6 +35,9 @@ bool PresentIsPending();
 void ReleaseRendererOf(SDL_Window* window);
 void PresentNow(VideoDevice* device);
 void UploadFront(VideoDevice* device);
+// Whether a renderer's or OpenGL's name is that of a rasterizer that draws
+// with the processor (llvmpipe, softpipe, swrast; any case).
+bool IsSoftwareRasterizer(const char* name);
 
 // The PC key code of an SDL scancode, 0 for a key the table does not have.
 int PcKeyCode(int scancode);

@@ -12,8 +12,10 @@
 #include "platform/video.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "platform/memory.h"
@@ -74,6 +76,37 @@ Uint32 TextureFormat(SDL_Renderer* renderer, SDL_Window* window) {
   return SDL_PIXELFORMAT_ARGB8888;
 }
 
+// The renderer the options ask for. Auto takes the accelerated one unless it
+// draws with the processor itself (Mesa's llvmpipe, softpipe or swrast on a
+// machine without a graphics card): SDL's software renderer shows the same
+// picture there for a fraction of the processor. A renderer SDL_RENDER_DRIVER
+// names is taken as it is. Any renderer rather than none.
+SDL_Renderer* CreateRenderer(SDL_Window* window, const WindowOptions& options) {
+  const Uint32 vsync = options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
+  const char* named = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+  const bool software = options.renderer == RendererSoftware && (named == nullptr || *named == '\0');
+  SDL_Renderer* renderer =
+      SDL_CreateRenderer(window, -1, (software ? SDL_RENDERER_SOFTWARE : SDL_RENDERER_ACCELERATED) | vsync);
+  if (renderer != nullptr && options.renderer == RendererAuto && (named == nullptr || *named == '\0')) {
+    SDL_RendererInfo info;
+    const char* gl = nullptr;
+    if (SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) == 0) {
+      // The OpenGL renderers leave their context current: it names what draws.
+      using GetString = const unsigned char* (*)(unsigned int);
+      if (std::strncmp(info.name, "opengl", 6) == 0)
+        if (auto glGetString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString")))
+          gl = reinterpret_cast<const char*>(glGetString(0x1F01));  // GL_RENDERER
+      if (sdl::IsSoftwareRasterizer(info.name) || (gl != nullptr && sdl::IsSoftwareRasterizer(gl))) {
+        SDL_DestroyRenderer(renderer);
+        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | vsync);
+      }
+    }
+  }
+  if (renderer == nullptr) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+  if (renderer == nullptr) renderer = SDL_CreateRenderer(window, -1, 0);
+  return renderer;
+}
+
 // The first present writes the renderer's memory whole: the texture, and with
 // the software renderer the window's own picture. Their pages are asked for
 // now, in one call each, rather than a fault at a time then.
@@ -114,6 +147,15 @@ void Present(VideoDevice* device, PresentKind kind) {
 }  // namespace
 
 namespace sdl {
+
+bool IsSoftwareRasterizer(const char* name) {
+  if (name == nullptr) return false;
+  std::string lower(name);
+  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (const char* word : {"llvmpipe", "softpipe", "swrast"})
+    if (lower.find(word) != std::string::npos) return true;
+  return false;
+}
 
 void UploadFront(VideoDevice* device) {
   SdlVideo* video = Backend(device);
@@ -213,9 +255,7 @@ Result SetDisplayMode(VideoDevice* device, int width, int height, int bitsPerPix
   DropRenderer(video);
   sdl::WaitForMixerOpeningsSdlWork();  // the renderer adds to SDL's hints
   const WindowOptions& options = sdl::Options();
-  video->renderer =
-      SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | (options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0));
-  if (video->renderer == nullptr) video->renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+  video->renderer = CreateRenderer(window, options);
   if (video->renderer == nullptr) {
     std::fprintf(stderr, "Nadir Blaze: no renderer (%s)\n", SDL_GetError());
     return ResultFail;

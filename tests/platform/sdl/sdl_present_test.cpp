@@ -111,4 +111,24 @@ TEST(SdlPresent, UnpacedFlipsAskForPacingAndEveryChangeIsShown) {
   ReleaseVideoDevice(device);
 }
 
+// What auto takes the software renderer for: Mesa's rasterizers that draw
+// with the processor, by any of the names SDL or OpenGL give them.
+TEST(SdlPresent, SoftwareRasterizersAreToldFromGraphicsCards) {
+  const struct {
+    const char* name;
+    bool software;
+  } cases[] = {
+      {"llvmpipe (LLVM 15.0.6, 256 bits)", true},
+      {"softpipe", true},
+      {"Software Rasterizer (swrast)", true},
+      {"LLVMPIPE", true},
+      {"AMD Radeon RX 6600 (radeonsi, navi23, LLVM 15.0.6, DRM 3.49)", false},
+      {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", false},
+      {"opengl", false},
+      {"", false},
+      {nullptr, false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(sdl::IsSoftwareRasterizer(c.name), c.software) << (c.name ? c.name : "null");
+}
+
 }  // namespace
