@@ -168,6 +168,7 @@ int InitApplication(const CommandLine& commandLine) {
     ReportWarning("the high scores are not kept: " + reason);
   }
   KeepSettingsFile(commandLine, theGame);
+  theGame->recording = !commandLine.recordFile.empty();
   theGame->titleMenu = std::make_unique<TitleMenu>(theGame);
   theGame->titleMenu->notice = theGame->settingsNotice;
   // The very first start shows how to play (never a replay, which never

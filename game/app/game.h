@@ -173,6 +173,9 @@ class Game {
   // The settings as the settings file holds them: what the options screen
   // compares with when it writes.
   Settings savedSettings;
+  // The game is recorded (--record): its header keeps the play settings
+  // it began with, so the options screen leaves those as they are.
+  bool recording = false;
   // What the settings file had wrong at start, for the title menu's line;
   // taken by the first title menu.
   std::string settingsNotice;

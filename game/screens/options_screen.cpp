@@ -250,10 +250,10 @@ void OptionsScreen::Choose(const Line& line) {
       for (int p = 0; p < SettingsPlayers; ++p)
         for (int c = 0; c < ControlCount; ++c) game->settings.keys[p][c] = DefaultControlKeys(p)[c];
       for (int c = 0; c < ControlCount; ++c) game->settings.padButtons[c] = DefaultPadButtons()[c];
-      Apply(before);
-      PlaySound(SoundButton);
       messageIsError = false;
       message = "Every control is back on its first key";
+      Apply(before);
+      PlaySound(SoundButton);
       break;
     }
     case LineBack: LeavePage(); break;
@@ -354,6 +354,14 @@ void OptionsScreen::BindPad(int control, std::uint32_t button) {
 }
 
 void OptionsScreen::Apply(const Settings& before) {
+  // A recording replays with the play settings of its header: while one is
+  // made, the bindings, pads, auto-fire and difficulty stay as they began.
+  if (game->recording && PlaySettings(before) != PlaySettings(game->settings)) {
+    game->settings = before;
+    messageIsError = true;
+    message = "Not while the game is recorded (--record)";
+    return;
+  }
   const Settings& s = game->settings;
   if (s.musicVolume != before.musicVolume) platform::SetMusicLevel(s.musicVolume);
   if (s.effectsVolume != before.effectsVolume) platform::SetEffectsLevel(s.effectsVolume);
