@@ -1,10 +1,12 @@
 // Drawing contexts: text and decoded bitmaps onto a surface. Text is
-// rendered without anti-aliasing by SDL2_ttf, with fonts found through
-// fontconfig; colours are RGB values 0x00BBGGRR mapped to the nearest
-// entry of the display palette when drawn. Shared by both backends.
+// rendered without anti-aliasing (on the desktop by SDL2_ttf with fonts
+// found through fontconfig, in the browser by the page's fonts); colours
+// (colour.h) are mapped to the nearest entry of the display palette when
+// drawn. The same on every backend.
 #pragma once
 #include <cstdint>
 
+#include "platform/colour.h"
 #include "platform/results.h"
 #include "platform/video.h"
 
@@ -13,13 +15,6 @@ namespace platform {
 struct Font;     // opaque
 struct Bitmap;   // see bitmap.h
 struct DrawContext;
-
-using Colour = std::uint32_t;  // 0x00BBGGRR
-constexpr Colour ColourInvalid = 0xFFFFFFFF;
-
-constexpr Colour Rgb(int red, int green, int blue) {
-  return static_cast<Colour>((red & 255) | ((green & 255) << 8) | ((blue & 255) << 16));
-}
 
 // A context holds the surface; while one exists the surface must not be
 // locked or copied. ResultCantCreateDc when it cannot be made.

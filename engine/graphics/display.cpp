@@ -266,3 +266,5 @@ Result Display::FadeToColour(std::int32_t red, std::int32_t green, std::int32_t 
     return StepTowards(c, component == 0 ? red : component == 1 ? green : blue);
   });
 }
+
+void Display::ApplyWindowOptions(const platform::WindowOptions& options) { platform::ApplyWindowOptions(options); }

@@ -29,6 +29,8 @@ class Display {
   Display(platform::WindowHandle window, int width, int height, int bitsPerPixel);
   // Deletes the temporary file, gives the desktop its mode back, releases all.
   ~Display();
+  // The window's full screen or size, scaling and vsync, changed now.
+  static void ApplyWindowOptions(const platform::WindowOptions& options);
   Display(const Display&) = delete;
   Display& operator=(const Display&) = delete;
 

@@ -469,3 +469,5 @@ void Sprite::PrintText(std::int32_t x, std::int32_t y, std::uint32_t colour, con
   platform::SetTextColour(dc, colour);
   platform::DrawText(dc, x, y, text, static_cast<int>(std::strlen(text)));
 }
+
+int Sprite::TextWidth(platform::Font* font, const char* text) { return platform::TextWidth(font, text); }

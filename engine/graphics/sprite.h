@@ -100,6 +100,8 @@ class Sprite {
                            std::int32_t weight);
   platform::Font* SelectFont();  // answers the font selected before
   void PrintText(std::int32_t x, std::int32_t y, std::uint32_t colour, const char* text);
+  // The width in pixels of the text in the font (0 without a font).
+  static int TextWidth(platform::Font* font, const char* text);
 
   std::int32_t width = 0;
   std::int32_t height = 0;

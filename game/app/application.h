@@ -9,7 +9,7 @@
 #include <string>
 
 #include "game/app/command_line.h"
-#include "platform/window.h"
+#include "platform/messages.h"
 
 // 1 while the application is in the foreground; starts at 1.
 extern int appActive;

@@ -13,9 +13,9 @@
 #include "game/objects/player_ship.h"
 #include "game/scores/score_screen.h"
 #include "game/stage/stage.h"
-#include "platform/drawing.h"
+#include "platform/colour.h"
 #include "platform/files.h"
-#include "platform/keyboard.h"
+#include "platform/key_codes.h"
 #include "engine/graphics/error_report.h"
 
 namespace {

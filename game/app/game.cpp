@@ -22,7 +22,6 @@
 // The calendar seconds seed the random generator; the replay runner sets
 // them, which is what makes a run repeatable.
 #include "platform/clock.h"
-#include "platform/report.h"
 #include "platform/paths.h"
 
 Game* theGame = nullptr;

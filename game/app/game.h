@@ -18,7 +18,7 @@
 #include "game/app/data_folder.h"
 #include "engine/settings/settings.h"
 #include "game/objects/sprite_set.h"
-#include "platform/window.h"
+#include "platform/messages.h"
 
 class Stage;
 class TitleMenu;

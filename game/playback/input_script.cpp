@@ -8,8 +8,8 @@
 
 #include "engine/settings/settings.h"
 #include "platform/files.h"
-#include "platform/gamepad.h"
-#include "platform/keyboard.h"
+#include "platform/key_codes.h"
+#include "platform/pad_buttons.h"
 
 namespace {
 

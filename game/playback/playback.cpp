@@ -6,8 +6,8 @@
 
 #include "engine/input/input_device.h"
 #include "engine/input/pad_mapping.h"
-#include "platform/gamepad.h"
-#include "platform/keyboard.h"
+#include "platform/pad_buttons.h"
+#include "platform/key_codes.h"
 
 bool Playback::Load(const std::string& path, std::string* why) {
   InputScript recorded;

@@ -1,7 +1,7 @@
 // The recorder's lines.
 #include "game/playback/recorder.h"
 
-#include "platform/keyboard.h"
+#include "platform/key_codes.h"
 
 Recorder::~Recorder() = default;
 

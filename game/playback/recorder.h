@@ -11,7 +11,7 @@
 
 #include "engine/settings/settings.h"
 #include "platform/files.h"
-#include "platform/window.h"
+#include "platform/messages.h"
 
 class Recorder {
  public:

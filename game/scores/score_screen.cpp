@@ -12,7 +12,7 @@
 #include "game/scores/score_file.h"
 #include "game/screens/list_menu.h"
 #include "game/stage/stage.h"
-#include "platform/drawing.h"
+#include "platform/colour.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "engine/input/input_device.h"
 #include "game/app/game.h"
 #include "game/screens/list_menu.h"
-#include "platform/keyboard.h"
+#include "platform/key_codes.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "engine/input/input_device.h"
 #include "game/app/game.h"
 #include "game/stage/stage.h"
-#include "platform/gamepad.h"
+#include "platform/pad_buttons.h"
 
 namespace {
 

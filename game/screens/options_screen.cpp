@@ -9,11 +9,9 @@
 #include "game/app/application.h"
 #include "game/app/game.h"
 #include "game/screens/list_menu.h"
-#include "platform/gamepad.h"
-#include "platform/keyboard.h"
-#include "platform/music.h"
-#include "platform/sound.h"
-#include "platform/window.h"
+#include "platform/pad_buttons.h"
+#include "platform/key_codes.h"
+#include "platform/messages.h"
 
 namespace {
 
@@ -363,11 +361,11 @@ void OptionsScreen::Apply(const Settings& before) {
     return;
   }
   const Settings& s = game->settings;
-  if (s.musicVolume != before.musicVolume) platform::SetMusicLevel(s.musicVolume);
-  if (s.effectsVolume != before.effectsVolume) platform::SetEffectsLevel(s.effectsVolume);
+  if (s.musicVolume != before.musicVolume && game->music) game->music->SetLevel(s.musicVolume);
+  if (s.effectsVolume != before.effectsVolume && game->soundDevice) game->soundDevice->SetLevel(s.effectsVolume);
   if (s.fullscreen != before.fullscreen || s.scale != before.scale || s.windowScale != before.windowScale ||
       s.vsync != before.vsync)
-    platform::ApplyWindowOptions(WindowOptionsOf(s));
+    Display::ApplyWindowOptions(WindowOptionsOf(s));
   if (s.showFps != before.showFps) game->showFps = s.showFps ? 1 : 0;
   // Keys, pad buttons and whether pads are read at all.
   game->input.UsePads(s);

@@ -14,7 +14,8 @@
 #include "game/screens/help_screen.h"
 #include "game/screens/list_menu.h"
 #include "game/screens/options_screen.h"
-#include "platform/drawing.h"
+#include "platform/colour.h"
+#include "platform/window.h"
 
 namespace {
 

@@ -15,10 +15,9 @@
 #include "game/stage/background.h"
 #include "game/stage/status_panel.h"
 #include "platform/clock.h"
-#include "platform/drawing.h"
+#include "platform/colour.h"
 #include "platform/keyboard.h"
 #include "platform/window.h"
-#include "platform/report.h"
 
 static_assert(int{BindingUp} == int{ControlUp} && int{BindingSwitch} == int{ControlSwitch} &&
                   int{BindingRapid} == int{ControlRapid} &&

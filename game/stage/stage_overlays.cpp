@@ -12,7 +12,7 @@
 #include "game/objects/game_object.h"
 #include "game/objects/item_box.h"
 #include "game/stage/stage.h"
-#include "platform/drawing.h"
+#include "platform/colour.h"
 
 namespace {
 
@@ -36,7 +36,7 @@ void PrintCentred(Sprite* target, int height, int y, std::uint32_t colour, std::
   platform::Font* saved = target->font;
   platform::Font* font = height > 0 ? target->MakeFont(BigFace, 0, height, 700) : nullptr;
   target->font = font;
-  const int width = platform::TextWidth(font, text);
+  const int width = Sprite::TextWidth(font, text);
   const int x = centreX - width / 2;
   target->BeginText();
   if (font != nullptr) target->SelectFont();

@@ -8,7 +8,7 @@
 #include "engine/graphics/sprite.h"
 #include "game/app/game.h"
 #include "game/objects/player_ship.h"
-#include "platform/drawing.h"
+#include "platform/colour.h"
 
 const PanelLayout panelLayout[2] = {
     {20, 20, 35, 85, 140, 30, 80, 195},
