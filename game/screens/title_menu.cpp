@@ -151,7 +151,7 @@ void TitleMenu::DrawTitle() {
   if (!notice.empty()) {
     // Two lines when one is wider than the screen, cut at a space.
     std::string first = notice, second;
-    while (platform::TextWidth(target->font, first.c_str()) > NoticeWidth) {
+    while (Sprite::TextWidth(target->font, first.c_str()) > NoticeWidth) {
       const std::size_t space = first.rfind(' ');
       if (space == std::string::npos || space == 0) break;
       second = first.substr(space + 1) + (second.empty() ? "" : " ") + second;
