@@ -144,7 +144,7 @@ void Game::RunContinueFrame() {
   bool accept = pressed(platform::KeyReturn) || pressed(platform::KeyPadStart);
   // Either fire key of each player: a pad's A is its rapid fire.
   for (int i = 0; i < playerCount && i < 2; ++i)
-    accept = accept || pressed(settings.keys[i][BindingFire]) || pressed(settings.keys[i][BindingRapid]);
+    accept = accept || pressed(settings.keys[i][ControlFire]) || pressed(settings.keys[i][ControlRapid]);
   if (accept) {
     // The stage again, with fresh ships carrying what they had at its start.
     PlaySound(SoundButton);

@@ -255,8 +255,8 @@ bool Game::StartDemo(const std::string& path) {
   if (!loaded) return false;
   player->input = &input;
   player->endKeys[0] = platform::KeyReturn;
-  player->endKeys[1] = settings.keys[0][BindingFire];
-  player->endKeys[2] = settings.keys[1][BindingFire];
+  player->endKeys[1] = settings.keys[0][ControlFire];
+  player->endKeys[2] = settings.keys[1][ControlFire];
   // The recording plays with the settings it was played with (the defaults
   // where it names none); the player's own come back when it ends.
   settingsBeforeDemo = settings;

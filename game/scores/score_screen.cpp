@@ -146,17 +146,17 @@ void ScoreScreen::EnterName() {
   const bool one = entering == 0;
   auto any = [&](int key, int keypad) { return Pressed(input, key) || (one && Pressed(input, keypad)); };
   char& c = name[static_cast<std::size_t>(letter)];
-  if (any(keys[BindingUp], platform::KeyNumpad8)) {
+  if (any(keys[ControlUp], platform::KeyNumpad8)) {
     c = c == 'Z' ? 'A' : static_cast<char>(c + 1);
     PlaySound(SoundButton);
   }
-  if (any(keys[BindingDown], platform::KeyNumpad2)) {
+  if (any(keys[ControlDown], platform::KeyNumpad2)) {
     c = c == 'A' ? 'Z' : static_cast<char>(c - 1);
     PlaySound(SoundButton);
   }
-  if (any(keys[BindingLeft], platform::KeyNumpad4) && letter > 0) --letter;
-  if (any(keys[BindingRight], platform::KeyNumpad6) && letter < ScoreTable::NameLength - 1) ++letter;
-  if (ticks >= GuardTicks && (Pressed(input, platform::KeyReturn) || Pressed(input, keys[BindingFire]))) {
+  if (any(keys[ControlLeft], platform::KeyNumpad4) && letter > 0) --letter;
+  if (any(keys[ControlRight], platform::KeyNumpad6) && letter < ScoreTable::NameLength - 1) ++letter;
+  if (ticks >= GuardTicks && (Pressed(input, platform::KeyReturn) || Pressed(input, keys[ControlFire]))) {
     table.Entries()[static_cast<std::size_t>(rows[entering])].name = name;
     PlaySound(theGame ? theGame->itemSound.get() : nullptr);
     int next = -1;

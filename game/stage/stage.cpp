@@ -19,11 +19,6 @@
 #include "platform/keyboard.h"
 #include "platform/window.h"
 
-static_assert(int{BindingUp} == int{ControlUp} && int{BindingSwitch} == int{ControlSwitch} &&
-                  int{BindingRapid} == int{ControlRapid} &&
-                  int{BindingCount} == int{ControlCount},
-              "the settings keep each player's keys in the order of the bindings");
-
 FrameRateCounter frameRate;
 
 void FrameRateCounter::Count(std::uint32_t now) {
@@ -213,20 +208,20 @@ void Stage::ReadControls() {
     if (ship.state == Out) continue;
     const std::uint8_t* keys = game->settings.keys[i];
     // Tested in this order, so Down and Right win over Up and Left.
-    if (input.held[keys[BindingUp]]) ship.vy = SpeedUp;
-    if (input.held[keys[BindingDown]]) ship.vy = SpeedDown;
-    if (input.held[keys[BindingLeft]]) ship.vx = -SpeedSideways;
-    if (input.held[keys[BindingRight]]) ship.vx = SpeedSideways;
+    if (input.held[keys[ControlUp]]) ship.vy = SpeedUp;
+    if (input.held[keys[ControlDown]]) ship.vy = SpeedDown;
+    if (input.held[keys[ControlLeft]]) ship.vx = -SpeedSideways;
+    if (input.held[keys[ControlRight]]) ship.vx = SpeedSideways;
     ship.tilt = ship.vx < 0.0 ? 0 : (ship.vx > 0.0 ? 2 : 1);
-    bool fire = input.pressed[keys[BindingFire]] != 0;
+    bool fire = input.pressed[keys[ControlFire]] != 0;
     if (game->settings.autofire)
-      fire = autoFire[i].Press(input.held[keys[BindingFire]] != 0, fire, game->settings.autofireFrames);
-    if (rapidFire[i].Press(input.held[keys[BindingRapid]] != 0, input.pressed[keys[BindingRapid]] != 0,
+      fire = autoFire[i].Press(input.held[keys[ControlFire]] != 0, fire, game->settings.autofireFrames);
+    if (rapidFire[i].Press(input.held[keys[ControlRapid]] != 0, input.pressed[keys[ControlRapid]] != 0,
                            game->settings.autofireFrames))
       fire = true;
     if (fire) ship.fireRequest = 1;
-    if (input.pressed[keys[BindingBomb]]) ship.bombRequest = 1;
-    if (input.pressed[keys[BindingSwitch]]) {
+    if (input.pressed[keys[ControlBomb]]) ship.bombRequest = 1;
+    if (input.pressed[keys[ControlSwitch]]) {
       if (ship.weapon == PlayerShip::WeaponNormal) {
         if (ship.guidedLevel != 0) {
           ship.weapon = PlayerShip::WeaponGuided;

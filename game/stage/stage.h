@@ -20,21 +20,8 @@ class Game;
 class PlayerShip;
 class ScrollingBackground;
 
-// The order of each player's controls (Settings::keys).
-enum KeyBinding : int {
-  BindingUp = 0,
-  BindingDown = 1,
-  BindingLeft = 2,
-  BindingRight = 3,
-  BindingFire = 4,
-  BindingBomb = 5,
-  BindingSwitch = 6,
-  BindingRapid = 7,
-  BindingCount = 8,
-};
-
 // Each player's controls are the key codes of the game's settings
-// (Settings::keys), indexed by KeyBinding. The direction keys are read as
+// (Settings::keys), indexed by Control (engine/settings/settings.h). The direction keys are read as
 // held, fire, bomb and switch as pressed, and rapid fire as held: it fires
 // on the frame it goes down and then every autofire_frames-th frame.
 
