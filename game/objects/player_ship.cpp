@@ -17,10 +17,8 @@
 
 namespace {
 
-// The ship's right limit lies left of the 500-pixel edge at which shots and
-// enemies leave the playfield.
-constexpr double ShipRightLimit = 485.0;
-constexpr double ShipBottomLimit = 480.0;
+constexpr double ShipRightLimit = PlayerShip::RightLimit;
+constexpr double ShipBottomLimit = PlayerShip::BottomLimit;
 
 constexpr double StartX[2] = {310.0, 110.0};
 constexpr double StartY = 400.0;

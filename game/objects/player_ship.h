@@ -23,6 +23,12 @@ enum ShipState : std::int32_t {
 
 class PlayerShip : public MovingObject {
  public:
+  // The clamp keeps the ship's box from x 0 to RightLimit and from y 0 to
+  // BottomLimit: the right limit lies left of the 500-pixel edge at which
+  // shots and enemies leave the playfield.
+  static constexpr double RightLimit = 485.0;
+  static constexpr double BottomLimit = 480.0;
+
   // The main weapons are named by the kind of the shot they fire.
   static constexpr std::int32_t WeaponNormal = 17;
   static constexpr std::int32_t WeaponGuided = 18;

@@ -130,7 +130,7 @@ struct Bot {
     if (ship.state == Out) return keys;
     if (kind == Sweeper) {
       if (ship.x <= 4) sweepDirection = 1;
-      if (ship.x >= 485 - WidthOf(ship.sprite) - 4) sweepDirection = -1;
+      if (ship.x >= PlayerShip::RightLimit - WidthOf(ship.sprite) - 4) sweepDirection = -1;
       keys.push_back(sweepDirection < 0 ? platform::KeyLeft : platform::KeyRight);
       if (tick % 8 == 0) keys.push_back(platform::KeyReturn);
       return keys;
@@ -186,8 +186,8 @@ struct Bot {
         double x = ship.x, y = ship.y, cost = 0;
         for (int t = 1; t <= horizon; ++t) {
           const double* m = t <= firstSteps ? moves[a] : moves[b];
-          x = std::min(std::max(x + m[0], 0.0), 485 - shipW);
-          y = std::min(std::max(y + m[1], 0.0), 480 - shipH);
+          x = std::min(std::max(x + m[0], 0.0), PlayerShip::RightLimit - shipW);
+          y = std::min(std::max(y + m[1], 0.0), PlayerShip::BottomLimit - shipH);
           Box me{x, y, shipW, shipH};
           for (const Threat& th : threats) {
             Box at = th.box;

@@ -101,8 +101,8 @@ struct Player {
         double danger = 0;
         double px = ship.x, py = ship.y;
         for (int k = 1; k <= LookAhead; ++k) {
-          px = std::fmin(std::fmax(px + dxs[ix], 0.0), 485 - w);
-          py = std::fmin(std::fmax(py + dys[iy], 0.0), 480 - h);
+          px = std::fmin(std::fmax(px + dxs[ix], 0.0), PlayerShip::RightLimit - w);
+          py = std::fmin(std::fmax(py + dys[iy], 0.0), PlayerShip::BottomLimit - h);
           for (const Box& t : threats) {
             double tx = t.x + t.vx * k, ty = t.y + t.vy * k;
             const double m = 4;
@@ -115,8 +115,8 @@ struct Player {
             }
           }
         }
-        double nx = std::fmin(std::fmax(ship.x + dxs[ix], 0.0), 485 - w) + w / 2;
-        double ny = std::fmin(std::fmax(ship.y + dys[iy], 0.0), 480 - h);
+        double nx = std::fmin(std::fmax(ship.x + dxs[ix], 0.0), PlayerShip::RightLimit - w) + w / 2;
+        double ny = std::fmin(std::fmax(ship.y + dys[iy], 0.0), PlayerShip::BottomLimit - h);
         double cost = danger + std::fabs(nx - targetX) * 0.08 + std::fabs(ny - 380) * 0.05;
         if (cost < best - 1e-9) {
           best = cost;
