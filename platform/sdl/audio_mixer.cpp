@@ -12,6 +12,7 @@
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <mutex>
 #include <thread>
 
@@ -240,6 +241,11 @@ bool OpenMixer() {
   Mix().SetPostMix(AfterMix, nullptr);
   mixerOpen = true;
   return true;
+}
+
+bool MixerIsSilent() {
+  const char* driver = mixerOpen ? SDL_GetCurrentAudioDriver() : nullptr;
+  return driver != nullptr && std::strcmp(driver, "dummy") == 0;
 }
 
 void MixerUserAdded() { ++users; }

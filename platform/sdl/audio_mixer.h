@@ -40,6 +40,11 @@ void WaitForMixerOpeningsSdlWork();
 // mixer closes it lets go of that reading if no open took it.
 void ReadMusicAheadNow();
 void DropMusicReadAhead();
+// Whether FluidSynth renders the piece on the stream now (music.cpp): not
+// where nothing can be heard.
+bool MusicRendered();
+// True when the mixer is open on SDL's silent driver: nothing it plays is heard.
+bool MixerIsSilent();
 // Closes it when neither sounds nor music use it any more.
 void MixerUserAdded();
 void MixerUserReleased();

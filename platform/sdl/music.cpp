@@ -2,7 +2,10 @@
 // the General MIDI sound font of Debian's timgm6mb-soundfont, each piece
 // decoded when it is opened (the game rewrites its file right after). The
 // commands and the pieces' states are the shared sequencer's
-// (platform/shared/music.cpp).
+// (platform/shared/music.cpp). Where nothing can be heard (the silent audio
+// driver, or the music volume at 0) FluidSynth's stream is not started: the
+// piece on the stream is timed on the mixer's clock alone, and ends, pauses
+// and resumes as ever; the volume turned up starts it from its beginning.
 #include <SDL.h>
 
 #include <cstdio>
@@ -43,6 +46,7 @@ struct Stream {
   bool paused = false;
   Uint64 playedBefore = 0;  // milliseconds played before the last resume
   Uint64 resumedAt = 0;     // the mixer's clock at the last start or resume
+  bool unheard = false;     // on the stream, but not given to FluidSynth
 };
 
 Stream stream;
@@ -120,6 +124,18 @@ Mix_Music* TakeReadAhead(const std::vector<unsigned char>& data) {
   return music;
 }
 
+// Nothing the music plays could be heard.
+bool Unheard() { return musicLevel == 0 || sdl::MixerIsSilent(); }
+
+// Gives the piece on the stream to FluidSynth from its beginning.
+bool RenderStream() {
+  if (Mix().PlayMusic(stream.piece->music, stream.passes > 1 ? stream.passes : 0) != 0) return false;
+  Mix().ResumeMusic();  // the mixer's pause outlives the piece it was meant for
+  if (stream.paused) Mix().PauseMusic();
+  stream.unheard = false;
+  return true;
+}
+
 void CloseSequencerIfIdle() {
   if (sequencerOpen && openPieces == 0) {
     sequencerOpen = false;
@@ -145,6 +161,8 @@ void ReadMusicAheadNow() {
   Mix().SetSoundFonts(SoundFontPath);
   readAhead.music = LoadPiece(readAhead.data);
 }
+
+bool MusicRendered() { return stream.piece != nullptr && !stream.unheard && Mix().PlayingMusic(); }
 
 void DropMusicReadAhead() {
   if (readAhead.music != nullptr) Mix().FreeMusic(readAhead.music);
@@ -184,25 +202,27 @@ Result StartMusic(MusicPiece handle, const std::vector<unsigned char>&, int pass
   auto* piece = static_cast<Piece*>(handle);
   Mix().HaltMusic();
   stream = Stream();
-  // Mixer loops: 0 plays once, n > 1 plays n times.
-  if (Mix().PlayMusic(piece->music, passes > 1 ? passes : 0) != 0) return ResultMusicCannotOpen;
-  Mix().ResumeMusic();  // the mixer's pause outlives the piece it was meant for
   stream.piece = piece;
-  stream.passes = passes;
+  stream.passes = passes;  // the mixer's loops: 0 plays once, n > 1 plays n times
+  stream.unheard = true;
+  if (!Unheard() && !RenderStream()) {
+    stream = Stream();
+    return ResultMusicCannotOpen;
+  }
   stream.resumedAt = sdl::MixedMilliseconds();
   return ResultOk;
 }
 
 void PauseMusic() {
   if (stream.piece == nullptr || stream.paused) return;
-  Mix().PauseMusic();
+  if (!stream.unheard) Mix().PauseMusic();
   stream.paused = true;
   stream.playedBefore += sdl::MixedMilliseconds() - stream.resumedAt;
 }
 
 void ResumeMusic() {
   if (stream.piece == nullptr || !stream.paused) return;
-  Mix().ResumeMusic();
+  if (!stream.unheard) Mix().ResumeMusic();
   stream.paused = false;
   stream.resumedAt = sdl::MixedMilliseconds();
 }
@@ -218,12 +238,25 @@ bool MusicEnded() {
   // Compared as doubles: a file may claim a length no millisecond count holds.
   bool timeUp = stream.piece->seconds >= 0 &&
                 static_cast<double>(played) >= stream.piece->seconds * stream.passes * 1000.0 + ReleaseMilliseconds;
+  // Unheard, a piece of unknown length plays on until it is stopped.
+  if (stream.unheard) return timeUp;
   return !Mix().PlayingMusic() || timeUp;
 }
 
 void SetMusicVolume(int percent) {
   musicLevel = percent;
   if (sequencerOpen) Mix().VolumeMusic(musicLevel * MIX_MAX_VOLUME / 100);
+  if (stream.piece == nullptr || !sequencerOpen) return;
+  if (Unheard() && !stream.unheard) {
+    // Turned down to nothing: the time goes on, FluidSynth stops.
+    Mix().HaltMusic();
+    stream.unheard = true;
+  } else if (!Unheard() && stream.unheard) {
+    // Turned up: the piece is heard from its beginning, and timed from there.
+    stream.playedBefore = 0;
+    if (!stream.paused) stream.resumedAt = sdl::MixedMilliseconds();
+    if (!RenderStream()) stream.unheard = true;
+  }
 }
 
 void NoteMusicCommand(const char*) {}

@@ -40,7 +40,13 @@ int musicLevel = 100;
 constexpr int DuckedPercent = 30;
 bool ducked = false;
 
-int HeardLevel() { return ducked ? musicLevel * DuckedPercent / 100 : musicLevel; }
+// Ducked, a music level above 0 stays above 0: a backend stops rendering
+// music at 0, and the piece would start again when the ducking ends.
+int HeardLevel() {
+  if (!ducked) return musicLevel;
+  const int level = musicLevel * DuckedPercent / 100;
+  return level == 0 && musicLevel > 0 ? 1 : level;
+}
 
 void CheckFinished() {
   if (sounding == nullptr || !sounding->started || sounding->paused || sounding->finished) return;

@@ -312,6 +312,41 @@ TEST_F(AudioSdlTest, APieceLongerThanAnyClockIsNotCutShort) {
   EXPECT_EQ(platform::SendMusicCommand("close all", nullptr), 0);
 }
 
+// At a music volume of 0 FluidSynth is given nothing, yet the piece is on
+// the stream all the same: it ends on its time and says so. Turned up in the
+// middle of a piece, the music is heard from that piece's beginning.
+TEST_F(AudioSdlTest, MusicNobodyCanHearIsTimedButNotRendered) {
+  ASSERT_TRUE(WriteBytes("note.mid", MakeMidi(96, 19)));   // 0.5 s
+  ASSERT_TRUE(WriteBytes("long.mid", MakeMidi(192, 19)));  // 1 s
+  int notifyTarget = 0;
+  auto window = reinterpret_cast<platform::WindowHandle>(&notifyTarget);  // only compared
+  platform::SetMusicLevel(0);
+  ASSERT_EQ(platform::SendMusicCommand("open note.mid type sequencer alias NOTE", nullptr), 0);
+  ASSERT_EQ(platform::SendMusicCommand("open long.mid type sequencer alias LONG", nullptr), 0);
+  ASSERT_EQ(platform::SendMusicCommand("play NOTE from 0 notify", window), 0);
+  WaitForOutput(200);
+  EXPECT_FALSE(platform::sdl::MusicRendered());
+  WaitForOutput(1000);
+  platform::PollAudioEvents();
+  platform::Message message;
+  bool told = false;
+  while (platform::PeekMessage(&message) && !told) {
+    told = message.kind == platform::MessageMusicDone && message.window == window;
+    platform::GetMessage(&message);
+  }
+  EXPECT_TRUE(told) << "the unheard piece ended on its time";
+  ASSERT_EQ(platform::SendMusicCommand("play LONG from 0", nullptr), 0);
+  WaitForOutput(400);
+  platform::SetMusicLevel(100);
+  EXPECT_TRUE(platform::sdl::MusicRendered());
+  WaitForOutput(1800);
+  ASSERT_EQ(platform::SendMusicCommand("close all", nullptr), 0);
+  std::vector<int> stretches = LoudStretches(Loudness(Recorded()));
+  ASSERT_EQ(stretches.size(), 1u) << "only what was played after the volume came up";
+  EXPECT_GE(stretches[0], 100) << "the long note whole, from its beginning";
+  EXPECT_LE(stretches[0], 140);
+}
+
 // A piece read ahead while the device opens stands in for the file only
 // where the file holds exactly its bytes: a file that differs is heard as
 // it is, and a bad one is refused as ever.
