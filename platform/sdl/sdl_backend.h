@@ -5,6 +5,9 @@
 #pragma once
 #include <SDL.h>
 
+#include <cstdint>
+#include <vector>
+
 #include "platform/shared/message_queue.h"
 #include "platform/shared/video_device.h"
 #include "platform/window.h"
@@ -35,6 +38,10 @@ bool PresentIsPending();
 void ReleaseRendererOf(SDL_Window* window);
 void PresentNow(VideoDevice* device);
 void UploadFront(VideoDevice* device);
+// While given a log, every present appends the performance counter
+// (SDL_GetPerformanceCounter) at its end to it; null stops it. For a
+// benchmark's present intervals: the game never sets one.
+void LogPresentTimes(std::vector<std::uint64_t>* log);
 // Whether a renderer's or OpenGL's name is that of a rasterizer that draws
 // with the processor (llvmpipe, softpipe, swrast; any case).
 bool IsSoftwareRasterizer(const char* name);

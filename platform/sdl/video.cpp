@@ -33,6 +33,13 @@ struct SdlVideo {
   std::uint64_t lastPresent = 0;   // performance counter at the last present
   std::uint64_t refreshTicks = 0;  // one display refresh in counter ticks
   bool pending = false;            // the front surface changed since
+  // SDL's software renderer draws into the window's own picture, which keeps
+  // what it holds from one present to the next: the black of the borders
+  // is drawn again only after the window's picture was made anew (a new
+  // renderer, a new size, an exposure, new scaling). Any other renderer
+  // clears at every present.
+  bool software = false;
+  bool clearNeeded = true;
   // The first flips' presents, in counter ticks: presents that wait for the
   // refresh take most of one each when flips come back to back.
   std::uint64_t flipTicks[8] = {};
@@ -48,6 +55,7 @@ struct SdlVideo {
 constexpr int FlipsToTime = 8;
 
 VideoDevice* current = nullptr;  // the device whose front surface the window shows
+std::vector<std::uint64_t>* presentLog = nullptr;  // LogPresentTimes
 
 SdlVideo* Backend(VideoDevice* device) { return static_cast<SdlVideo*>(device->backend); }
 
@@ -189,15 +197,22 @@ void PresentNow(VideoDevice* device) {
   SdlVideo* video = Backend(device);
   if (video->renderer == nullptr) return;
   UploadFront(device);
-  SDL_SetRenderDrawColor(video->renderer, 0, 0, 0, 255);
-  SDL_RenderClear(video->renderer);
+  if (video->clearNeeded || !video->software) {
+    SDL_SetRenderDrawColor(video->renderer, 0, 0, 0, 255);
+    SDL_RenderClear(video->renderer);
+    video->clearNeeded = false;
+  }
   if (device->front != nullptr) SDL_RenderCopy(video->renderer, video->texture, nullptr, nullptr);
   SDL_RenderPresent(video->renderer);
   video->lastPresent = SDL_GetPerformanceCounter();
+  if (presentLog != nullptr) presentLog->push_back(video->lastPresent);
   video->pending = false;
 }
 
+void LogPresentTimes(std::vector<std::uint64_t>* log) { presentLog = log; }
+
 void WindowSizeChanged() {
+  if (current != nullptr) Backend(current)->clearNeeded = true;
   if (current != nullptr && Backend(current)->renderer != nullptr) PresentNow(current);
 }
 
@@ -207,12 +222,16 @@ void RenderingChanged() {
   const WindowOptions& options = Options();
   SDL_RenderSetIntegerScale(video->renderer, options.fitScale ? SDL_FALSE : SDL_TRUE);
   SDL_RenderSetVSync(video->renderer, options.vsync ? 1 : 0);
+  video->clearNeeded = true;
   // Whether flips need pacing is timed again.
   video->flipsTimed = 0;
 }
 
 void WindowExposed() {
-  if (current != nullptr && Backend(current)->renderer != nullptr) Backend(current)->pending = true;
+  if (current != nullptr && Backend(current)->renderer != nullptr) {
+    Backend(current)->pending = true;
+    Backend(current)->clearNeeded = true;
+  }
 }
 
 bool PresentIsPending() { return current != nullptr && Backend(current)->pending; }
@@ -271,6 +290,9 @@ Result SetDisplayMode(VideoDevice* device, int width, int height, int bitsPerPix
     return ResultOutOfMemory;
   }
   PopulateRendering(video, window, height);
+  SDL_RendererInfo info;
+  video->software = SDL_GetRendererInfo(video->renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+  video->clearNeeded = true;
   video->window = window;
   SDL_DisplayMode mode;
   const int rate = SDL_GetWindowDisplayMode(window, &mode) == 0 && mode.refresh_rate > 0 ? mode.refresh_rate : 60;
