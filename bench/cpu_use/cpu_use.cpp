@@ -4,7 +4,10 @@
 // two seconds to settle:
 //   bench_cpu_use menu|stage SECONDS
 // prints "cpu_cores X" and, for a stage, "fps X" (the frame-rate text's
-// value at the end); each thread's share goes to standard error.
+// value at the end) and the intervals between the presents of the measured
+// time, from a log the SDL backend keeps in the process: "present_p50_ms X",
+// "present_p99_ms X" and "dropped_frames N" (slots of 25 ms that passed
+// without a present); each thread's share goes to standard error.
 #include <sys/resource.h>
 
 #include <chrono>
@@ -12,10 +15,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
+#include <algorithm>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "app_run.h"
+#include "platform/sdl/sdl_backend.h"
 
 namespace {
 
@@ -72,6 +78,7 @@ struct Run {
   double cores = 0;
   int fps = 0;
   std::map<std::string, double> threadCores;
+  std::vector<std::uint64_t> presents;  // performance counter at each present
   bool done = false;
 
   static void Before(void* context, int tick) {
@@ -102,11 +109,14 @@ struct Run {
       self->start = now;
       self->cpuAtStart = ProcessCpuSeconds();
       self->threadsAtStart = ThreadCpuSeconds();
+      self->presents.reserve(static_cast<std::size_t>(self->seconds * 100) + 100);
+      platform::sdl::LogPresentTimes(&self->presents);
       return true;
     }
     const double wall = std::chrono::duration<double>(now - self->start).count();
     if (wall < self->seconds) return true;
     self->cores = (ProcessCpuSeconds() - self->cpuAtStart) / wall;
+    platform::sdl::LogPresentTimes(nullptr);
     for (const auto& [name, cpu] : ThreadCpuSeconds()) {
       const auto before = self->threadsAtStart.find(name);
       self->threadCores[name] = (cpu - (before != self->threadsAtStart.end() ? before->second : 0)) / wall;
@@ -144,5 +154,21 @@ int main(int argc, char** argv) {
     if (cores >= 0.005) std::fprintf(stderr, "  thread %-16s %.3f\n", name.c_str(), cores);
   std::printf("cpu_cores %.3f\n", run.cores);
   if (run.stage) std::printf("fps %d\n", run.fps);
+  if (run.stage && run.presents.size() > 2) {
+    const double tickMs = 1000.0 / static_cast<double>(SDL_GetPerformanceFrequency());
+    std::vector<double> intervals;
+    int dropped = 0;
+    for (std::size_t i = 1; i < run.presents.size(); ++i) {
+      intervals.push_back(static_cast<double>(run.presents[i] - run.presents[i - 1]) * tickMs);
+      // An interval of two slots or more left a frame unshown.
+      if (intervals.back() >= 37.5) dropped += static_cast<int>((intervals.back() + 12.5) / 25.0) - 1;
+    }
+    std::sort(intervals.begin(), intervals.end());
+    const auto at = [&](double share) {
+      return intervals[std::min(intervals.size() - 1, static_cast<std::size_t>(share * intervals.size()))];
+    };
+    std::printf("present_p50_ms %.2f\npresent_p99_ms %.2f\ndropped_frames %d\npresents %zu\n", at(0.5),
+                at(0.99), dropped, run.presents.size());
+  }
   return 0;
 }
