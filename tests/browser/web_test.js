@@ -134,19 +134,35 @@ function Agreement(pixels, desktop, x0, y0, x1, y1) {
 
 const Sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 const TitleDrawnScript = () => {
-  // In the page from its start: the time the title menu is first on the canvas.
+  // In the page from its start: the time the title is first on the canvas
+  // (its name across the top; on a first start How to Play is over it).
   const poll = () => {
     const c = document.getElementById('screen');
     if (c) {
-      const d = c.getContext('2d', { willReadFrequently: true }).getImageData(400, 100, 200, 22).data;
-      let red = 0;
-      for (let i = 0; i < d.length; i += 4) if (d[i] > 180 && d[i + 1] < 80 && d[i + 2] < 80) ++red;
-      if (red > 40) { window.titleDrawnAt = performance.now(); return; }
+      const d = c.getContext('2d', { willReadFrequently: true }).getImageData(100, 20, 440, 45).data;
+      let orange = 0;
+      for (let i = 0; i < d.length; i += 4) if (d[i] > 200 && d[i + 1] > 80 && d[i + 1] < 230 && d[i + 2] < 100) ++orange;
+      if (orange > 1500) { window.titleDrawnAt = performance.now(); return; }
     }
     requestAnimationFrame(poll);
   };
   requestAnimationFrame(poll);
 };
+// The title's name across the top of the screen: the title menu, or How to
+// Play over it.
+function TitleShown(pixels) {
+  return Count(pixels, 100, 20, 540, 65, (r, g, b) => r > 200 && g > 80 && g < 230 && b < 100) > 1500;
+}
+// The very first start shows How to Play over the title: Escape leaves it.
+async function PastHowToPlay(page) {
+  await Until('the title', async () => TitleShown(await Pixels(page)), 60);
+  // (Escape on the title menu itself would end the game: one press at a time.)
+  for (let i = 0; i < 3 && !MenuShown(await Pixels(page)); ++i) {
+    await page.keyboard.press('Escape');
+    await Until('the title menu', async () => MenuShown(await Pixels(page)), 5).catch(() => {});
+  }
+  await Until('the title menu', async () => MenuShown(await Pixels(page)), 30);
+}
 
 // The x of player one's ship, as the column its shots fly up (the fire held).
 function ShotColumn(pixels) {
@@ -208,12 +224,9 @@ async function Main() {
     cdp.on('Network.loadingFinished', (e) => { if (counting) transferred += e.encodedDataLength; });
     await page.goto(url);
 
-    await Until('the title menu', async () => MenuShown(await Pixels(page)), 60);
-    const title = await Pixels(page);
-    check(true, 'the title menu is on the canvas: the red entry and the two white ones');
-    check(await page.isVisible('#overlay'), '"Click to play" is shown before the first click');
-    await page.screenshot({ path: path.join(shots, 'title.png') });
+    await Until('the title', async () => TitleShown(await Pixels(page)), 60);
     const titleAt = await page.evaluate(() => window.titleDrawnAt) / 1000;
+    check(await page.isVisible('#overlay'), '"Click to play" is shown before the first click');
     // Before the first click the music loads too: what it transfers counts.
     await Until('the music loaded', () => page.evaluate(() => window.nadirPage.synthReady()), 60);
     await Sleep(500);
@@ -224,6 +237,13 @@ async function Main() {
                 'the music\'s sound data with it');
     check(titleAt <= 1.5, `the title is drawn within 1.5 s of opening (${titleAt.toFixed(2)} s)`);
     check(transferred <= 3e6, `at most 3 MB is transferred before the first click (${(transferred / 1e6).toFixed(2)} MB)`);
+    await page.click('#overlay');
+    await Until('the sound to start', () => page.evaluate(() => window.nadirPage.context.state === 'running'), 10);
+    check(true, 'after the click the audio context runs');
+    await PastHowToPlay(page);
+    const title = await Pixels(page);
+    check(true, 'the title menu is on the canvas: the red entry and the white ones');
+    await page.screenshot({ path: path.join(shots, 'title.png') });
     if (desktopTitle) {
       const desktop = ReadBitmap8(desktopTitle);
       const whole = Agreement(title, desktop, 0, 0, 640, 480);
@@ -233,10 +253,7 @@ async function Main() {
       check(whole > 0.995 && entries > 0.97, 'the title picture and its text match the desktop game closely');
     }
 
-    const titleSince = Date.now() - (await page.evaluate(() => performance.now() - window.titleDrawnAt));
-    await page.click('#overlay');
-    await Until('the sound to start', () => page.evaluate(() => window.nadirPage.context.state === 'running'), 10);
-    check(true, 'after the click the audio context runs');
+    const titleSince = Date.now();  // the last key (Escape) was pressed just before
     await Until('the later stages\' data and music', () => page.evaluate(() => window.nadirPage.allLoaded), 30);
     if (desktopData) {
       const desktop = fs.readdirSync(desktopData).filter((f) => !LeftByBuildOrRun.has(f)).sort();
@@ -359,7 +376,7 @@ async function Main() {
     const tp = Watch(await touch.newPage());
     const tcdp = await touch.newCDPSession(tp);
     await tp.goto(url);
-    await Until('the title menu (touch)', async () => MenuShown(await Pixels(tp)), 60);
+    await PastHowToPlay(tp);
     check(!(await tp.isVisible('#touch')), 'the touch controls are hidden until the page is touched');
     await tp.touchscreen.tap(640, 480);  // "Click to play"
     await Sleep(800);
@@ -425,7 +442,7 @@ async function Main() {
     });
     const np = Watch(await noStore.newPage());
     await np.goto(url);
-    await Until('the title menu without storage', async () => MenuShown(await Pixels(np)), 60);
+    await Until('the title without storage', async () => TitleShown(await Pixels(np)), 60);
     check(await np.isVisible('#notice') && /will not be kept/.test(await np.textContent('#notice')),
           'a browser that refuses its storage gets a line on the page, and the title comes all the same');
     await noStore.close();
