@@ -321,12 +321,13 @@
     touchLayer.replaceChildren(...(sides === 1 ? [MakeSide(0, 0, 100)] : [MakeSide(0, 0, 50), MakeSide(1, 50, 50)]));
   }
 
-  // Both energy bars are lit in the status panel while two play.
+  // Both energy bars (player one's blue, player two's orange) are lit in the
+  // status panel while two play.
   function TwoPlaying() {
     const Lit = (y) => {
       const d = screen.getImageData(522, y, 16, 120).data;
       let lit = 0;
-      for (let i = 0; i < d.length; i += 4) if (d[i + 2] > 150) ++lit;
+      for (let i = 0; i < d.length; i += 4) if (d[i] + d[i + 1] + d[i + 2] > 300) ++lit;
       return lit > 400;
     };
     return Lit(30) && Lit(330);
@@ -361,7 +362,8 @@
     try {
       for (let step = 0; step < 16; ++step) {
         const red = RedRows(Math.max(0, x - 160), Math.min(Width, x + 160), y);
-        if (!red || Math.abs(y - red[0]) > 240) return;  // no menu here
+        // Not under the menu's column of entries: no menu here.
+        if (!red || Math.abs(y - red[0]) > 240 || x < red[2] - 40 || x > red[3] + 120) return;
         if (y >= red[0] - 4 && y <= red[1] + 4) {
           await Press(0x1C);
           return;
@@ -373,30 +375,36 @@
     }
   }
   // The band of red text nearest the line y (a picture's red is taller than
-  // a line of text, or lies elsewhere).
+  // a line of text, or lies elsewhere): its first and last rows, and the
+  // leftmost and rightmost of its red.
   function RedRows(x0, x1, y) {
-    const d = screen.getImageData(x0, 0, x1 - x0, Height).data;
+    const w = x1 - x0;
+    const d = screen.getImageData(x0, 0, w, Height).data;
     const bands = [];
-    let first = -1, last = -1;
+    let band = null;
     for (let row = 0; row <= Height; ++row) {
-      let red = 0;
-      for (let x = 0; row < Height && x < x1 - x0; ++x) {
-        const i = (row * (x1 - x0) + x) * 4;
-        if (d[i] > 180 && d[i + 1] < 80 && d[i + 2] < 80) ++red;
+      let red = 0, left = w, right = -1;
+      for (let x = 0; row < Height && x < w; ++x) {
+        const i = (row * w + x) * 4;
+        if (d[i] > 180 && d[i + 1] < 80 && d[i + 2] < 80) {
+          ++red;
+          left = Math.min(left, x);
+          right = x;
+        }
       }
       if (red >= 3) {
-        if (first < 0) first = row;
-        last = row;
-      } else if (first >= 0 && (row - last > 6 || row === Height)) {
-        if (last - first >= 6 && last - first <= 40) bands.push([first, last]);
-        first = -1;
+        if (!band) band = [row, row, left, right];
+        band[1] = row;
+        band[2] = Math.min(band[2], left);
+        band[3] = Math.max(band[3], right);
+      } else if (band && (row - band[1] > 6 || row === Height)) {
+        if (band[1] - band[0] >= 6 && band[1] - band[0] <= 40) bands.push([band[0], band[1], x0 + band[2], x0 + band[3]]);
+        band = null;
       }
     }
     let best = null;
-    for (const band of bands) {
-      const far = (b) => Math.abs((b[0] + b[1]) / 2 - y);
-      if (!best || far(band) < far(best)) best = band;
-    }
+    const far = (b) => Math.abs((b[0] + b[1]) / 2 - y);
+    for (const b of bands) if (!best || far(b) < far(best)) best = b;
     return best;
   }
   canvas.addEventListener('click', (e) => { if (touching) TapScreen(e.clientX, e.clientY); });

@@ -419,6 +419,12 @@ async function Main() {
     await tp.click('#ended button');
     await Until('the title menu after Play again', async () => MenuShown(await Pixels(tp)), 30);
     check(true, '"Play again" starts the game again in the page');
+    await tp.touchscreen.tap(2 * 480, 2 * 141);  // "2 Player Game"
+    await Until('the stage for two by touch', async () => StageShown(await Pixels(tp)), 30);
+    await Until('the controls of two', () => tp.isVisible('[data-control="2-stick"]'), 10);
+    check(await tp.isVisible('[data-control="1-stick"]') && await tp.isVisible('[data-control="2-fire"]'),
+          'in "2 Player Game", chosen by a tap, each player has a stick and buttons, side by side');
+    await tp.screenshot({ path: path.join(shots, 'touch-two.png') });
     await touch.close();
 
     // --- what the page says when it cannot start ------------------------------
