@@ -31,7 +31,7 @@ struct WindowOptions {
 };
 void SetWindowOptions(const WindowOptions& options);
 // The same while the window is up (the options screen): each change is
-// seen at once. The headless window keeps them for a test to read.
+// seen at once. The headless window only keeps the last of them.
 void ApplyWindowOptions(const WindowOptions& options);
 
 // Creates the full-screen, topmost window with the caption, cursor hidden.
