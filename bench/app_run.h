@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "game/app/application.h"
+#include "game/app/data_folder.h"
 #include "game/app/game.h"
 #include "game/objects/player_ship.h"
 #include "game/stage/stage.h"
@@ -22,19 +23,13 @@ namespace app_bench {
 
 using Clock = std::chrono::steady_clock;
 
-// NADIR_DATA_DIR, else build/data beside the build's bench folder.
+// Into the data folder, found as the game finds it: NADIR_DATA_DIR when
+// set, else the build's own data folder.
 inline bool EnterDataFolder() {
-  if (const char* dir = std::getenv("NADIR_DATA_DIR")) return chdir(dir) == 0;
-  char exe[4096];
-  ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
-  if (n <= 0) return false;
-  exe[n] = '\0';
-  std::string path(exe);
-  for (const char* up : {"/../data", "/../../data"}) {
-    std::string dir = path.substr(0, path.rfind('/')) + up;
-    if (access((dir + "/STAGE1.SRT").c_str(), R_OK) == 0) return chdir(dir.c_str()) == 0;
-  }
-  return false;
+  const char* named = std::getenv("NADIR_DATA_DIR");
+  std::string folder, notFound;
+  if (!FindDataFolder(named != nullptr ? named : NADIR_BUILT_DATA, &folder, &notFound)) return false;
+  return chdir(folder.c_str()) == 0 && access(DefaultStageScript, R_OK) == 0;
 }
 
 // Resident memory of this process in megabytes.
