@@ -16,19 +16,23 @@
 #include "game/app/arguments.h"
 #include "game/app/data_folder.h"
 #include "game/stage/script_check.h"
+#include "platform/files.h"
 #include "script_plot.h"
 
 namespace {
 
 // A script that cannot be opened is named as the file it is, with the
 // system's reason, not as a place in it.
+// Looked at without opening it: a FIFO or a device is named by the reader,
+// never waited on.
 bool Openable(const std::string& path) {
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (file == nullptr) {
-    std::fprintf(stderr, "nadir-script: cannot open %s: %s\n", path.c_str(), std::strerror(errno));
+  std::string reason;
+  const platform::FileStatus status = platform::OrdinaryFile(path, &reason);
+  if (status == platform::FileMissing || status == platform::FileFailed) {
+    std::fprintf(stderr, "nadir-script: cannot open %s: %s\n", path.c_str(),
+                 status == platform::FileMissing ? std::strerror(ENOENT) : reason.c_str());
     return false;
   }
-  std::fclose(file);
   return true;
 }
 

@@ -1,6 +1,8 @@
 // nadir-script's plot as a stage author runs it: one PNG of the stage, or
 // the reason there is none.
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -65,6 +67,37 @@ TEST(ScriptPlot, DrawsOnePngOfTheStageOrSaysWhyNot) {
   EXPECT_EQ(RunTool("plot '" + path + "' '" + folder.path + "/no/such/folder.png'"), 1);
   EXPECT_EQ(RunTool("plot '" + path + "'"), 2);
   EXPECT_EQ(RunTool("plot '" + path + "' '" + png + "' --data"), 2);
+}
+
+// The tool run on what is no script file answers at once with the reason,
+// for check and plot alike: a FIFO (which it used to wait on for ever), a
+// device that never ends and a file of 2 GB.
+TEST(ScriptTool, AScriptThatIsNoFileIsNamedAtOnce) {
+  TempFolder folder;
+  const std::string fifo = folder.path + "/FIFO.SRT";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const std::string big = folder.Write("BIG.SRT", "Nadir Blaze Script File\n");
+  ASSERT_EQ(truncate(big.c_str(), off_t{2} << 30), 0);
+  struct Case {
+    std::string path;
+    const char* said;
+  } cases[] = {
+      {fifo, "it is a FIFO, not an ordinary file"},
+      {"/dev/zero", "it is a device, not an ordinary file"},
+      {big, "larger than 4194304 bytes"},
+  };
+  for (const Case& c : cases) {
+    for (const char* command : {"check", "plot"}) {
+      const std::string said = folder.path + "/said.txt";
+      const std::string plot = std::string(command) == "plot" ? " '" + folder.path + "/out.png'" : "";
+      EXPECT_EQ(RunTool("--data /nonexistent " + std::string(command) + " '" + c.path + "'" + plot, said), 1)
+          << command << " " << c.path;
+      std::ifstream in(said);
+      std::string line;
+      std::getline(in, line);
+      EXPECT_NE(line.find(c.said), std::string::npos) << command << ": " << line;
+    }
+  }
 }
 
 }  // namespace
