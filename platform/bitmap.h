@@ -2,7 +2,7 @@
 // its colour table, and the rule that maps its colours to the display
 // palette: a source index whose colour equals the display palette's entry
 // at the same index keeps that index; any other colour becomes the nearest
-// display entry (ties to the lowest index). Shared by both backends.
+// display entry (ties to the lowest index). The same on every backend.
 #pragma once
 #include <cstddef>
 #include <cstdint>

@@ -22,7 +22,7 @@ enum KeyCode : std::uint8_t {
 constexpr std::uint8_t KeyDownValue = 128;
 
 // The name of a key code ("UP", "RETURN", "NUMPAD8", "A" ...), or null; and
-// the code of a name, or -1. The same table serves both backends and the
+// the code of a name, or -1. The same table serves every backend and the
 // replay runner's input files.
 const char* KeyName(int code);
 int KeyCodeFromName(const char* name);

@@ -1,4 +1,4 @@
-// The sequencer's command language, read the same way by both backends:
+// The sequencer's command language, read the same way by every backend:
 // keywords in any case, the file name of "open" taken whole (spaces and all)
 // up to " type sequencer alias ", optionally in double quotes.
 #pragma once

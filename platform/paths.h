@@ -32,8 +32,6 @@ std::string ScratchPath(const std::string& name);
 // A bare file name (no folder in it) that the scratch folder holds, as its
 // path there; any other name as it is. The sequencer opens "temp.$$$" so.
 std::string FindInScratchFolder(const std::string& name);
-// Removes the folder and what it holds now; the next use makes a new one.
-void RemoveScratchFolder();
 
 // --- the player's folders -------------------------------------------------
 enum UserFolderKind {

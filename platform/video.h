@@ -1,7 +1,7 @@
 // Video: the exclusive 640 x 480 x 8 mode, its flip chain, off-screen
 // surfaces, the 256-entry palette, and the pixel operations on surfaces.
 //
-// Surfaces and palettes are plain memory, the same on both backends; the
+// Surfaces and palettes are plain memory, the same on every backend; the
 // pixel work (copies, keyed copies, mirrored and stretched copies, fills,
 // locks) is shared code that never writes outside a surface: a rectangle
 // reaching outside either surface is cut to fit. Only presenting the front
@@ -119,14 +119,6 @@ Result AttachPalette(Surface* front, Palette* palette);
 void ReleasePalette(Palette* palette);
 // The palette attached to the device's front surface, or null.
 const Palette* DisplayPalette(const VideoDevice* device);
-
-// Whether frames flipped as fast as the program can draw them would come
-// faster than the screen shows them: true where presenting does not wait
-// for the display's refresh (no vsync: a virtual X server, a software
-// renderer), so the program paces them itself. The SDL backend tells from
-// the first flips; until it knows, and on the headless backend, whose clock
-// is virtual, the answer is false.
-bool FlipsNeedPacing(const VideoDevice* device);
 
 // Backend hook, called by the shared code after anything changed what the
 // front surface shows (a copy or fill onto it, text on it, a write to the

@@ -37,7 +37,6 @@ platform::OutputFile debugLog;
 
 }  // namespace
 
-platform::WindowHandle ApplicationWindow() { return gameWindow; }
 
 void ReportWarning(const std::string& text) {
   std::fprintf(stderr, "nadir-blaze: %s\n", text.c_str());

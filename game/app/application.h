@@ -71,5 +71,3 @@ int WindowProcedure(platform::WindowHandle window, const platform::Message& mess
 // data folder, 0 if the window cannot be made, else the quit message's code.
 int RunProgram(const CommandLine& commandLine, const ProgramHooks* hooks = nullptr);
 
-// The game window, null before start-up.
-platform::WindowHandle ApplicationWindow();

@@ -108,28 +108,12 @@ void HoldKeysFromFrame(int frame, const std::vector<int>& codes) {
   ApplyDue();
 }
 
-const std::uint8_t* HeldKeys() { return TheState().keys; }
-
 void SetPadButtons(int slot, std::uint32_t buttons) {
   if (slot < 0 || slot >= PadSlots) return;
   PadState& pad = TheState().pads[slot];
   pad.connected = true;
   pad.buttons = buttons;
   pad.stickX = pad.stickY = 0;
-}
-
-void ConnectPad(int slot, bool connected) {
-  if (slot < 0 || slot >= PadSlots) return;
-  TheState().pads[slot] = PadState{};
-  TheState().pads[slot].connected = connected;
-}
-
-void SetPadStick(int slot, int x, int y) {
-  if (slot < 0 || slot >= PadSlots) return;
-  PadState& pad = TheState().pads[slot];
-  pad.connected = true;
-  pad.stickX = static_cast<std::int16_t>(x);
-  pad.stickY = static_cast<std::int16_t>(y);
 }
 
 void QueueWindowEvent(WindowEvent event) { Apply(event); }

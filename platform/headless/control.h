@@ -35,15 +35,11 @@ void SetKeysHeld(const std::vector<int>& codes);           // exactly these, now
 void ReleaseAllKeys();
 // From the given frame on (until a later entry), exactly these keys are held.
 void HoldKeysFromFrame(int frame, const std::vector<int>& codes);
-const std::uint8_t* HeldKeys();  // the 256-byte state the keyboard reads
 
 // --- pads (PadButton bits, see gamepad.h) -------------------------------
 // Attaches the pad of the slot (if it is not) and holds exactly these
 // buttons, its stick at rest.
 void SetPadButtons(int slot, std::uint32_t buttons);
-// Attaches (or takes away) the pad of the slot; a pad taken away holds nothing.
-void ConnectPad(int slot, bool connected);
-void SetPadStick(int slot, int x, int y);
 
 // --- window events -----------------------------------------------------
 enum WindowEvent {

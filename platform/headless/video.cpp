@@ -31,8 +31,7 @@ Result SetCooperativeLevel(VideoDevice* device, WindowHandle window, std::uint32
 }
 
 Result SetDisplayMode(VideoDevice* device, int width, int height, int bitsPerPixel) {
-  if (device == nullptr || width <= 0 || height <= 0 || width > 8192 || height > 8192 || bitsPerPixel != 8)
-    return ResultInvalidArgument;
+  if (Result r = CheckDisplayMode(device, width, height, bitsPerPixel); r != ResultOk) return r;
   device->width = width;
   device->height = height;
   device->bitsPerPixel = bitsPerPixel;
@@ -40,8 +39,6 @@ Result SetDisplayMode(VideoDevice* device, int width, int height, int bitsPerPix
 }
 
 Result RestoreDisplayMode(VideoDevice* device) { return device ? ResultOk : ResultInvalidArgument; }
-
-bool FlipsNeedPacing(const VideoDevice*) { return false; }
 
 void ReleaseVideoDevice(VideoDevice* device) {
   if (device == nullptr) return;

@@ -1,4 +1,4 @@
-// The scratch folder on the desktop (both of its backends): made under
+// The scratch folder of the two desktop backends: made under
 // $XDG_RUNTIME_DIR, else $TMPDIR, else /tmp, and removed by code that is
 // safe inside a signal handler (plain system calls on buffers made
 // beforehand, run by the signal set-up of signals.h); the same code removes
@@ -188,7 +188,6 @@ void ScratchFolderMade(const std::string& folder) {
 
 bool OwnScratchFolder() { return owner == getpid(); }
 
-void RemoveScratchFolderNow(const std::string&) { RemoveNow(); }
 
 }  // namespace backend
 }  // namespace platform

@@ -40,10 +40,6 @@ struct SdlVideo {
   // clears at every present.
   bool software = false;
   bool clearNeeded = true;
-  // The first flips' presents, in counter ticks: presents that wait for the
-  // refresh take most of one each when flips come back to back.
-  std::uint64_t flipTicks[8] = {};
-  int flipsTimed = 0;
   // What the texture holds: the 8-bit picture and the palette it was
   // converted through. A title menu shows the same picture frame after frame,
   // and it is not converted again.
@@ -51,8 +47,6 @@ struct SdlVideo {
   PaletteEntry uploadedPalette[256] = {};
   bool uploadValid = false;
 };
-
-constexpr int FlipsToTime = 8;
 
 VideoDevice* current = nullptr;  // the device whose front surface the window shows
 std::vector<std::uint64_t>* presentLog = nullptr;  // LogPresentTimes
@@ -135,11 +129,7 @@ void Present(VideoDevice* device, PresentKind kind) {
   SdlVideo* video = Backend(device);
   if (video->renderer == nullptr) return;
   const std::uint64_t since = SDL_GetPerformanceCounter() - video->lastPresent;
-  if (kind == PresentFlip && video->flipsTimed < FlipsToTime) {
-    const std::uint64_t start = SDL_GetPerformanceCounter();
-    sdl::PresentNow(device);
-    video->flipTicks[video->flipsTimed++] = SDL_GetPerformanceCounter() - start;
-  } else if (kind == PresentDrawn) {
+  if (kind == PresentDrawn) {
     // Text on the front surface is done and the game may now be busy for
     // long (loading): show it now, within the refresh or not. Such texts
     // come one at a time (loading, pause, ending), never a flood to pace,
@@ -223,8 +213,6 @@ void RenderingChanged() {
   SDL_RenderSetIntegerScale(video->renderer, options.fitScale ? SDL_FALSE : SDL_TRUE);
   SDL_RenderSetVSync(video->renderer, options.vsync ? 1 : 0);
   video->clearNeeded = true;
-  // Whether flips need pacing is timed again.
-  video->flipsTimed = 0;
 }
 
 void WindowExposed() {
@@ -266,10 +254,9 @@ Result SetCooperativeLevel(VideoDevice* device, WindowHandle window, std::uint32
 }
 
 Result SetDisplayMode(VideoDevice* device, int width, int height, int bitsPerPixel) {
-  if (device == nullptr || width <= 0 || height <= 0 || width > 8192 || height > 8192 || bitsPerPixel != 8)
-    return ResultInvalidArgument;
+  if (Result r = CheckDisplayMode(device, width, height, bitsPerPixel); r != ResultOk) return r;
   SDL_Window* window = sdl::NativeWindow(device->window);
-  if (window == nullptr) return ResultFail;  // the cooperative level names the window first
+  if (window == nullptr) return ResultFail;
   SdlVideo* video = Backend(device);
   DropRenderer(video);
   sdl::WaitForMixerOpeningsSdlWork();  // the renderer adds to SDL's hints
@@ -297,7 +284,6 @@ Result SetDisplayMode(VideoDevice* device, int width, int height, int bitsPerPix
   SDL_DisplayMode mode;
   const int rate = SDL_GetWindowDisplayMode(window, &mode) == 0 && mode.refresh_rate > 0 ? mode.refresh_rate : 60;
   video->refreshTicks = SDL_GetPerformanceFrequency() / rate;
-  video->flipsTimed = 0;
   device->width = width;
   device->height = height;
   device->bitsPerPixel = bitsPerPixel;
@@ -309,17 +295,6 @@ Result SetDisplayMode(VideoDevice* device, int width, int height, int bitsPerPix
 Result RestoreDisplayMode(VideoDevice* device) {
   // The desktop's mode is never changed, so there is nothing to put back.
   return device ? ResultOk : ResultInvalidArgument;
-}
-
-bool FlipsNeedPacing(const VideoDevice* device) {
-  if (device == nullptr || device->backend == nullptr) return false;
-  const SdlVideo* video = static_cast<const SdlVideo*>(device->backend);
-  if (video->renderer == nullptr || video->flipsTimed < FlipsToTime) return false;
-  // The median, so that one slow first upload does not decide it.
-  std::uint64_t sorted[FlipsToTime];
-  std::copy(video->flipTicks, video->flipTicks + FlipsToTime, sorted);
-  std::nth_element(sorted, sorted + FlipsToTime / 2, sorted + FlipsToTime);
-  return sorted[FlipsToTime / 2] < video->refreshTicks / 2;
 }
 
 void ReleaseVideoDevice(VideoDevice* device) {

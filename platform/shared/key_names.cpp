@@ -1,4 +1,4 @@
-// The names of the PC key codes, one table for both backends and for the
+// The names of the PC key codes, one table for every backend and for the
 // replay runner's input files. Names are upper case; a few everyday
 // spellings are accepted as well when reading a name.
 #include <cctype>

@@ -54,9 +54,5 @@ std::string FindInScratchFolder(const std::string& name) {
   return access(inside.c_str(), F_OK) == 0 ? inside : name;
 }
 
-void RemoveScratchFolder() {
-  backend::RemoveScratchFolderNow(folder);
-  folder.clear();
-}
 
 }  // namespace platform

@@ -18,7 +18,5 @@ void ScratchFolderMade(const std::string& folder);
 // Whether the folder made is this process's own (a fork's child leaves it
 // to the parent).
 bool OwnScratchFolder();
-// Removes the folder made, if any, and what it holds now.
-void RemoveScratchFolderNow(const std::string& folder);
 
 }  // namespace platform::backend

@@ -204,6 +204,14 @@ void FrontChanged(VideoDevice* device) {
 
 // --- shared helpers ----------------------------------------------------
 
+Result CheckDisplayMode(const VideoDevice* device, int width, int height, int bitsPerPixel) {
+  if (device == nullptr || width <= 0 || height <= 0 || width > MaxSurfaceSide || height > MaxSurfaceSide ||
+      bitsPerPixel != 8)
+    return ResultInvalidArgument;
+  if (device->window == nullptr) return ResultFail;  // the cooperative level names the window first
+  return ResultOk;
+}
+
 // A surface that cannot take part in a copy or fill answers why.
 Result SurfaceUsable(const Surface* surface) {
   if (surface == nullptr) return ResultInvalidArgument;

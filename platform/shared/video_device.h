@@ -33,6 +33,11 @@ struct VideoDevice {
 // to no device any more).
 void DetachVideoDevice(VideoDevice* device);
 
+// The arguments of SetDisplayMode, as every backend checks them: a device
+// whose cooperative level named its window, a size of 1 to 8192 pixels a
+// side, 8 bits a pixel.
+Result CheckDisplayMode(const VideoDevice* device, int width, int height, int bitsPerPixel);
+
 // What the surfaces (video.cpp) and the blitter (blitter.cpp) share: a
 // surface that cannot take part in a copy or fill answers why; the keyed
 // runs of a surface whose pixels may change are made again when next

@@ -24,16 +24,4 @@ void ScratchFolderMade(const std::string&) {}
 
 bool OwnScratchFolder() { return true; }
 
-void RemoveScratchFolderNow(const std::string& folder) {
-  // The game keeps only files in it, no folders.
-  if (folder.empty()) return;
-  if (DIR* dir = opendir(folder.c_str())) {
-    while (const dirent* entry = readdir(dir))
-      if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
-        std::remove((folder + "/" + entry->d_name).c_str());
-    closedir(dir);
-  }
-  rmdir(folder.c_str());
-}
-
 }  // namespace platform::backend

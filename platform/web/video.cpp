@@ -107,9 +107,7 @@ Result SetCooperativeLevel(VideoDevice* device, WindowHandle window, std::uint32
 }
 
 Result SetDisplayMode(VideoDevice* device, int width, int height, int bitsPerPixel) {
-  if (device == nullptr || width <= 0 || height <= 0 || width > 8192 || height > 8192 || bitsPerPixel != 8)
-    return ResultInvalidArgument;
-  if (device->window == nullptr) return ResultFail;  // the cooperative level names the window first
+  if (Result r = CheckDisplayMode(device, width, height, bitsPerPixel); r != ResultOk) return r;
   device->width = width;
   device->height = height;
   device->bitsPerPixel = bitsPerPixel;
@@ -119,8 +117,6 @@ Result SetDisplayMode(VideoDevice* device, int width, int height, int bitsPerPix
 
 Result RestoreDisplayMode(VideoDevice* device) { return device ? ResultOk : ResultInvalidArgument; }
 
-// The game's own pacing (the frame timer, the menu's ticks) sets the rate.
-bool FlipsNeedPacing(const VideoDevice*) { return false; }
 
 void ReleaseVideoDevice(VideoDevice* device) {
   if (device == nullptr) return;

@@ -20,6 +20,13 @@
 
 namespace {
 
+// A window for the device's cooperative level, which a display mode needs.
+platform::WindowHandle ModeWindow() {
+  platform::RegisterWindowClass("mode test", [](platform::WindowHandle, const platform::Message&) { return 0; });
+  return platform::CreateGameWindow("mode test", "");
+}
+
+
 using namespace platform;
 
 class Headless : public ::testing::Test {
@@ -154,6 +161,7 @@ std::vector<std::uint8_t> DrawScene(std::uint64_t* microseconds) {
   Surface* back = nullptr;
   Palette* palette = nullptr;
   CreateVideoDevice(&device);
+  SetCooperativeLevel(device, ModeWindow(), 0);
   SetDisplayMode(device, 640, 480, 8);
   CreateFlipChain(device, &front);
   GetAttachedSurface(front, &back);
@@ -221,6 +229,7 @@ TEST_F(Headless, SavedFrontSurfaceReadsBackAsTheSamePicture) {
   Surface* front = nullptr;
   Palette* palette = nullptr;
   CreateVideoDevice(&device);
+  SetCooperativeLevel(device, ModeWindow(), 0);
   SetDisplayMode(device, 5, 3, 8);
   CreateFlipChain(device, &front);
   PaletteEntry entries[256] = {};

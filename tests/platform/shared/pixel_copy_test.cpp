@@ -11,6 +11,13 @@
 
 namespace {
 
+// A window for the device's cooperative level, which a display mode needs.
+platform::WindowHandle ModeWindow() {
+  platform::RegisterWindowClass("mode test", [](platform::WindowHandle, const platform::Message&) { return 0; });
+  return platform::CreateGameWindow("mode test", "");
+}
+
+
 using namespace platform;
 
 class PixelCopy : public ::testing::Test {
@@ -189,6 +196,8 @@ TEST(FlipChain, FlipExchangesAndShowsTheBackBuffer) {
   Surface* back = nullptr;
   ASSERT_EQ(CreateVideoDevice(&device), ResultOk);
   EXPECT_NE(CreateFlipChain(device, &front), ResultOk);  // no mode yet
+  EXPECT_EQ(SetDisplayMode(device, 640, 480, 8), ResultFail) << "no window named yet";
+  SetCooperativeLevel(device, ModeWindow(), 0);
   ASSERT_EQ(SetDisplayMode(device, 640, 480, 8), ResultOk);
   ASSERT_EQ(CreateFlipChain(device, &front), ResultOk);
   ASSERT_EQ(GetAttachedSurface(front, &back), ResultOk);
@@ -222,6 +231,7 @@ TEST(Palettes, WritesToTheAttachedPaletteAreShown) {
   Surface* front = nullptr;
   Palette* palette = nullptr;
   ASSERT_EQ(CreateVideoDevice(&device), ResultOk);
+  SetCooperativeLevel(device, ModeWindow(), 0);
   ASSERT_EQ(SetDisplayMode(device, 640, 480, 8), ResultOk);
   ASSERT_EQ(CreateFlipChain(device, &front), ResultOk);
   PaletteEntry entries[256] = {};
