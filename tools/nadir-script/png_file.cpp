@@ -1,5 +1,5 @@
-// PNG files through SDL2_image. The tool writes its plots itself; the game
-// and the engine never write PNG, so this stays with the tool.
+// PNG files of 24-bit pixels through SDL2_image, for the tool's plots (the
+// platform's writer takes the 8-bit pictures of the game's screenshots).
 #include "png_file.h"
 
 #include <SDL.h>
