@@ -17,7 +17,7 @@ constexpr int ShadowOffset = 2;
 // is hidden.
 constexpr int PanelLeft = 24, PanelTop = 72, PanelRight = 616, PanelBottom = 464;
 constexpr int ShadeColour = 207;
-constexpr int MenuPlateLeft = 376, MenuPlateTop = 80, MenuPlateRight = 616, MenuPlateBottom = 212;
+constexpr int MenuPlateLeft = 376, MenuPlateTop = 80, MenuPlateRight = 616, MenuPlateBottom = 292;
 constexpr int FrameColour = 255;
 
 bool Pressed(const InputDevice& input, int key) { return key > 0 && key < 256 && input.pressed[key]; }

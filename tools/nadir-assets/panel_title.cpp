@@ -151,14 +151,17 @@ Canvas DrawTitle() {
   Canvas two = DrawPlayerShip(1, -1, 3);
   c.Blit(one, 60, 150);
   c.Blit(two, 250, 290);
-  // The menu's ground: a dark plate where the entries are printed.
-  Canvas plate(224, 116);
-  for (int y = 0; y < 116; ++y)
-    for (int x = 0; x < 224; ++x) plate.Set(x, y, Shade(RampNavy, static_cast<int>(1.6 + y / 116.0 + Dither(x, y) * 0.5)));
-  plate.FillRect(0, 0, 224, 2, Shade(RampSteel, 8));
-  plate.FillRect(0, 0, 2, 116, Shade(RampSteel, 8));
-  plate.FillRect(0, 114, 224, 2, Shade(RampSteel, 3));
-  plate.FillRect(222, 0, 2, 116, Shade(RampSteel, 3));
+  // The menu's ground: a dark plate where the six entries are printed, 30
+  // rows apart from row 100.
+  constexpr int PlateWidth = 224, PlateHeight = 196;
+  Canvas plate(PlateWidth, PlateHeight);
+  for (int y = 0; y < PlateHeight; ++y)
+    for (int x = 0; x < PlateWidth; ++x)
+      plate.Set(x, y, Shade(RampNavy, static_cast<int>(1.6 + y / static_cast<double>(PlateHeight) + Dither(x, y) * 0.5)));
+  plate.FillRect(0, 0, PlateWidth, 2, Shade(RampSteel, 8));
+  plate.FillRect(0, 0, 2, PlateHeight, Shade(RampSteel, 8));
+  plate.FillRect(0, PlateHeight - 2, PlateWidth, 2, Shade(RampSteel, 3));
+  plate.FillRect(PlateWidth - 2, 0, 2, PlateHeight, Shade(RampSteel, 3));
   Outline(plate, OutlineColour());
   c.Blit(plate, 384, 88, false);
   DrawLogo(c, 320 - TextWidth("NADIR BLAZE", 7) / 2, 22, "NADIR BLAZE", 7);
