@@ -143,7 +143,7 @@ def stage2():
     # The boss: the sand crawler with a turret on each flank, at the dam.
     B = 6300
     st.events.append((B - 10, 'SCROLL', 0))
-    boss(st, B, 17, 360, 6, 60, 150, 90, 20, 70, 5, (192, 144), [(24, 58), (140, 58)], 86, ['the sand crawler', 'the sand crawler\'s'])
+    boss(st, B, 17, 360, 5, 60, 150, 90, 20, 70, 5, (192, 144), [(24, 58), (140, 58)], 86, ['the sand crawler', 'the sand crawler\'s'])
     # Its phases: waves of escorts on a timer, energy and bombs between.
     st.item(B + 100, 0); st.item(B + 400, 1)
     for k, f in enumerate((B + 500, B + 900, B + 1300)):
