@@ -254,9 +254,13 @@ bool Game::StartDemo(const std::string& path) {
   }
   if (!loaded) return false;
   player->input = &input;
+  // Return and each player's fire and rapid-fire keys; a pad's A and X come
+  // in as those keys.
   player->endKeys[0] = platform::KeyReturn;
-  player->endKeys[1] = settings.keys[0][ControlFire];
-  player->endKeys[2] = settings.keys[1][ControlFire];
+  for (int p = 0; p < SettingsPlayers; ++p) {
+    player->endKeys[1 + 2 * p] = settings.keys[p][ControlFire];
+    player->endKeys[2 + 2 * p] = settings.keys[p][ControlRapid];
+  }
   // The recording plays with the settings it was played with (the defaults
   // where it names none); the player's own come back when it ends.
   settingsBeforeDemo = settings;

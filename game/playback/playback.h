@@ -57,7 +57,7 @@ class DemoPlayer {
   int tick = 0;                        // the recording's tick of the next read
   std::uint8_t keys[256] = {};         // the recording's keys held now
   std::uint8_t playerKeys[256] = {};   // the player's keys at the read before
-  int endKeys[3] = {};                 // Return and each player's fire key
+  int endKeys[5] = {};                 // Return, each player's fire and rapid-fire keys
   bool endRequested = false;           // the player pressed one of them
   bool finished = false;               // the recording has ended
 };

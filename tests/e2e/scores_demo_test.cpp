@@ -140,8 +140,10 @@ TEST(E2eDemo, PlaysAfterThirtySecondsOnTheMenuAndEndsWithItsRecording) {
 TEST(E2eDemo, ReturnEscapeOrAFireKeyEndsItAndIsNotTakenByTheMenu) {
   ReplayFolder folder;
   folder.Write("DEMO1.REC", ShortDemo);
-  // Return, Escape, player two's fire key (player one's is Return).
-  for (const char* end : {"1250 RETURN\n1260 -\n", "1250 !ESCAPE\n", "1250 LCONTROL\n1260 -\n"}) {
+  // Return, Escape, player two's fire key (player one's is Return), and each
+  // player's rapid-fire key (Space, Tab) and a pad's A.
+  for (const char* end : {"1250 RETURN\n1260 -\n", "1250 !ESCAPE\n", "1250 LCONTROL\n1260 -\n", "1250 SPACE\n1260 -\n",
+                          "1250 TAB\n1260 -\n", "1250 PAD1_A\n1260 -\n"}) {
     ReplayRun run = folder.Run(DownThenWait + end, {"--ticks", "1300"});
     ASSERT_EQ(run.exitCode, 0) << run.errors;
     EXPECT_TRUE(run.Tick(1249).Has("demo")) << end;
