@@ -78,32 +78,43 @@ Uint32 TextureFormat(SDL_Renderer* renderer, SDL_Window* window) {
   return SDL_PIXELFORMAT_ARGB8888;
 }
 
+// Whether SDL's accelerated renderer draws with the processor itself
+// (Mesa's llvmpipe, softpipe or swrast on a machine without a graphics
+// card), by its name or the name its OpenGL context gives. It is asked on a
+// hidden window of its own: the game's window made an OpenGL one would have
+// its picture converted again under SDL's software renderer.
+bool AcceleratedIsSoftware() {
+  SDL_Window* probe = SDL_CreateWindow("", 0, 0, 16, 16, SDL_WINDOW_HIDDEN);
+  if (probe == nullptr) return false;
+  bool software = false;
+  if (SDL_Renderer* renderer = SDL_CreateRenderer(probe, -1, SDL_RENDERER_ACCELERATED)) {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer, &info) == 0) {
+      software = (info.flags & SDL_RENDERER_SOFTWARE) != 0 || sdl::IsSoftwareRasterizer(info.name);
+      // The OpenGL renderers leave their context current: it names what draws.
+      using GetString = const unsigned char* (*)(unsigned int);
+      if (!software && std::strncmp(info.name, "opengl", 6) == 0)
+        if (auto glGetString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString")))
+          software = sdl::IsSoftwareRasterizer(reinterpret_cast<const char*>(glGetString(0x1F01)));  // GL_RENDERER
+    }
+    SDL_DestroyRenderer(renderer);
+  }
+  SDL_DestroyWindow(probe);
+  return software;
+}
+
 // The renderer the options ask for. Auto takes the accelerated one unless it
-// draws with the processor itself (Mesa's llvmpipe, softpipe or swrast on a
-// machine without a graphics card): SDL's software renderer shows the same
+// draws with the processor itself: SDL's software renderer shows the same
 // picture there for a fraction of the processor. A renderer SDL_RENDER_DRIVER
 // names is taken as it is. Any renderer rather than none.
 SDL_Renderer* CreateRenderer(SDL_Window* window, const WindowOptions& options) {
   const Uint32 vsync = options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
   const char* named = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
-  const bool software = options.renderer == RendererSoftware && (named == nullptr || *named == '\0');
+  const bool software = (named == nullptr || *named == '\0') &&
+                        (options.renderer == RendererSoftware ||
+                         (options.renderer == RendererAuto && AcceleratedIsSoftware()));
   SDL_Renderer* renderer =
       SDL_CreateRenderer(window, -1, (software ? SDL_RENDERER_SOFTWARE : SDL_RENDERER_ACCELERATED) | vsync);
-  if (renderer != nullptr && options.renderer == RendererAuto && (named == nullptr || *named == '\0')) {
-    SDL_RendererInfo info;
-    const char* gl = nullptr;
-    if (SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) == 0) {
-      // The OpenGL renderers leave their context current: it names what draws.
-      using GetString = const unsigned char* (*)(unsigned int);
-      if (std::strncmp(info.name, "opengl", 6) == 0)
-        if (auto glGetString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString")))
-          gl = reinterpret_cast<const char*>(glGetString(0x1F01));  // GL_RENDERER
-      if (sdl::IsSoftwareRasterizer(info.name) || (gl != nullptr && sdl::IsSoftwareRasterizer(gl))) {
-        SDL_DestroyRenderer(renderer);
-        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | vsync);
-      }
-    }
-  }
   if (renderer == nullptr) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
   if (renderer == nullptr) renderer = SDL_CreateRenderer(window, -1, 0);
   return renderer;
