@@ -8,7 +8,8 @@
 #   menu_cpu_cores   the same over 20 s of the title menu
 #   render_ratio     the stage's processor use with the default renderer
 #                    (render = auto) over the best of SDL's software and
-#                    accelerated renderers on this machine, each run in turn
+#                    accelerated renderers on this machine: medians of three
+#                    rounds of the three in turn, half as long each
 #   menu_ticks_per_second  the title menu's ticks a second over 10 s on the
 #                    SDL backend (40), beside a stage's frames a second
 #   startup_ratio    exec to the settled title menu picture, over a trivial
@@ -56,10 +57,18 @@ echo "  the stage's frame rate (F1): $(echo "$stage" | figure fps)" >&2
 echo "present_p99_ms $(echo "$stage" | figure present_p99_ms)"
 echo "  present intervals: median $(echo "$stage" | figure present_p50_ms) ms over $(echo "$stage" | figure presents) presents, $(echo "$stage" | figure dropped_frames) frames unshown" >&2
 echo "menu_cpu_cores $(echo "$menu" | figure cpu_cores)"
-# The default renderer against each of the two, run in turn.
-default=$(env -u SDL_RENDER_DRIVER "$bench/cpu_use/bench_cpu_use" stage "$seconds" 2>/dev/null | figure cpu_cores)
-accelerated=$(SDL_RENDER_DRIVER=opengl "$bench/cpu_use/bench_cpu_use" stage "$seconds" 2>/dev/null | figure cpu_cores)
-software=$(echo "$stage" | figure cpu_cores)
+# The default renderer against each of the two, in rounds: the machine's
+# load moves from one run to the next.
+half=$(echo "$seconds" | awk '{ print $1 / 2 }')
+use() { "$@" "$bench/cpu_use/bench_cpu_use" stage "$half" 2>/dev/null | figure cpu_cores; }
+middle() { printf '%s\n' "$@" | sort -n | sed -n 2p; }
+d=""; s=""; a=""
+for round in 1 2 3; do
+  d="$d $(use env -u SDL_RENDER_DRIVER)"
+  s="$s $(use env SDL_RENDER_DRIVER=software)"
+  a="$a $(use env SDL_RENDER_DRIVER=opengl)"
+done
+default=$(middle $d); software=$(middle $s); accelerated=$(middle $a)
 echo "render_ratio $(echo "$default $software $accelerated" | awk '{ best = $2 < $3 ? $2 : $3; printf "%.2f", $1 / best }')"
 echo "  the stage's processor use: default $default, software $software, accelerated (OpenGL) $accelerated cores" >&2
 rate=$("$bench/menu_rate/bench_menu_rate" 10)
