@@ -30,7 +30,7 @@
 // For each it prints, per seed, how the stage ended, the stage frame then,
 // the energy the ship lost, and the most enemy shots on screen before and
 // during the boss (the largest enemy). Exit code 1 when a stage is not as
-// fair as it should be: the sweeper must live to stage frame 3000 of the
+// fair as it should be: the sweeper must live to stage frame 4500 of the
 // first stage, and 60 seconds into each later one, on 8 seeds of 10; the
 // careful player clear each stage on 9 and the idle player lose on all; the
 // careful player's energy lost (median over the seeds) grow from stage 2 on;
@@ -349,9 +349,9 @@ struct StageFigures {
 bool PlayStage(int number, int seeds, const std::vector<PlayerKind>& kinds, const std::string& here,
                const std::string& userFolder, std::vector<Screenshot>& screenshots, StageFigures* figures) {
   const std::string file = here + "/STAGE" + std::to_string(number) + ".SRT";
-  // How long the sweeper must live: to frame 3000 of the first stage (as
-  // always), a minute from the start of a later one.
-  const int liveTo = number == 1 ? 3000 : 60 * StageFramesPerSecond - LeadInFrames;
+  // How long the sweeper must live: 120 seconds of the first stage (stage
+  // frame 4500, the lead-in not counted), a minute from the start of a later one.
+  const int liveTo = number == 1 ? 4500 : 60 * StageFramesPerSecond - LeadInFrames;
   bool fair = true;
   figures->number = number;
   std::printf("stage %d alone (%s):\n", number, file.c_str());
