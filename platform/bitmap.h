@@ -46,6 +46,12 @@ std::unique_ptr<Bitmap> LoadBitmapBytes(const std::uint8_t* data, std::size_t si
 std::vector<std::uint8_t> EncodeBitmap8(int width, int height, int pitch, const std::uint8_t* pixels,
                                         const PaletteEntry palette[256]);
 
+// The pixels (rows top first, pitch bytes apart) as a PNG file's bytes:
+// 8-bit indices with their palette, or, when palette is null, three bytes
+// (red, green, blue) a pixel. Empty, with the reason, when none can be made.
+// The desktop backends' (the browser's page makes its own).
+std::vector<std::uint8_t> EncodePng(int width, int height, int pitch, const std::uint8_t* pixels,
+                                    const PaletteEntry palette[256], std::string* reason = nullptr);
 // Writes the pixels (rows top first, pitch bytes apart) with their palette
 // as an 8-bit PNG file, whole or not at all; false with the reason when it
 // cannot be written (nothing is left of it then).

@@ -101,7 +101,7 @@ bombs and stronger weapons, and survive the boss at the end of each stage.
 640 x 480 in 256 colours at 40 frames a second, scaled to the screen, with
 sound effects and MIDI music; keyboard and gamepads.")
 # Loaded while the game runs, so not found by dpkg-shlibdeps: SDL2_mixer
-# (music and sound) and SDL2_image (screenshots), the General MIDI sound
+# (music and sound) and SDL2_image (screenshots, the stage plots), the General MIDI sound
 # font the music plays through, and the fonts of the texts.
 set(CPACK_DEBIAN_GAME_PACKAGE_DEPENDS
     "libsdl2-mixer-2.0-0, libsdl2-image-2.0-0, timgm6mb-soundfont, fonts-liberation2, fonts-dejavu-core")

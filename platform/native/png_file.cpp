@@ -1,5 +1,6 @@
-// PNG files on the desktop through SDL2_image: an 8-bit picture with its
-// palette, as the player saw it, made in memory and written whole. The library (with the decoders of every
+// PNG pictures on the desktop through SDL2_image, made in memory: the
+// game's screenshots (8-bit with their palette, as the player saw them,
+// written whole) and the tools' pictures (24-bit). The library (with the decoders of every
 // format it reads) is loaded at the first picture written, not with the
 // program, whose start it would only slow; it stays loaded.
 #include <SDL.h>
@@ -33,25 +34,34 @@ std::vector<std::uint8_t>& BytesOf(SDL_RWops* rw) {
 
 }  // namespace
 
-bool WritePng8(const char* fileName, int width, int height, int pitch, const std::uint8_t* pixels,
-               const PaletteEntry palette[256], std::string* reason) {
+std::vector<std::uint8_t> EncodePng(int width, int height, int pitch, const std::uint8_t* pixels,
+                                    const PaletteEntry palette[256], std::string* reason) {
   const auto save = SavePng();
   if (save == nullptr) {
     if (reason) *reason = "the PNG library (SDL2_image) cannot be loaded";
-    return false;
+    return {};
   }
-  if (fileName == nullptr || pixels == nullptr || width <= 0 || height <= 0) return false;
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 8, SDL_PIXELFORMAT_INDEX8);
-  if (surface == nullptr) return false;
-  SDL_Color colours[256];
-  for (int i = 0; i < 256; ++i)
-    colours[i] = SDL_Color{palette[i].red, palette[i].green, palette[i].blue, 255};
-  SDL_SetPaletteColors(surface->format->palette, colours, 0, 256);
+  const int rowBytes = palette != nullptr ? width : width * 3;
+  if (pixels == nullptr || width <= 0 || height <= 0 || pitch < rowBytes) {
+    if (reason) *reason = "no picture to write";
+    return {};
+  }
+  SDL_Surface* surface = palette != nullptr
+                             ? SDL_CreateRGBSurfaceWithFormat(0, width, height, 8, SDL_PIXELFORMAT_INDEX8)
+                             : SDL_CreateRGBSurfaceWithFormat(0, width, height, 24, SDL_PIXELFORMAT_RGB24);
+  if (surface == nullptr) {
+    if (reason) *reason = "the picture cannot be made";
+    return {};
+  }
+  if (palette != nullptr) {
+    SDL_Color colours[256];
+    for (int i = 0; i < 256; ++i)
+      colours[i] = SDL_Color{palette[i].red, palette[i].green, palette[i].blue, 255};
+    SDL_SetPaletteColors(surface->format->palette, colours, 0, 256);
+  }
   for (int y = 0; y < height; ++y)
     std::memcpy(static_cast<std::uint8_t*>(surface->pixels) + static_cast<size_t>(y) * surface->pitch,
-                pixels + static_cast<size_t>(y) * pitch, static_cast<size_t>(width));
-  // Made in memory and written whole, so that a full disk leaves no cut
-  // picture behind and is told.
+                pixels + static_cast<size_t>(y) * pitch, static_cast<size_t>(rowBytes));
   std::vector<std::uint8_t> png;
   SDL_RWops* out = SDL_AllocRW();
   bool made = false;
@@ -75,8 +85,18 @@ bool WritePng8(const char* fileName, int width, int height, int pitch, const std
   SDL_FreeSurface(surface);
   if (!made || png.empty()) {
     if (reason) *reason = "the picture cannot be made";
-    return false;
+    return {};
   }
+  return png;
+}
+
+bool WritePng8(const char* fileName, int width, int height, int pitch, const std::uint8_t* pixels,
+               const PaletteEntry palette[256], std::string* reason) {
+  if (fileName == nullptr || palette == nullptr) return false;
+  // Made in memory and written whole, so that a full disk leaves no cut
+  // picture behind and is told.
+  const std::vector<std::uint8_t> png = EncodePng(width, height, pitch, pixels, palette, reason);
+  if (png.empty()) return false;
   return SaveNewFile(fileName, png.data(), png.size(), reason);
 }
 

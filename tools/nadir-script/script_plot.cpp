@@ -22,8 +22,9 @@
 #include "game/stage/script_check.h"
 #include "game/stage/stage.h"
 #include "game/stage/stage_script.h"
+#include "platform/bitmap.h"
 #include "platform/drawing.h"
-#include "png_file.h"
+#include "platform/files.h"
 
 namespace {
 
@@ -673,8 +674,10 @@ int PlotScript(const std::string& scriptPath, const std::string& pngPath, const 
     rgb[3 * i + 1] = canvas.pixels[i].g;
     rgb[3 * i + 2] = canvas.pixels[i].b;
   }
-  std::string failure = WritePngFile(pngPath, canvas.width, canvas.height, rgb);
-  if (!failure.empty()) {
+  std::string failure;
+  const std::vector<std::uint8_t> png =
+      platform::EncodePng(canvas.width, canvas.height, canvas.width * 3, rgb.data(), nullptr, &failure);
+  if (png.empty() || !platform::SaveNewFile(pngPath, png.data(), png.size(), &failure)) {
     std::fprintf(stderr, "%s: %s\n", pngPath.c_str(), failure.c_str());
     return 1;
   }
