@@ -12,6 +12,8 @@
 #include "platform/bitmap.h"
 #include "platform/clock.h"
 #include "platform/drawing.h"
+#include "platform/messages.h"
+#include "platform/window.h"
 #include "platform/keyboard.h"
 #include "platform/files.h"
 
@@ -268,3 +270,9 @@ Result Display::FadeToColour(std::int32_t red, std::int32_t green, std::int32_t 
 }
 
 void Display::ApplyWindowOptions(const platform::WindowOptions& options) { platform::ApplyWindowOptions(options); }
+
+bool WindowCloseRequested() { return platform::CloseRequested(); }
+
+void RequestWindowClose(platform::WindowHandle window) {
+  platform::PostMessage(window, platform::MessageClose, 0);
+}

@@ -90,3 +90,9 @@ class Display {
   template <typename Step>
   platform::Result Fade(std::int32_t delay, Step step);
 };
+
+// True once the desktop has asked the window to close: pauses end at once
+// from then on, and the game skips what only a player watching would see.
+bool WindowCloseRequested();
+// Asks the window to close, as the desktop's close button does.
+void RequestWindowClose(platform::WindowHandle window);

@@ -139,3 +139,7 @@ platform::Result InputDevice::MouseControlPanel(platform::WindowHandle window) {
   if (!mouse) return platform::ResultFail;  // no mouse to ask
   return platform::RunInputControlPanel(mouse.get(), window);
 }
+
+void StartDroppingInput() { platform::BeginDroppingInput(); }
+
+void StopDroppingInput() { platform::EndDroppingInput(); }

@@ -77,3 +77,9 @@ class InputDevice {
   std::uint32_t padPressed[SettingsPlayers] = {};
   platform::WindowHandle window = nullptr;  // told of a pad's Back
 };
+
+// Keys and pad buttons that go down from StartDroppingInput until
+// StopDroppingInput (the blocking pauses of an ending, of a stage's close)
+// are dropped: they read as up until released. Calls nest.
+void StartDroppingInput();
+void StopDroppingInput();

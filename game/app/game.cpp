@@ -11,6 +11,8 @@
 
 #include "engine/files/asset_problems.h"
 #include "engine/files/packed_file.h"
+#include "engine/files/user_folders.h"
+#include "engine/timing/clock.h"
 #include "game/app/application.h"
 #include "game/playback/playback.h"
 #include "game/screens/title_menu.h"
@@ -19,10 +21,9 @@
 #include "game/scores/score_screen.h"
 #include "game/stage/stage.h"
 #include "game/stage/stage_script.h"
+#include "platform/files.h"
 // The calendar seconds seed the random generator; the replay runner sets
 // them, which is what makes a run repeatable.
-#include "platform/clock.h"
-#include "platform/paths.h"
 
 Game* theGame = nullptr;
 
@@ -35,7 +36,7 @@ constexpr int ScreenHeight = 480;
 constexpr int BitsPerPixel = 8;
 
 std::string ScreenshotFolder() {
-  const std::string data = platform::UserDataFolder();
+  const std::string data = SavedDataFolder();
   return data.empty() ? "" : data + "/screenshots";
 }
 
@@ -74,7 +75,7 @@ std::string ScreenshotFile(std::string* reason) {
     return "";
   }
   if (!platform::MakeFolders(folder, reason)) return "";
-  const std::time_t now = static_cast<std::time_t>(platform::CalendarSeconds());
+  const std::time_t now = static_cast<std::time_t>(CalendarSecondsNow());
   std::tm local{};
   localtime_r(&now, &local);
   char stamp[32];
@@ -113,7 +114,7 @@ Game::Game(platform::WindowHandle gameWindow, void* instance, const Settings& ch
   playerCount = 0;
   mode = ModeMenu;
 
-  seed = platform::CalendarSeconds();
+  seed = CalendarSecondsNow();
   SeedRandom(static_cast<unsigned>(seed));
 
   LoadImages();
@@ -179,7 +180,7 @@ void Game::ShowScores(const GameResult& result) {
     stage->End();
     stage.reset();
   }
-  scoreScreen = std::make_unique<ScoreScreen>(this, result, scoresFile, CalendarDate(platform::CalendarSeconds()));
+  scoreScreen = std::make_unique<ScoreScreen>(this, result, scoresFile, CalendarDate(CalendarSecondsNow()));
 }
 
 void Game::RunFrame() {

@@ -15,7 +15,6 @@
 #include "game/screens/list_menu.h"
 #include "game/screens/options_screen.h"
 #include "platform/colour.h"
-#include "platform/window.h"
 
 namespace {
 
@@ -183,7 +182,7 @@ int TitleMenu::Choose() {
     case EntryHighScores: Show(ScreenScores); return 1;
     case EntryHowToPlay: Show(ScreenHelp); return 1;
     case EntryQuit:
-      platform::PostMessage(game->window, platform::MessageClose, 0);
+      RequestWindowClose(game->window);
       return ModeQuit;
     default: return 1;
   }
@@ -206,7 +205,7 @@ void TitleMenu::End() {
   PaletteEntry saved[256];
   display->GetPaletteEntries(0, 256, saved);
   // A window that is closing skips the fade only a player watching would see.
-  if (!platform::CloseRequested()) display->FadeToBlack(MenuFadeDelay);
+  if (!WindowCloseRequested()) display->FadeToBlack(MenuFadeDelay);
   backdrop.reset();
   options.reset();
   scores.reset();

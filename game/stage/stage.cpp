@@ -8,16 +8,14 @@
 #include "engine/graphics/display.h"
 #include "engine/graphics/sprite.h"
 #include "engine/input/input_device.h"
+#include "engine/timing/clock.h"
 #include "game/playback/playback.h"
 #include "game/app/game.h"
 #include "game/objects/bomb.h"
 #include "game/objects/player_ship.h"
 #include "game/stage/background.h"
 #include "game/stage/status_panel.h"
-#include "platform/clock.h"
 #include "platform/colour.h"
-#include "platform/keyboard.h"
-#include "platform/window.h"
 
 FrameRateCounter frameRate;
 
@@ -111,7 +109,7 @@ int Stage::AllShipsOut() const {
 int Stage::RunFrame() {
   if (game == nullptr || ended) return 0;
   if (paused) return RunPausedFrame();
-  frameRate.Count(platform::Milliseconds());
+  frameRate.Count(ClockMilliseconds());
   if (frame == ScvFrame) PlaySound(SoundScv);
   ReadControls();
   FireDueEvents();
@@ -154,7 +152,7 @@ int Stage::RunPausedFrame() {
     case PauseStays: break;
   }
   // Nothing runs: wait out a frame's time rather than spin.
-  platform::Pause(1000 / StageFramesPerSecond);
+  PauseMilliseconds(1000 / StageFramesPerSecond);
   return 1;
 }
 
@@ -182,10 +180,10 @@ void Stage::ShowPaused() {
 }
 
 void Stage::BlockingPause(std::uint32_t milliseconds) {
-  if (platform::CloseRequested()) return;
-  platform::BeginDroppingInput();
-  platform::Pause(milliseconds);
-  platform::EndDroppingInput();
+  if (WindowCloseRequested()) return;
+  StartDroppingInput();
+  PauseMilliseconds(milliseconds);
+  StopDroppingInput();
 }
 
 void Stage::ReadControls() {
@@ -355,13 +353,13 @@ void Stage::End() {
   // A window that is closing skips what only a player watching would see.
   // Between two stages of a game the screen only fades. Keys pressed from
   // the first pause to the last are dropped, the fade between included.
-  platform::BeginDroppingInput();
-  if (showEnding && !platform::CloseRequested()) {
+  StartDroppingInput();
+  if (showEnding && !WindowCloseRequested()) {
     if (display != nullptr && !gameGoesOn) {
       display->GreyPalette();
       BlockingPause(EndingPause);
     }
-    if (display != nullptr && !platform::CloseRequested()) display->FadeToBlack(6);
+    if (display != nullptr && !WindowCloseRequested()) display->FadeToBlack(6);
   }
 
   enemyImages = SpriteSet();
@@ -386,6 +384,6 @@ void Stage::End() {
     display->SetPaletteEntries(0, 256, saved);
   }
   if (showEnding && !gameGoesOn) BlockingPause(EndingPause);
-  platform::EndDroppingInput();
+  StopDroppingInput();
   game = nullptr;
 }

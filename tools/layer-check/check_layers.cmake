@@ -22,14 +22,8 @@ set(SHELL_PLATFORM_HEADERS platform/window.h platform/clock.h platform/paths.h p
     platform/sound.h)
 # What the game still reaches past the engine for: FILE:HEADER, each to go
 # behind the engine. A pair that no longer breaks the rule must leave the
-# list, so that it only shrinks.
-set(GAME_EXCEPTIONS
-    game/app/game.cpp:platform/clock.h
-    game/app/game.cpp:platform/paths.h
-    game/stage/stage.cpp:platform/clock.h
-    game/stage/stage.cpp:platform/keyboard.h
-    game/stage/stage.cpp:platform/window.h
-    game/screens/title_menu.cpp:platform/window.h)
+# list, so that it only shrinks (it is empty now).
+set(GAME_EXCEPTIONS "")
 
 # Which folders of platform/ each part of it may include.
 set(PLATFORM_ROOT_MAY "")

@@ -1,0 +1,6 @@
+// The player's saved-data folder, from the platform's folders.
+#include "engine/files/user_folders.h"
+
+#include "platform/paths.h"
+
+std::string SavedDataFolder(std::string* reason) { return platform::UserDataFolder(reason); }

@@ -1,0 +1,8 @@
+// The player's own folder for saved data (scores, screenshots ...), kept
+// apart from the data folder the game reads its assets from.
+#pragma once
+#include <string>
+
+// "nadir-blaze" in the player's data folder, made when missing; empty when
+// it cannot be made, and *reason then says why.
+std::string SavedDataFolder(std::string* reason = nullptr);
