@@ -195,7 +195,7 @@ std::string Apply(const std::string& key, const std::string& value, Settings* se
       return key + " is " + words + ", not " + Quoted(value);
     }
   }
-  return "unknown setting \"" + key + "\"";
+  return "unknown setting " + Quoted(key);
 }
 
 }  // namespace
@@ -310,7 +310,7 @@ void ReadSettings(const std::string& text, const std::string& fileName, Settings
       continue;
     }
     if (value.empty()) {
-      warn(key + " has no value");
+      warn((key.size() <= MaxQuoted ? key : Quoted(key)) + " has no value");
       continue;
     }
     const std::string why = Apply(key, value, settings);

@@ -86,8 +86,8 @@ TEST(Settings, GoodLinesSetTheirValue) {
 
 TEST(Settings, BadLinesAreReportedWithTheirLineAndLeaveTheDefault) {
   const struct {
-    const char* line;
-    const char* message;  // a part of the warning
+    std::string line;
+    std::string message;  // a part of the warning
   } cases[] = {
       {"autofire = maybe", "my.ini:2: autofire is true or false, not \"maybe\""},
       {"window_scale = 9", "my.ini:2: window_scale is from 1 to 8, not 9"},
@@ -105,6 +105,7 @@ TEST(Settings, BadLinesAreReportedWithTheirLineAndLeaveTheDefault) {
       {"[section]", "not a \"key = value\" line"},
       {"= true", "no key"},
       {"vsync =", "vsync has no value"},
+      {std::string(300, 'k') + " =", "\"" + std::string(80, 'k') + "\"... (300 characters) has no value"},
   };
   for (const auto& c : cases) {
     std::vector<std::string> warnings;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -16,7 +17,7 @@ TEST(CommandLineFiles, AFileWrittenIsNeverOneReadNorAnotherWritten) {
   std::ofstream("other.rec") << "seed 2\n";
   unlink("link.rec");
   ASSERT_EQ(symlink("game.rec", "link.rec"), 0);
-  const std::string here = get_current_dir_name();
+  const std::string here = std::filesystem::current_path().string();
   struct Case {
     const char* what;
     std::string CommandLine::*written;
