@@ -15,56 +15,12 @@
 #include <vector>
 
 #include "assets.h"
+#include "ground_noise.h"
 #include "campaign.h"
 
 namespace {
 
-const double kPi = 3.14159265358979;
-const int kWidth = 500;
-const int kHeight = 8000;  // every noise cell below divides it
-
-// Value noise whose lattice wraps vertically.
-class WrapNoise {
- public:
-  WrapNoise(std::uint32_t seed, int cell) : cell(cell), rows(kHeight / cell), cols(kWidth / cell + 2) {
-    Rng rng(seed);
-    values.resize(static_cast<size_t>(rows) * cols);
-    for (double& v : values) v = rng.Unit();
-  }
-  double At(double x, double y) const {
-    double gx = x / cell, gy = y / cell;
-    int x0 = static_cast<int>(std::floor(gx)), y0 = static_cast<int>(std::floor(gy));
-    double fx = Smooth(gx - x0), fy = Smooth(gy - y0);
-    double a = V(x0, y0), b = V(x0 + 1, y0), c = V(x0, y0 + 1), d = V(x0 + 1, y0 + 1);
-    return (a + (b - a) * fx) + ((c + (d - c) * fx) - (a + (b - a) * fx)) * fy;
-  }
-
- private:
-  static double Smooth(double t) { return t * t * (3 - 2 * t); }
-  double V(int x, int y) const {
-    x = std::min(std::max(x, 0), cols - 1);
-    y %= rows;
-    if (y < 0) y += rows;
-    return values[static_cast<size_t>(y) * cols + x];
-  }
-  int cell, rows, cols;
-  std::vector<double> values;
-};
-
-double Wrap(double y) {
-  y = std::fmod(y, kHeight);
-  return y < 0 ? y + kHeight : y;
-}
-double WrapDistance(double a, double b) {
-  double d = std::fmod(std::fabs(a - b), kHeight);
-  return std::min(d, kHeight - d);
-}
-double Step(double a, double b, double t) {
-  double u = std::min(1.0, std::max(0.0, (t - a) / (b - a)));
-  return u * u * (3 - 2 * u);
-}
-// How far up the strip a row is: 0 at the bottom row, where the stage starts.
-double Progress(double y) { return kHeight - Wrap(y); }
+using namespace ground;
 double Periodic(double y, int cycles, double phase) { return std::sin(2 * kPi * cycles * y / kHeight + phase); }
 // A band of the stage, 0 outside [a, d], 1 inside [b, c], eased between.
 double Band(double y, double a, double b, double c, double d) {
