@@ -23,6 +23,11 @@
 #                    software renderer, median, over the floor measured
 #                    beside it: a copy of the frame and its conversion
 #                    through the palette
+#   stage_load_ms    in the campaign, the loading between a cleared stage and
+#                    the next one's first frame beyond the plate's pause and
+#                    the fade's steps (the most of stages 1-2, 2-3 and 3-4)
+#   memory_growth_mb the resident memory a second into the fourth stage of
+#                    that game less a second into the first
 # It builds what it needs into BUILD (default: build beside this folder)
 # and needs xvfb-run. Details (each thread's share, the frame rate, the
 # start-up times) go to standard error.
@@ -37,7 +42,7 @@ if [ "${NADIR_TARGETS_INSIDE_X:-}" != 1 ]; then
   command -v xvfb-run >/dev/null || { echo "targets.sh: xvfb-run is missing (package xvfb)" >&2; exit 1; }
   cmake -S "$root" -B "$build" >/dev/null
   cmake --build "$build" -j"$jobs" --target assets bench_cpu_use bench_startup bench_startup_game \
-    bench_startup_trivial bench_stage_frame bench_menu_rate bench_stage_present >/dev/null
+    bench_startup_trivial bench_stage_frame bench_menu_rate bench_stage_present bench_stage_load >/dev/null
   NADIR_TARGETS_INSIDE_X=1 BUILD="$build" exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$seconds"
 fi
 
@@ -83,3 +88,9 @@ presented=$(median "$bench/stage_present/bench_stage_present" 'BM_StageFrameWith
 floor=$(median "$bench/stage_present/bench_stage_present" 'BM_CopyAndConvertFloor')
 echo "present_ratio $(echo "$presented $floor" | awk '{ printf "%.2f", $1 / $2 }')"
 echo "  a stage frame with its present $(echo "$presented" | awk '{ printf "%.1f", $1 }') us, the floor beside it (copy and palette conversion) $(echo "$floor" | awk '{ printf "%.1f", $1 }') us" >&2
+# With the music rendered into SDL's disk driver, so that opening each
+# stage's piece in FluidSynth is counted as on a machine with sound.
+loads=$(SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=/dev/null "$bench/stage_load/bench_stage_load")
+echo "stage_load_ms $(echo "$loads" | figure stage_load_ms)"
+echo "memory_growth_mb $(echo "$loads" | figure memory_growth_mb)"
+echo "  resident memory a second into stages 1-4: $(echo "$loads" | figure stage_rss_mb | awk '{ printf "%s%s MB", (NR > 1 ? ", " : ""), $2 }')" >&2
