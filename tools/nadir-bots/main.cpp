@@ -52,6 +52,7 @@
 #include "game/stage/stage.h"
 #include "platform/headless/control.h"
 #include "platform/keyboard.h"
+#include "tools/shared/dodger.h"
 
 namespace {
 
@@ -71,20 +72,20 @@ struct Outcome {
   int bossFrame = -1;           // stage frame the boss first showed
 };
 
-struct Box {
-  double x, y, w, h;
-};
+// The careful player: half a second ahead, a second move after the first
+// eighth, rapid fire held, bombs when crowded or cornered. The casual player
+// looks a quarter of a second ahead, taps fire five times a second and never
+// bombs.
+dodger::Style CarefulStyle() { return dodger::Style{}; }
 
-bool Touch(const Box& a, const Box& b, double margin) {
-  return !(b.x > a.x + a.w + margin || b.x + b.w + margin < a.x || b.y > a.y + a.h + margin || b.y + b.h + margin < a.y);
+dodger::Style CasualStyle() {
+  dodger::Style style;
+  style.horizon = 11;
+  style.firstSteps = 3;
+  style.tapEvery = 8;
+  style.bombs = false;
+  return style;
 }
-
-// A thing the careful player keeps clear of: where it is and how it moves.
-struct Threat {
-  Box box;
-  double vx, vy;
-  bool chases;  // a guided enemy: steps towards the ship at speed vx
-};
 
 struct Screenshot {
   int frame;
@@ -100,11 +101,6 @@ struct Bot {
   bool bossSeen = false;
   int lastEnergy = PlayerShip::MaxEnergy;
   int lastStage = 1;
-
-  static Box BoxOf(GameObject* o) {
-    auto* s = static_cast<SpriteObject*>(o);
-    return {o->x, o->y, double(WidthOf(s->sprite)), double(HeightOf(s->sprite))};
-  }
 
   void Watch(Stage& stage) {
     bool boss = false;
@@ -135,103 +131,8 @@ struct Bot {
       if (tick % 8 == 0) keys.push_back(platform::KeyReturn);
       return keys;
     }
-    if (kind != Careful && kind != Casual) return keys;
-    return CarefulKeys(tick, ship, stage);
-  }
-
-  std::vector<int> CarefulKeys(int tick, PlayerShip& ship, Stage& stage) {
-    std::vector<Threat> threats;
-    for (GameObject* o = stage.enemyShots.Head(); o != stage.enemyShots.End(); o = o->next) {
-      auto* m = static_cast<MovingObject*>(o);
-      threats.push_back({BoxOf(o), m->vx, m->vy, false});
-    }
-    const double shipW = WidthOf(ship.sprite), shipH = HeightOf(ship.sprite);
-    const double cx = ship.x + shipW / 2;
-    double aimX = cx, bestAim = 1e9;
-    for (GameObject* o = stage.enemies.Head(); o != stage.enemies.End(); o = o->next) {
-      auto* e = static_cast<Enemy*>(o);
-      if (e->state == Exploding) continue;
-      Box b = BoxOf(o);
-      threats.push_back({b, e->vx, e->vy, o->kind == KindGuidedEnemy});
-      // Line up under the nearest enemy that is on screen and above.
-      if (b.y + b.h > 0 && b.y + b.h < ship.y - 10) {
-        double d = std::fabs(b.x + b.w / 2 - cx) + (ship.y - b.y) * 0.3;
-        if (d < bestAim) {
-          bestAim = d;
-          aimX = b.x + b.w / 2;
-        }
-      }
-    }
-    // Pick-ups worth a detour when it is safe: opened boxes and coins.
-    double pickX = -1, pickY = -1, bestPick = 160;
-    for (ObjectList* list : {&stage.items, &stage.coins}) {
-      for (GameObject* o = list->Head(); o != list->End(); o = o->next) {
-        if (list == &stage.items && !static_cast<ItemBox*>(o)->opened) continue;
-        Box b = BoxOf(o);
-        double d = std::hypot(b.x + b.w / 2 - cx, b.y + b.h / 2 - (ship.y + shipH / 2));
-        if (d < bestPick && b.y > 120) {
-          bestPick = d;
-          pickX = b.x + b.w / 2;
-          pickY = b.y + b.h / 2;
-        }
-      }
-    }
-    const double moves[9][2] = {{0, 0}, {-3, 0}, {3, 0}, {0, -4}, {0, 2}, {-3, -4}, {3, -4}, {-3, 2}, {3, 2}};
-    // The casual player looks half as far ahead.
-    const int firstSteps = kind == Casual ? 3 : 5, horizon = kind == Casual ? 11 : 22;
-    double bestCost = 1e18;
-    int bestMove = 0;
-    for (int a = 0; a < 9; ++a)
-      for (int b = 0; b < 9; ++b) {
-        double x = ship.x, y = ship.y, cost = 0;
-        for (int t = 1; t <= horizon; ++t) {
-          const double* m = t <= firstSteps ? moves[a] : moves[b];
-          x = std::min(std::max(x + m[0], 0.0), PlayerShip::RightLimit - shipW);
-          y = std::min(std::max(y + m[1], 0.0), PlayerShip::BottomLimit - shipH);
-          Box me{x, y, shipW, shipH};
-          for (const Threat& th : threats) {
-            Box at = th.box;
-            if (th.chases) {
-              double dx = x + shipW / 2 - (at.x + at.w / 2), dy = y + shipH / 2 - (at.y + at.h / 2);
-              double l = std::max(1.0, std::hypot(dx, dy));
-              double step = std::min(l, std::fabs(th.vx) * t);
-              at.x += dx / l * step;
-              at.y += dy / l * step;
-            } else {
-              at.x += th.vx * t;
-              at.y += th.vy * t;
-            }
-            if (Touch(me, at, 3)) cost += 1000.0 / t;
-            else if (t <= 8 && Touch(me, at, 12)) cost += 20.0 / t;
-          }
-        }
-        // Where the plan ends: under the aim, low on the screen, near a pick-up.
-        double endX = x + shipW / 2;
-        cost += std::fabs(endX - aimX) * 0.6 + std::fabs(y - 390) * 0.25;
-        if (pickX >= 0) cost += std::hypot(endX - pickX, y + shipH / 2 - pickY) * 0.5 - 40;
-        if (b != a) cost += 0.5;
-        if (cost < bestCost) {
-          bestCost = cost;
-          bestMove = a;
-        }
-      }
-    std::vector<int> keys;
-    const double* m = moves[bestMove];
-    if (m[0] < 0) keys.push_back(platform::KeyLeft);
-    if (m[0] > 0) keys.push_back(platform::KeyRight);
-    if (m[1] < 0) keys.push_back(platform::KeyUp);
-    if (m[1] > 0) keys.push_back(platform::KeyDown);
-    if (kind == Casual) {
-      if (tick % 8 == 0) keys.push_back(platform::KeyReturn);
-    } else {
-      keys.push_back(platform::KeySpace);  // rapid fire, held
-    }
-    if (kind == Casual) return keys;  // and never bombs
-    // A bomb when the screen is crowded, or when every way ahead is hit.
-    bool cornered = bestCost >= 1000.0 / horizon;
-    if ((stage.enemyShots.count >= 35 || cornered) && !ship.activeBomb && ship.bombs > 0 && tick % 2 == 1) {
-      keys.push_back(platform::KeyRightShift);
-    }
+    if (kind == Careful) return dodger::Keys(CarefulStyle(), tick, ship, stage, nullptr);
+    if (kind == Casual) return dodger::Keys(CasualStyle(), tick, ship, stage, nullptr);
     return keys;
   }
 
@@ -289,7 +190,7 @@ struct Bot {
     double best = 1e9;
     for (ObjectList* list : {&stage.enemies, &stage.enemyShots}) {
       for (GameObject* o = list->Head(); o != list->End(); o = o->next) {
-        Box b = BoxOf(o);
+        dodger::Box b = dodger::BoxOf(o);
         double d = std::hypot(b.x + b.w / 2 - ship.x - 12, b.y + b.h / 2 - ship.y - 12);
         if (d < best) {
           best = d;

@@ -1,8 +1,9 @@
 // nadir-demo: records the title menu's demo. A scripted player plays the
 // data folder's stage on the headless backend: it starts a one-player game,
 // fires all the time, steers away from what is about to hit it (looking a
-// few frames ahead along each shot's and enemy's path), lines up under the
-// lowest enemy, and bombs when nothing else helps. It plays seeds until one
+// few frames ahead along each shot's and enemy's path, with the dodger the
+// balancing bots fly with), lines up under the lowest enemy, and bombs when
+// nothing else helps. It plays seeds until one
 // clears the first stage, boss and all, and keeps that game, written as a
 // recording (seed line, settings and keys) that the game plays back as its
 // attract demo: it never ends in the ship's death. Should no seed clear the
@@ -27,6 +28,7 @@
 #include "game/stage/stage.h"
 #include "platform/headless/control.h"
 #include "platform/keyboard.h"
+#include "tools/shared/dodger.h"
 
 namespace {
 
@@ -35,15 +37,35 @@ namespace headless = platform::headless;
 // Without a clear, the demo stops here at the latest.
 constexpr int LastFrame = 4500;
 constexpr int Seeds[] = {11, 23, 37, 41, 59, 67, 71, 83, 97, 101, 113, 127, 131, 149, 157, 163};
-constexpr int LookAhead = 14;  // frames
-
-struct Box {
-  double x, y, w, h, vx, vy;
-};
+// The demo's player looks 14 frames ahead holding one move, reads each
+// threat's way from how it moved, weighs near misses by distance, lines up
+// under the lowest enemy, fires a volley every other frame and bombs only
+// when the best way is still hit.
+dodger::Style DemoStyle() {
+  dodger::Style style;
+  style.horizon = style.firstSteps = 14;
+  style.observed = true;
+  style.chaseGuided = false;
+  style.hitMargin = 4;
+  style.hitWhenEdgesMeet = false;
+  style.nearMiss = dodger::NearMiss::Radius;
+  style.aim = dodger::Aim::Lowest;
+  style.restY = 380;
+  style.aimWeight = 0.08;
+  style.restWeight = 0.05;
+  style.goalAtFirstStep = true;
+  style.pickUps = false;
+  style.tapEvery = 2;
+  style.bombEvery = 4;
+  style.bombCrowd = 0;
+  style.bombCost = 0;
+  style.bombDanger = 400;
+  return style;
+}
 
 struct Player {
   Recorder* recorder = nullptr;
-  std::map<const GameObject*, std::pair<double, double>> seen;  // last positions
+  dodger::Sightings seen;  // where each threat was at the last tick
   bool wasInStage = false;
   bool done = false;
   int lastFrame = LastFrame;        // the run stops at this stage frame
@@ -53,96 +75,12 @@ struct Player {
   int score = 0;
   int lastTick = 0;
 
-  // Where each threat is heading: its move since the last tick, else its velocity.
-  void Threats(ObjectList& list, bool enemies, std::vector<Box>* out,
-               std::map<const GameObject*, std::pair<double, double>>* now) {
-    for (GameObject* o = list.Head(); o != list.End(); o = o->next) {
-      auto* moving = static_cast<MovingObject*>(o);
-      if (enemies && static_cast<Enemy*>(o)->state == Exploding) continue;
-      double vx = moving->vx, vy = moving->vy;
-      auto it = seen.find(o);
-      if (it != seen.end()) {
-        vx = o->x - it->second.first;
-        vy = o->y - it->second.second;
-      }
-      (*now)[o] = {o->x, o->y};
-      out->push_back({o->x, o->y, double(WidthOf(moving->sprite)), double(HeightOf(moving->sprite)), vx, vy});
-    }
-  }
-
-  std::vector<int> StageKeys(Game& game, int tick) {
-    Stage& stage = *game.stage;
-    PlayerShip& ship = game.players[0];
-    std::vector<int> keys;
-    if (tick % 2 == 0) keys.push_back(platform::KeyReturn);  // a volley every other frame
-    if (ship.state == Out || ship.state == Exploding) return keys;
-
-    std::vector<Box> threats;
-    std::map<const GameObject*, std::pair<double, double>> now;
-    Threats(stage.enemies, true, &threats, &now);
-    Threats(stage.enemyShots, false, &threats, &now);
-    seen.swap(now);
-
-    const double w = WidthOf(ship.sprite), h = HeightOf(ship.sprite);
-    double targetX = PlayfieldRight / 2, lowest = -1e9;
-    for (GameObject* o = stage.enemies.Head(); o != stage.enemies.End(); o = o->next) {
-      auto* e = static_cast<Enemy*>(o);
-      if (e->state == Exploding || e->y > ship.y - 40 || e->y < -20) continue;
-      if (e->y > lowest) {
-        lowest = e->y;
-        targetX = e->x + WidthOf(e->sprite) / 2.0;
-      }
-    }
-    const double dxs[] = {0, -3, 3}, dys[] = {0, -4, 2};
-    double best = 1e18, bestDanger = 0;
-    int bestX = 0, bestY = 0;
-    for (int ix = 0; ix < 3; ++ix) {
-      for (int iy = 0; iy < 3; ++iy) {
-        double danger = 0;
-        double px = ship.x, py = ship.y;
-        for (int k = 1; k <= LookAhead; ++k) {
-          px = std::fmin(std::fmax(px + dxs[ix], 0.0), PlayerShip::RightLimit - w);
-          py = std::fmin(std::fmax(py + dys[iy], 0.0), PlayerShip::BottomLimit - h);
-          for (const Box& t : threats) {
-            double tx = t.x + t.vx * k, ty = t.y + t.vy * k;
-            const double m = 4;
-            if (px < tx + t.w + m && tx < px + w + m && py < ty + t.h + m && ty < py + h + m) {
-              danger += 1000.0 / k;
-            } else {
-              double cx = (px + w / 2) - (tx + t.w / 2), cy = (py + h / 2) - (ty + t.h / 2);
-              double d = std::sqrt(cx * cx + cy * cy);
-              if (d < 60) danger += (60 - d) / (k * 4.0);
-            }
-          }
-        }
-        double nx = std::fmin(std::fmax(ship.x + dxs[ix], 0.0), PlayerShip::RightLimit - w) + w / 2;
-        double ny = std::fmin(std::fmax(ship.y + dys[iy], 0.0), PlayerShip::BottomLimit - h);
-        double cost = danger + std::fabs(nx - targetX) * 0.08 + std::fabs(ny - 380) * 0.05;
-        if (cost < best - 1e-9) {
-          best = cost;
-          bestDanger = danger;
-          bestX = ix;
-          bestY = iy;
-        }
-      }
-    }
-    if (bestX == 1) keys.push_back(platform::KeyLeft);
-    if (bestX == 2) keys.push_back(platform::KeyRight);
-    if (bestY == 1) keys.push_back(platform::KeyUp);
-    if (bestY == 2) keys.push_back(platform::KeyDown);
-    // Nothing gets out of the way of this: bomb (one press).
-    if (bestDanger >= 400 && ship.bombs > 0 && !ship.activeBomb && tick % 4 == 1) {
-      keys.push_back(platform::KeyRightShift);
-    }
-    return keys;
-  }
-
   static void Before(void* context, int tick) {
     auto* self = static_cast<Player*>(context);
     Game* game = theGame;
     std::vector<int> keys;
     if (game && game->mode == ModeMenu && tick == 1) keys.push_back(platform::KeyReturn);
-    if (game && game->mode == ModeStage && game->stage && game->players) keys = self->StageKeys(*game, tick);
+    if (game && game->mode == ModeStage && game->stage && game->players) keys = dodger::Keys(DemoStyle(), tick, game->players[0], *game->stage, &self->seen);
     headless::SetKeysHeld(keys);
   }
 
