@@ -15,9 +15,10 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 GAME := $(BUILD)/game/app/main/nadir-blaze
 
 # What building and playing the game needs: the compiler, the libraries it
-# links or loads, the sound font of its music and the fonts of its texts.
+# links or loads (ENet for online play), the sound font of its music and the
+# fonts of its texts.
 GAME_PACKAGES := cmake g++ make pkg-config libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev \
-	libsdl2-image-dev libfontconfig-dev fonts-liberation2 fonts-dejavu-core timgm6mb-soundfont
+	libsdl2-image-dev libfontconfig-dev libenet-dev fonts-liberation2 fonts-dejavu-core timgm6mb-soundfont
 # What the tests, benchmarks and checks need on top: GoogleTest, Google
 # Benchmark, the X client library and Xvfb of the tests that open the real
 # window, the desktop's validators and man, clang with its sanitizer

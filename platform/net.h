@@ -45,17 +45,28 @@ struct NetLink;  // opaque; one per online game
 
 // Listens on every address of this machine at port for one partner.
 NetStatus NetHost(std::uint16_t port, NetLink** link, std::string* reason);
+// Listens on one address only (an address of this machine, "127.0.0.1" for
+// the tests); port 0 takes a free port, which NetBoundPort then tells.
+NetStatus NetHostAt(const std::string& address, std::uint16_t port, NetLink** link, std::string* reason);
+// The port a hosting link listens on (the joining side's own port otherwise).
+std::uint16_t NetBoundPort(const NetLink* link);
 // Starts connecting to host (a name or an address) at port; NetConnected
 // follows when the partner has answered.
 NetStatus NetJoin(const std::string& host, std::uint16_t port, NetLink** link, std::string* reason);
 // Waits up to waitMilliseconds of real time (0: does not wait) for the next
-// event, sending what is queued meanwhile.
+// event, sending what is queued meanwhile. NetGone comes once, with NetOk;
+// every call after it answers NetClosed.
 NetStatus NetPoll(NetLink* link, int waitMilliseconds, NetEvent* event);
 // Queues one message for the partner; larger than NetMaxMessageBytes, or
 // with no partner connected, it is refused.
 NetStatus NetSend(NetLink* link, const std::uint8_t* bytes, std::size_t size, bool reliable);
 // The round trip the link has measured, in milliseconds (0 until known).
 int NetRoundTripMilliseconds(const NetLink* link);
+// Real milliseconds since anything (a message, an acknowledgement, the
+// link's own keep-alive) was last heard from the partner: the partner's
+// silence, which keeps counting while neither side sends messages (a pause).
+// 0 until connected.
+int NetQuietMilliseconds(const NetLink* link);
 // Real milliseconds, from a clock of the link's own that only moves forward.
 std::uint64_t NetRealMilliseconds();
 // Tells the partner the link is closing (at most a short wait to send it)

@@ -22,8 +22,9 @@ nadir_platform_list(PLATFORM_SHARED_SRC shared
   gamepad_names.cpp key_names.cpp keyboard.cpp memory.cpp music.cpp music_command.cpp scratch_folder.cpp
   sound.cpp video.cpp window.cpp)
 # The two desktop backends (sdl, headless): text drawn through SDL2_ttf, PNG
-# files through SDL2_image, the scratch folder's removal, the signals.
-nadir_platform_list(PLATFORM_NATIVE_SRC native png_file.cpp scratch_folder.cpp signals.cpp ttf_text.cpp)
+# files through SDL2_image, the scratch folder's removal, the signals, the
+# network link through ENet.
+nadir_platform_list(PLATFORM_NATIVE_SRC native net.cpp png_file.cpp scratch_folder.cpp signals.cpp ttf_text.cpp)
 # The backends without a worker thread for work ahead (headless, web).
 nadir_platform_list(PLATFORM_DEFERRED_SRC deferred work_ahead.cpp)
 nadir_platform_list(PLATFORM_SDL_SRC sdl
@@ -32,5 +33,5 @@ nadir_platform_list(PLATFORM_SDL_SRC sdl
 nadir_platform_list(PLATFORM_HEADLESS_SRC headless
   clock.cpp control.cpp keyboard.cpp music.cpp paths.cpp report.cpp sound.cpp video.cpp window.cpp)
 nadir_platform_list(PLATFORM_WEB_SRC web
-  clock.cpp gamepad.cpp keyboard.cpp music.cpp paths.cpp png_file.cpp
+  clock.cpp gamepad.cpp keyboard.cpp music.cpp net.cpp paths.cpp png_file.cpp
   report.cpp scratch_folder.cpp sound.cpp text.cpp video.cpp window.cpp)

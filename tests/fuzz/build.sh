@@ -9,8 +9,8 @@ ROOT=$(cd "$(dirname "$0")/../.." && pwd)
 OUT=${1:-/tmp/fuzz}
 CXX=${CXX:-clang++}
 JOBS=${JOBS:-8}
-PKG=$(pkg-config --cflags sdl2 SDL2_ttf SDL2_image fontconfig)
-LIBS=$(pkg-config --libs sdl2 SDL2_ttf SDL2_image fontconfig)
+PKG=$(pkg-config --cflags sdl2 SDL2_ttf SDL2_image fontconfig libenet)
+LIBS=$(pkg-config --libs sdl2 SDL2_ttf SDL2_image fontconfig libenet)
 FLAGS="-std=c++20 -g -O1 -fno-omit-frame-pointer -fsanitize=address,undefined -fno-sanitize-recover=undefined -I$ROOT -I$OUT/generated"
 mkdir -p "$OUT/obj" "$OUT/obj-plain" "$OUT/generated/game/app"
 
