@@ -58,6 +58,9 @@ bool IdentityOfFile(const std::string& path, FileIdentity* identity);
 bool SameFile(const std::string& a, const std::string& b);
 
 bool IsFolder(const std::string& path);
+// The names of the ordinary files in folder (no folders, links or devices),
+// sorted; false with the reason when it cannot be read.
+bool OrdinaryFilesIn(const std::string& folder, std::vector<std::string>* names, std::string* reason = nullptr);
 // Anything of that name, a dangling link too.
 bool PathExists(const std::string& path);
 

@@ -330,6 +330,23 @@ bool MoveAside(const std::string& from, const std::string& to, std::string* reas
   return false;
 }
 
+bool OrdinaryFilesIn(const std::string& folder, std::vector<std::string>* names, std::string* reason) {
+  names->clear();
+  DIR* dir = ::opendir(folder.c_str());
+  if (dir == nullptr) {
+    Say(reason, "cannot read the folder " + folder + ": " + std::strerror(errno));
+    return false;
+  }
+  while (const dirent* entry = ::readdir(dir)) {
+    const std::string name = entry->d_name;
+    struct stat info;
+    if (::lstat((folder + "/" + name).c_str(), &info) == 0 && S_ISREG(info.st_mode)) names->push_back(name);
+  }
+  ::closedir(dir);
+  std::sort(names->begin(), names->end());
+  return true;
+}
+
 int RemoveOldTemporaryFiles(const std::string& path, long ageSeconds) {
   const std::string folder = FolderOf(path);
   const std::string prefix = NameOf(path) + ".";
