@@ -2,10 +2,12 @@
 // text made from them.
 #include "game/app/command_line.h"
 
+#include <cctype>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/key_codes.h"
 #include "platform/paths.h"
 
 namespace {
@@ -73,9 +75,10 @@ const Option Options[] = {
     {"--record", "FILE", ProgramGame, false, "a file",
      "record the keys and window events of the game as it is played",
      [](CommandLine* l, const std::string& v) { return Path(&l->recordFile, v); }},
-    {"--playdemo", "FILE", ProgramGame, false, "a recorded game",
+    {"--playdemo", "FILE", Both, false, "a recorded game",
      "play the recorded game FILE on screen, then the title menu",
-     [](CommandLine* l, const std::string& v) { return Path(&l->demoFile, v); }},
+     [](CommandLine* l, const std::string& v) { return Path(&l->demoFile, v); },
+     "play the recorded game FILE first, as the game's --playdemo does (the input file's keys are the player's)"},
     {"--objects", nullptr, Both, false, "",
      "list every enemy, shot, item box and coin in the trace",
      [](CommandLine* l, const std::string&) { return l->objects = true; }},
@@ -89,6 +92,20 @@ const Option Options[] = {
          return false;
        }
        l->screenshots.push_back(ScreenshotRequest{static_cast<int>(tick), AbsolutePath(v.substr(colon + 1))});
+       return true;
+     }},
+    {"--press", "TICK:KEY", ProgramReplay, true, "TICK:KEY (a key's name, as in the input file)",
+     "the player presses KEY for tick TICK: the way to press a key that acts outside the game (F12), "
+     "which the input file, a recording, never does",
+     [](CommandLine* l, const std::string& v) {
+       std::string::size_type colon = v.find(':');
+       long long tick = 0;
+       if (colon == std::string::npos || !Number(v.substr(0, colon), 0, INT_MAX, &tick)) return false;
+       std::string name = v.substr(colon + 1);
+       for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+       const int key = platform::KeyCodeFromName(name.c_str());
+       if (key <= 0 || key > 255) return false;
+       l->presses.push_back(KeyPress{static_cast<int>(tick), key});
        return true;
      }},
     {"--user-folder", "DIR", ProgramReplay, false, "a folder",

@@ -20,6 +20,12 @@ struct ScreenshotRequest {
   std::string file;
 };
 
+// A key the player presses for one tick in a replay, besides the input file.
+struct KeyPress {
+  int tick = 0;
+  int key = 0;
+};
+
 // What the command line asked for. Every file and folder named on it is
 // kept as an absolute path (seen from the folder the program was started
 // in), as the program later works in its data folder.
@@ -65,9 +71,10 @@ struct CommandLine {
   long ticks = 12000;             // --ticks N: five minutes of play
   std::string traceFile;          // --trace FILE; empty: standard output (the game: none)
   std::string recordFile;         // --record FILE (the game): the keys and events played
-  std::string demoFile;           // --playdemo FILE (the game): a recording to play first
+  std::string demoFile;           // --playdemo FILE: a recording to play first
   bool objects = false;           // --objects: every object in the trace
   std::vector<ScreenshotRequest> screenshots;  // --screenshot TICK:FILE.bmp, any number
+  std::vector<KeyPress> presses;  // --press TICK:KEY, any number: the player's own keys
   // --user-folder DIR: the player's settings, scores and logs in DIR/config,
   // DIR/data and DIR/state; empty: a folder thrown away after the run.
   std::string userFolder;

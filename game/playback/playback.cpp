@@ -32,7 +32,11 @@ bool Playback::Advance(int tick, std::vector<InputEvent>* events) {
       if (events != nullptr) events->push_back(line.event);
       continue;
     }
-    keys_ = line.keys;
+    // A recording only plays: the keys that act outside the game (F12's
+    // screenshot) are never taken from it.
+    keys_.clear();
+    for (int key : line.keys)
+      if (!ActsOutsideTheGame(key)) keys_.push_back(key);
     pads_[0] = line.pads[0];
     pads_[1] = line.pads[1];
     keyLine = true;
@@ -52,6 +56,12 @@ namespace {
 // nothing with them.
 constexpr int OutsideKeys[] = {platform::KeyF12};
 }  // namespace
+
+bool ActsOutsideTheGame(int key) {
+  for (int outside : OutsideKeys)
+    if (key == outside) return true;
+  return false;
+}
 
 void DemoPlayer::Filter(void* context, std::uint8_t held[256]) {
   auto* self = static_cast<DemoPlayer*>(context);
@@ -79,8 +89,8 @@ void DemoPlayer::Filter(void* context, std::uint8_t held[256]) {
   }
   if (self->tick >= self->playback.LastTick()) self->finished = true;
   std::memcpy(held, self->keys, sizeof self->keys);
-  // A recording only plays: the keys that act outside the game (F12's
-  // screenshot) are the player's own, never the recording's.
+  // The keys that act outside the game (F12's screenshot) are the player's
+  // own, never the recording's.
   for (int key : OutsideKeys) held[key] = self->playerKeys[key];
   ++self->tick;
 }

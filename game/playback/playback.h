@@ -12,6 +12,10 @@
 
 class InputDevice;
 
+// A key whose work lies outside the game (F12 saves a screenshot): a
+// recording holding it does nothing with it, in every playback.
+bool ActsOutsideTheGame(int key);
+
 class Playback {
  public:
   // Reads the recording; false (with the reason) when it is missing or
@@ -19,8 +23,8 @@ class Playback {
   bool Load(const std::string& path, std::string* why);
   void Start(InputScript recorded);
 
-  // Plays every line up to and including tick: afterwards Keys() and
-  // PadButtons() say what is held, and the window events due are added to
+  // Plays every line up to and including tick: afterwards Keys() (never a
+  // key that acts outside the game) and PadButtons() say what is held, and the window events due are added to
   // events in their order. True when a key line was among them.
   bool Advance(int tick, std::vector<InputEvent>* events);
   const std::vector<int>& Keys() const { return keys_; }

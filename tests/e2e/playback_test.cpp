@@ -148,25 +148,97 @@ TEST(E2ePlayback, TheGamesAfterADemoKeepTheirOwnRandomNumbers) {
 }
 
 // A recording only plays: its F12 presses, forty of them, take no
-// screenshot in the title's demo (the player's own F12 would).
+// screenshot, whichever way it is played (the player's own F12 would).
 TEST(E2ePlayback, ARecordingsF12TakesNoScreenshot) {
   std::string recording = "seed 3\n1 RETURN\n2 -\n";
   for (int tick = 10; tick < 90; tick += 2) recording += std::to_string(tick) + " F12\n" + std::to_string(tick + 1) + " -\n";
   recording += "100 -\n";
   ReplayFolder folder;
-  folder.Write("DEMO1.REC", recording);
-  const std::string user = folder.Path() + "/user";
-  ReplayRun demo = folder.Run(WaitForTheDemo, {"--ticks", std::to_string(DemoStart + 120), "--user-folder", user});
-  ASSERT_EQ(demo.exitCode, 0) << demo.errors;
-  ASSERT_GE(FirstTick(demo, DemoStart, "demo"), 0) << "no demo played";
-  std::error_code error;
-  EXPECT_TRUE(std::filesystem::is_empty(user + "/data/screenshots", error) || error) << "the recording took a screenshot";
-  // From the stage on (the menu's choice clicks): no screenshot's click.
-  const int stage = FirstTick(demo, DemoStart, "mode", "stage");
-  ASSERT_GE(stage, 0);
-  for (int tick = stage + 1; tick < static_cast<int>(demo.ticks.size()); ++tick) {
-    const std::vector<std::string> sounds = demo.Tick(tick)["sounds"].Strings();
-    EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "Button.snd"), 0) << "tick " << tick;
+  const std::string file = folder.Write("DEMO1.REC", recording);
+  const struct {
+    const char* way;
+    std::string input;
+    std::vector<std::string> arguments;
+    int from;  // the tick the recording starts at
+  } ways[] = {
+      {"the title's demo", WaitForTheDemo, {"--ticks", std::to_string(DemoStart + 120)}, DemoStart},
+      {"--playdemo", "", {"--playdemo", file, "--ticks", "120"}, 0},
+      {"nadir-replay's input", recording, {"--ticks", "120"}, 0},
+  };
+  int n = 0;
+  for (const auto& w : ways) {
+    const std::string user = folder.Path() + "/user" + std::to_string(n++);
+    std::vector<std::string> arguments = w.arguments;
+    arguments.insert(arguments.end(), {"--user-folder", user});
+    ReplayRun run = folder.Run(w.input, arguments);
+    ASSERT_EQ(run.exitCode, 0) << w.way << run.errors;
+    if (w.from > 0) {
+      ASSERT_GE(FirstTick(run, w.from, "demo"), 0) << w.way << ": no demo played";
+    }
+    std::error_code error;
+    EXPECT_TRUE(std::filesystem::is_empty(user + "/data/screenshots", error) || error)
+        << w.way << ": the recording took a screenshot";
+    // From the stage on (the menu's choice clicks): no screenshot's click.
+    const int stage = FirstTick(run, w.from, "mode", "stage");
+    ASSERT_GE(stage, 0) << w.way;
+    for (int tick = stage + 1; tick < static_cast<int>(run.ticks.size()); ++tick) {
+      const std::vector<std::string> sounds = run.Tick(tick)["sounds"].Strings();
+      EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "Button.snd"), 0) << w.way << ", tick " << tick;
+    }
+  }
+}
+
+// The recording's settings go when it ends: the game the player starts
+// next, after the title's demo or --playdemo, plays with the player's own
+// settings file (not the recording's, nor the defaults), as it does after
+// the same recording without settings.
+TEST(E2ePlayback, AfterARecordingTheNextGamePlaysWithThePlayersOwnSettings) {
+  const struct {
+    const char* what;
+    std::string header;  // the recording's setting lines
+    std::string own;     // the player's settings file
+    std::vector<std::pair<int, std::string>> keys;  // the player's, from the game's start
+    int stageLines;      // how many of the game's lines show the settings
+  } cases[] = {
+      {"bindings", "setting p1_fire Z\nsetting p1_left J\n", "p1_fire = J\np1_left = Z\n",
+       {{10, "Z J"}, {60, "Z"}, {200, "-"}}, 150},
+      {"auto-fire", "setting autofire false\n", "autofire = true\nautofire_frames = 2\n", {{10, "RETURN"}, {200, "-"}},
+       150},
+      {"difficulty", "setting difficulty easy\n", "difficulty = hard\n", {{10, "LEFT"}, {30, "-"}}, 700},
+  };
+  const struct {
+    const char* way;
+    std::string wait;  // the player's input before the game
+    int gameAt;        // the tick the player starts a game, the recording over
+    bool attract;      // the title's demo (else --playdemo)
+  } ways[] = {
+      {"the title's demo", WaitForTheDemo, 1340, true},
+      {"--playdemo", "", 140, false},
+  };
+  const std::string keys = "1 RETURN\n2 -\n100 -\n";
+  for (const auto& c : cases) {
+    for (const auto& w : ways) {
+      ReplayFolder folder;
+      const std::string own = folder.Write("own.ini", c.own);
+      std::string input = w.wait + std::to_string(w.gameAt) + " RETURN\n" + std::to_string(w.gameAt + 1) + " -\n";
+      for (const auto& [at, held] : c.keys) input += std::to_string(w.gameAt + at) + " " + held + "\n";
+      const std::string ticks = std::to_string(w.gameAt + c.stageLines + 60);
+      auto game = [&](const std::string& header, bool ownSettings) {
+        const std::string file = folder.Write("DEMO1.REC", "seed 3\n" + header + keys);
+        std::vector<std::string> arguments = {"--ticks", ticks, "--objects"};
+        if (!w.attract) arguments.insert(arguments.end(), {"--playdemo", file});
+        if (ownSettings) arguments.insert(arguments.end(), {"--config", own});
+        ReplayRun run = folder.Run(input, arguments);
+        EXPECT_EQ(run.exitCode, 0) << c.what << ", " << w.way << run.errors;
+        EXPECT_GE(FirstTick(run, 0, "demo"), 0) << c.what << ", " << w.way << ": no demo played";
+        EXPECT_FALSE(run.Tick(w.gameAt).Has("demo")) << c.what << ", " << w.way << ": the demo was still on";
+        return StageLines(run, w.gameAt, c.stageLines);
+      };
+      const std::string afterItsOwn = game(c.header, true);
+      ASSERT_FALSE(afterItsOwn.empty()) << c.what << ", " << w.way << ": no game after the recording";
+      EXPECT_EQ(afterItsOwn, game("", true)) << c.what << ", " << w.way << ": the recording's settings stayed";
+      EXPECT_NE(afterItsOwn, game(c.header, false)) << c.what << ", " << w.way << ": the player's settings are lost";
+    }
   }
 }
 

@@ -121,11 +121,12 @@ TEST(E2ePlayerOptions, MusicLoopsUnlessTheSettingsSayOtherwise) {
 }
 
 // F12 saves the screen as it stands as a PNG in the player's screenshot
-// folder, with the button sound.
+// folder, with the button sound (the player's F12: a replay's input file
+// never presses it).
 TEST(E2ePlayerOptions, F12SavesTheScreenAsAPngWithTheButtonSound) {
   ReplayFolder folder;
   const std::string user = folder.Path() + "/user";
-  ReplayRun run = folder.Run("5 F12\n6 -\n", {"--ticks", "8", "--user-folder", user});
+  ReplayRun run = folder.Run("", {"--ticks", "8", "--user-folder", user, "--press", "5:F12"});
   ASSERT_EQ(run.exitCode, 0) << run.errors;
   EXPECT_EQ(run.Tick(5)["sounds"].Strings(), Strings{"Button.snd"});
   // Named after the local time of the seed's calendar second.
@@ -159,7 +160,7 @@ TEST(E2ePlayerOptions, F12OnAFullDiskLeavesNoPictureAndSaysWhy) {
     std::vector<std::string> words = {"unshare", "-rm", "sh", "-c",
                                       full ? "mount -t tmpfs -o size=4k tmpfs \"$0\" && exec \"$@\""
                                            : "exec \"$@\"",
-                                      shots, ReplayProgram(), "--input", folder.Write("input.txt", "5 F12\n6 -\n"),
+                                      shots, ReplayProgram(), "--press", "5:F12",
                                       "--trace", folder.Path() + "/trace.jsonl", "--ticks", "12", "--user-folder",
                                       user, "--log", folder.Path() + "/debug.log", "--screenshot", "10:" + shot,
                                       folder.Path()};

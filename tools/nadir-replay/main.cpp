@@ -5,7 +5,12 @@
 //
 //   nadir-replay [--data DIR] [--stage FILE] [--log FILE] [--seed N]
 //                [--input FILE] [--ticks N] [--trace FILE] [--objects]
-//                [--screenshot TICK:FILE.bmp]... [DATADIR]
+//                [--screenshot TICK:FILE.bmp]... [--playdemo FILE]
+//                [--press TICK:KEY]... [DATADIR]
+//
+// The input file is played as a recording: the keys that act outside the
+// game (F12's screenshot) are not taken from it. --press is how the player
+// presses one, and --screenshot saves the screen as the replay sees it.
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -42,12 +47,23 @@ struct Runner {
   platform::OutputFile trace;
   TraceWriter* writer = nullptr;
   bool failed = false;
+  bool pressed = false;  // a --press key is held from the tick before
 
-  // Plays every input line up to and including tick into the backend.
+  // Plays every input line up to and including tick into the backend, with
+  // the keys the player presses at that tick (--press).
   void ApplyInput(int tick) {
     std::vector<InputEvent> events;
-    if (input.Advance(tick, &events)) {
-      headless::SetKeysHeld(input.Keys());
+    const bool keyLine = input.Advance(tick, &events);
+    std::vector<int> keys = input.Keys();
+    bool pressing = false;
+    for (const KeyPress& press : options.presses) {
+      if (press.tick != tick) continue;
+      keys.push_back(press.key);
+      pressing = true;
+    }
+    if (keyLine || pressing || pressed) headless::SetKeysHeld(keys);
+    pressed = pressing;
+    if (keyLine) {
       for (int pad = 0; pad < 2; ++pad) headless::SetPadButtons(pad, input.PadButtons(pad));
     }
     for (InputEvent event : events) {
