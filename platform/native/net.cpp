@@ -13,6 +13,7 @@
 #include <netinet/in.h>
 #include <arpa/inet.h>
 
+#include <algorithm>
 #include <chrono>
 #include <deque>
 #include <mutex>
@@ -30,6 +31,7 @@ struct NetLink {
   bool connected = false;       // NetConnected was told
   bool gone = false;            // NetGone was told, or is queued
   std::string joined;           // "HOST:PORT", for the joiner's reasons
+  std::uint64_t joinedAt = 0;   // when the joiner called (NetRealMilliseconds)
   std::deque<NetEvent> queued;  // told before anything new is read
 };
 
@@ -45,6 +47,7 @@ constexpr std::uint32_t CloseWaitMilliseconds = 250;
 // Events NetPoll handles without anything to tell (a caller turned away)
 // before it returns, so that a flood of callers never holds it.
 constexpr int MaxQuietEvents = 64;
+constexpr std::uint64_t SliceMilliseconds = 100;
 
 bool StartEnet(std::string* reason) {
   static std::once_flag once;
@@ -79,7 +82,7 @@ void Configure(ENetHost* host) {
 }
 
 void WaitLong(ENetPeer* peer) {
-  enet_peer_timeout(peer, 0, NetSilenceLimitMilliseconds, NetSilenceLimitMilliseconds);
+  enet_peer_timeout(peer, 0, NetEnetTimeoutMinimum, NetEnetTimeoutMaximum);
 }
 
 // Once connected: no acceleration and no deceleration, so that the throttle
@@ -117,6 +120,17 @@ void EndLink(NetLink* link, NetEndReason code, const std::string& reason) {
   gone.reason = reason;
   link->queued.push_back(std::move(gone));
   link->gone = true;
+}
+
+// The partner's silence, and a host that never answers, end the link.
+void CheckSilence(NetLink* link) {
+  if (link->gone) return;
+  if (link->connected) {
+    if (NetQuietMilliseconds(link) >= NetSilenceMilliseconds)
+      EndLink(link, NetEndSilence, "The partner was not heard from for 10 seconds");
+  } else if (!link->hosting && NetRealMilliseconds() - link->joinedAt >= static_cast<std::uint64_t>(NetSilenceMilliseconds)) {
+    EndLink(link, NetEndSilence, "No answer from " + link->joined);
+  }
 }
 
 void TellConnected(NetLink* link) {
@@ -254,6 +268,7 @@ NetStatus NetJoin(const std::string& host, std::uint16_t port, NetLink** link, s
   if (status != NetOk) return status;
   NetLink* joining = *link;
   joining->joined = Joined(host, port);
+  joining->joinedAt = NetRealMilliseconds();
   joining->partner = enet_host_connect(joining->host, &to, NetChannelCount, NetConnectNumber);
   if (!joining->partner) {
     NetClose(joining);
@@ -272,10 +287,14 @@ NetStatus NetPoll(NetLink* link, int waitMilliseconds, NetEvent* event) {
   const std::uint64_t deadline = NetRealMilliseconds() + static_cast<std::uint64_t>(waitMilliseconds > 0 ? waitMilliseconds : 0);
   for (int quiet = 0; link->queued.empty(); ++quiet) {
     if (link->gone) return NetClosed;
+    CheckSilence(link);
+    if (!link->queued.empty()) break;
     const std::uint64_t now = NetRealMilliseconds();
     if (quiet > 0 && (now >= deadline || quiet >= MaxQuietEvents)) return NetOk;
     ENetEvent happened;
-    const int result = enet_host_service(link->host, &happened, static_cast<enet_uint32>(deadline > now ? deadline - now : 0));
+    // In slices, so that the partner's silence is seen within a long wait.
+    const std::uint64_t slice = std::min<std::uint64_t>(deadline > now ? deadline - now : 0, SliceMilliseconds);
+    const int result = enet_host_service(link->host, &happened, static_cast<enet_uint32>(slice));
     if (result < 0) {
       EndLink(link, NetEndLeft, "The network failed");
       break;

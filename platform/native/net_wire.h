@@ -31,9 +31,14 @@ enum NetEndReason : std::uint32_t {
   NetEndUnreadable = 4, // the other side sent what this side could not read
 };
 
-// ENet's own timeout of a partner that has gone quiet: the game ends an online
-// game after 10 seconds of silence, so ENet waits a keep-alive's interval
-// longer and never ends the link first.
-constexpr std::uint32_t NetSilenceLimitMilliseconds = 10500;
+// A partner not heard from for this long is gone: the link ends itself then,
+// as the game's own rule of 10 seconds of silence says, and a joiner the
+// host has not answered gives up as soon. ENet's own timeout comes later
+// (it is checked only when a packet is due to be sent again, so it would
+// end a link at some moment between its two limits): it never ends a link
+// first.
+constexpr int NetSilenceMilliseconds = 10000;
+constexpr std::uint32_t NetEnetTimeoutMinimum = 15000;
+constexpr std::uint32_t NetEnetTimeoutMaximum = 20000;
 
 }  // namespace platform::native

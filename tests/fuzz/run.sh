@@ -3,7 +3,8 @@
 #   tests/fuzz/run.sh [SECONDS] [OUT] [HARNESS...]
 # Seeds come from the built game data (BUILD, default build/), the stage
 # scripts and the replay cases; a few hand-made files cover the bitmap depths
-# and commands the data does not use. RUNS=N stops each harness after N
+# and commands the data does not use, and the message reader's harness
+# writes one online message of each kind. RUNS=N stops each harness after N
 # inputs instead (SECONDS still bounds it); ONE_AT_A_TIME=1 runs the
 # harnesses one after another. A crash, leak or timeout lands in
 # OUT/crashes/NAME/. The run ends with a line per harness,
@@ -19,7 +20,7 @@ BUILD=${BUILD:-$ROOT/build}
 PACK=$BUILD/tools/nadir-pack
 DATA=$BUILD/data
 S=$OUT/seeds
-ALL="packed_file_fuzz bitmap_fuzz wave_fuzz music_fuzz stage_script_fuzz stage_play_fuzz replay_input_fuzz settings_fuzz"
+ALL="packed_file_fuzz bitmap_fuzz wave_fuzz music_fuzz stage_script_fuzz stage_play_fuzz replay_input_fuzz settings_fuzz message_fuzz"
 for name in $ALL; do mkdir -p "$S/$name"; done
 
 for f in BOX.PIC COIN.PIC BULLET01.PIC Button.snd MENU.MUS; do
@@ -36,6 +37,8 @@ for name in stage_script_fuzz stage_play_fuzz; do
   cp "$ROOT"/data/*.SRT "$ROOT"/tests/e2e/cases/*.srt "$S/$name/" 2>/dev/null || true
 done
 cp "$ROOT"/tests/e2e/cases/*.in "$S/replay_input_fuzz/" 2>/dev/null || true
+# One message of each kind, written by the game's own writer.
+NADIR_FUZZ_SEEDS="$S/message_fuzz" "$OUT/message_fuzz"
 
 # The longest input of each; a stage to play is read whole, so its script may
 # be as long as the first stage's (about 9 KB) and a little more.
@@ -48,6 +51,7 @@ max_len() {
     stage_script_fuzz) echo 8192 ;;
     stage_play_fuzz) echo 12288 ;;
     settings_fuzz) echo 4096 ;;
+    message_fuzz) echo 1200 ;;  # the largest message the link carries
     *) echo 2048 ;;
   esac
 }
