@@ -5,10 +5,13 @@
 // conversion of every pixel), which the renderer scales with nearest
 // sampling to the largest whole multiple that fits the window (or the
 // largest size of its shape), letterboxed in black, presented with vsync
-// unless the player turned it off. Drawing straight onto the front surface
-// and palette writes are shown too, at most once a display refresh, but a
-// text finished there is shown at once. How long the first flips take to
-// present tells whether vsync paces them.
+// unless the player turned it off. With SDL's software renderer at a scale
+// of 1 the texture is passed by: the picture is converted straight into the
+// window's own, only the runs of it that changed, and only its place is
+// given to the desktop (the black around it stays). Drawing straight onto
+// the front surface and palette writes are shown too, at most once a
+// display refresh, but a text finished there is shown at once. How long
+// the first flips take to present tells whether vsync paces them.
 #include "platform/video.h"
 
 #include <algorithm>
@@ -17,6 +20,10 @@
 #include <cstring>
 #include <string>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "platform/memory.h"
 #include "platform/sdl/audio_mixer.h"
@@ -40,12 +47,22 @@ struct SdlVideo {
   // clears at every present.
   bool software = false;
   bool clearNeeded = true;
-  // What the texture holds: the 8-bit picture and the palette it was
-  // converted through. A title menu shows the same picture frame after frame,
-  // and it is not converted again.
+  // What was last converted: the 8-bit picture, the palette and its colours
+  // in the texture's format. A title menu shows the same picture frame after
+  // frame, and it is not converted again; the colours are made anew only
+  // when the palette changes.
   std::vector<std::uint8_t> uploaded;
   PaletteEntry uploadedPalette[256] = {};
-  bool uploadValid = false;
+  std::uint32_t colours[256] = {};
+  bool coloursValid = false;
+  bool uploadValid = false;  // the texture holds `uploaded`
+  // With SDL's software renderer at a scale of 1 the picture is converted
+  // straight into the window's own, where the renderer would have copied the
+  // texture; this is the window's picture that then holds `uploaded` at
+  // `directAt`, null when none does.
+  SDL_Surface* directSurface = nullptr;
+  int directWidth = 0, directHeight = 0, directPitch = 0;
+  SDL_Point directAt = {0, 0};
 };
 
 VideoDevice* current = nullptr;  // the device whose front surface the window shows
@@ -55,6 +72,8 @@ SdlVideo* Backend(VideoDevice* device) { return static_cast<SdlVideo*>(device->b
 
 void DropRenderer(SdlVideo* video) {
   video->uploadValid = false;
+  video->coloursValid = false;
+  video->directSurface = nullptr;
   if (video->texture) SDL_DestroyTexture(video->texture);
   if (video->renderer) SDL_DestroyRenderer(video->renderer);
   if (video->format) SDL_FreeFormat(video->format);
@@ -136,6 +155,144 @@ void PopulateRendering(SdlVideo* video, SDL_Window* window, int height) {
     PopulatePages(surface->pixels, static_cast<std::size_t>(surface->pitch) * static_cast<std::size_t>(surface->h));
 }
 
+// The colours of the palette in the texture's format, made anew only when
+// the palette changed; true when it did (every pixel is then converted anew).
+bool TakeColours(SdlVideo* video, const PaletteEntry* palette) {
+  if (video->coloursValid && std::memcmp(video->uploadedPalette, palette, sizeof video->uploadedPalette) == 0)
+    return false;
+  for (int i = 0; i < 256; ++i)
+    video->colours[i] = SDL_MapRGBA(video->format, palette[i].red, palette[i].green, palette[i].blue, 255);
+  std::memcpy(video->uploadedPalette, palette, sizeof video->uploadedPalette);
+  video->coloursValid = true;
+  return true;
+}
+
+// Whether the copy kept is of a picture the front surface's size.
+bool UploadedIsFront(const SdlVideo* video, const Surface* front) {
+  const std::size_t bytes = static_cast<std::size_t>(front->height) * front->pitch;
+  return video->uploaded.size() == bytes && front->pixels.size() >= bytes;
+}
+
+// Makes the copy kept the front surface's size; what it held is then no
+// longer known to be anywhere.
+void KeepUploaded(SdlVideo* video, const Surface* front) {
+  if (UploadedIsFront(video, front)) return;
+  ReserveFresh(video->uploaded, static_cast<std::size_t>(front->height) * front->pitch);
+  video->uploaded.assign(static_cast<std::size_t>(front->height) * front->pitch, 0);
+  video->uploadValid = false;
+  video->directSurface = nullptr;
+}
+
+// Whether 64 pixels are the same in the two pictures.
+inline bool SameRun(const std::uint8_t* a, const std::uint8_t* b) {
+#if defined(__SSE2__)
+  __m128i same = _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a)),
+                                _mm_loadu_si128(reinterpret_cast<const __m128i*>(b)));
+  for (int i = 16; i < 64; i += 16)
+    same = _mm_and_si128(same, _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a + i)),
+                                              _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i))));
+  return _mm_movemask_epi8(same) == 0xFFFF;
+#else
+  return std::memcmp(a, b, 64) == 0;
+#endif
+}
+
+// Converts a run of pixels through the colours. Into the window's picture
+// the run is written past the caches: that memory is the desktop's to read
+// next, and writing it as usual would first fetch each line from wherever
+// the desktop's process left it (three times as slow, depending on which
+// core that process ran).
+inline void ConvertRun(const std::uint8_t* in, const std::uint32_t* colours, std::uint32_t* out, int count,
+                       bool pastCaches) {
+  int i = 0;
+#if defined(__SSE2__)
+  if (pastCaches && (reinterpret_cast<std::uintptr_t>(out) & 15) == 0)
+    for (; i + 4 <= count; i += 4)
+      _mm_stream_si128(reinterpret_cast<__m128i*>(out + i),
+                       _mm_setr_epi32(static_cast<int>(colours[in[i]]), static_cast<int>(colours[in[i + 1]]),
+                                      static_cast<int>(colours[in[i + 2]]), static_cast<int>(colours[in[i + 3]])));
+#else
+  (void)pastCaches;
+#endif
+  for (; i < count; ++i) out[i] = colours[in[i]];
+}
+
+// Converts the front surface through the colours into 32-bit rows `pitch`
+// bytes apart, and brings the copy kept (`kept`, laid out as the front
+// surface) up to date. With `all` false the destination holds the
+// conversion of `kept` already, and a run of 64 pixels the front surface has
+// unchanged is left as it is: a stage's panels and a menu's still parts
+// are not converted again.
+void ConvertChanged(const Surface* front, const std::uint32_t* colours, std::uint8_t* kept, void* pixels, int pitch,
+                    bool all, bool pastCaches) {
+  constexpr int Run = 64;
+  for (int y = 0; y < front->height; ++y) {
+    const std::size_t row = static_cast<std::size_t>(y) * front->pitch;
+    const std::uint8_t* in = front->pixels.data() + row;
+    std::uint8_t* was = kept + row;
+    auto* out = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(pixels) + static_cast<std::size_t>(y) * pitch);
+    int x = 0;
+    for (; x + Run <= front->width; x += Run) {
+      if (!all && SameRun(in + x, was + x)) continue;
+      ConvertRun(in + x, colours, out + x, Run, pastCaches);
+      std::memcpy(was + x, in + x, Run);
+    }
+    ConvertRun(in + x, colours, out + x, front->width - x, pastCaches);
+    std::memcpy(was + x, in + x, static_cast<std::size_t>(front->width - x));
+  }
+#if defined(__SSE2__)
+  if (pastCaches) _mm_sfence();  // all of it written before the desktop reads it
+#endif
+}
+
+// The window's own picture when the picture goes there 1:1: SDL's software
+// renderer, a scale of 1, the window's picture in the texture's format and
+// big enough for the picture where the renderer places it. Null otherwise:
+// the texture and the renderer show it.
+SDL_Surface* DirectSurface(SdlVideo* video, const Surface* front) {
+  if (!video->software || front == nullptr || video->format == nullptr || video->window == nullptr) return nullptr;
+  float scaleX = 0, scaleY = 0;
+  SDL_RenderGetScale(video->renderer, &scaleX, &scaleY);
+  if (scaleX != 1.0f || scaleY != 1.0f) return nullptr;
+  SDL_Rect viewport;
+  SDL_RenderGetViewport(video->renderer, &viewport);
+  SDL_Surface* surface = SDL_GetWindowSurface(video->window);
+  if (surface == nullptr || surface->format->format != video->format->format || viewport.x < 0 || viewport.y < 0 ||
+      viewport.w != front->width || viewport.h != front->height || viewport.x + front->width > surface->w ||
+      viewport.y + front->height > surface->h || SDL_MUSTLOCK(surface))
+    return nullptr;
+  return surface;
+}
+
+// Shows the front surface by converting what changed of it straight into
+// the window's picture: black around it when that picture is new (or the
+// window was uncovered), then the picture's place alone given to the
+// desktop while the black around it stays as it was.
+void PresentDirect(SdlVideo* video, VideoDevice* device, SDL_Surface* surface) {
+  const Surface* front = device->front;
+  SDL_Rect viewport;
+  SDL_RenderGetViewport(video->renderer, &viewport);
+  const bool newColours = TakeColours(video, MappingPalette(device));
+  KeepUploaded(video, front);
+  const bool cleared = video->clearNeeded || video->directSurface != surface || video->directWidth != surface->w ||
+                       video->directHeight != surface->h || video->directPitch != surface->pitch ||
+                       video->directAt.x != viewport.x || video->directAt.y != viewport.y;
+  if (cleared) SDL_FillRect(surface, nullptr, SDL_MapRGBA(surface->format, 0, 0, 0, 255));
+  auto* at = static_cast<std::uint8_t*>(surface->pixels) + static_cast<std::size_t>(viewport.y) * surface->pitch +
+             static_cast<std::size_t>(viewport.x) * 4;
+  ConvertChanged(front, video->colours, video->uploaded.data(), at, surface->pitch, cleared || newColours, true);
+  video->clearNeeded = false;
+  video->uploadValid = false;  // the texture holds something older
+  video->directSurface = surface;
+  video->directWidth = surface->w;
+  video->directHeight = surface->h;
+  video->directPitch = surface->pitch;
+  video->directAt = {viewport.x, viewport.y};
+  const SDL_Rect picture{viewport.x, viewport.y, front->width, front->height};
+  if (cleared) SDL_UpdateWindowSurface(video->window);
+  else SDL_UpdateWindowSurfaceRects(video->window, &picture, 1);
+}
+
 void Present(VideoDevice* device, PresentKind kind) {
   SdlVideo* video = Backend(device);
   if (video->renderer == nullptr) return;
@@ -170,41 +327,36 @@ void UploadFront(VideoDevice* device) {
   SdlVideo* video = Backend(device);
   const Surface* front = device->front;
   if (video->texture == nullptr || video->format == nullptr || front == nullptr) return;
-  const PaletteEntry* palette = MappingPalette(device);
-  const std::size_t bytes = static_cast<std::size_t>(front->height) * front->pitch;
-  if (video->uploadValid && video->uploaded.size() == bytes && front->pixels.size() >= bytes &&
-      std::memcmp(video->uploadedPalette, palette, sizeof video->uploadedPalette) == 0 &&
-      std::memcmp(video->uploaded.data(), front->pixels.data(), bytes) == 0)
+  const bool newColours = TakeColours(video, MappingPalette(device));
+  if (!newColours && UploadedIsFront(video, front) &&
+      std::memcmp(video->uploaded.data(), front->pixels.data(), video->uploaded.size()) == 0)
     return;
-  std::uint32_t colours[256];
-  for (int i = 0; i < 256; ++i)
-    colours[i] = SDL_MapRGBA(video->format, palette[i].red, palette[i].green, palette[i].blue, 255);
   void* pixels = nullptr;
   int pitch = 0;
   if (SDL_LockTexture(video->texture, nullptr, &pixels, &pitch) != 0) return;
-  for (int y = 0; y < front->height; ++y) {
-    const std::uint8_t* in = front->pixels.data() + static_cast<size_t>(y) * front->pitch;
-    auto* out = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(pixels) + static_cast<size_t>(y) * pitch);
-    for (int x = 0; x < front->width; ++x) out[x] = colours[in[x]];
-  }
+  KeepUploaded(video, front);
+  // A locked texture's old pixels are not to be read or kept: all of it.
+  ConvertChanged(front, video->colours, video->uploaded.data(), pixels, pitch, true, false);
   SDL_UnlockTexture(video->texture);
-  ReserveFresh(video->uploaded, bytes);
-  video->uploaded.assign(front->pixels.begin(), front->pixels.begin() + static_cast<std::ptrdiff_t>(bytes));
-  std::memcpy(video->uploadedPalette, palette, sizeof video->uploadedPalette);
   video->uploadValid = true;
 }
 
 void PresentNow(VideoDevice* device) {
   SdlVideo* video = Backend(device);
   if (video->renderer == nullptr) return;
-  UploadFront(device);
-  if (video->clearNeeded || !video->software) {
-    SDL_SetRenderDrawColor(video->renderer, 0, 0, 0, 255);
-    SDL_RenderClear(video->renderer);
-    video->clearNeeded = false;
+  if (SDL_Surface* surface = DirectSurface(video, device->front)) {
+    PresentDirect(video, device, surface);
+  } else {
+    UploadFront(device);
+    if (video->clearNeeded || !video->software) {
+      SDL_SetRenderDrawColor(video->renderer, 0, 0, 0, 255);
+      SDL_RenderClear(video->renderer);
+      video->clearNeeded = false;
+    }
+    if (device->front != nullptr) SDL_RenderCopy(video->renderer, video->texture, nullptr, nullptr);
+    SDL_RenderPresent(video->renderer);
+    video->directSurface = nullptr;  // the texture now holds the picture, the window's picture another
   }
-  if (device->front != nullptr) SDL_RenderCopy(video->renderer, video->texture, nullptr, nullptr);
-  SDL_RenderPresent(video->renderer);
   video->lastPresent = SDL_GetPerformanceCounter();
   if (presentLog != nullptr) presentLog->push_back(video->lastPresent);
   video->pending = false;
