@@ -393,7 +393,7 @@ std::string DefaultSettingsText() {
 }
 
 SettingsFileResult LoadSettingsFile(const std::string& path, bool createWhenMissing, Settings* settings,
-                                    std::vector<std::string>* warnings) {
+                                    std::vector<std::string>* warnings, std::string* notWritten) {
   std::string text, reason;
   const platform::FileStatus read = platform::ReadWholeFile(path, MaxSettingsBytes, &text, &reason);
   // An empty file (a first start on a full disk left one) is no settings.
@@ -403,6 +403,7 @@ SettingsFileResult LoadSettingsFile(const std::string& path, bool createWhenMiss
     std::string why;
     if (!platform::MakeFolders(folder, &why) || !platform::ReplaceFile(path, DefaultSettingsText(), &why)) {
       if (warnings) warnings->push_back(path + ": cannot write the default settings (" + why + "); the defaults are used");
+      if (notWritten) *notWritten = why;
       return SettingsFileFailed;
     }
     return SettingsFileWritten;

@@ -158,9 +158,10 @@ enum SettingsFileResult {
 // Reads the file at path. When it does not exist (or is empty) and
 // createWhenMissing, the defaults are written there first (with the folders
 // above it), whole or not at all; a file that holds anything is never
-// written. Warnings get every message for the user.
-SettingsFileResult LoadSettingsFile(const std::string& path, bool createWhenMissing,
-                                    Settings* settings, std::vector<std::string>* warnings);
+// written. Warnings get every message for the user; *notWritten (when
+// given) gets why the defaults could not be written, when they could not.
+SettingsFileResult LoadSettingsFile(const std::string& path, bool createWhenMissing, Settings* settings,
+                                    std::vector<std::string>* warnings, std::string* notWritten = nullptr);
 
 // The settings file's text with the values that differ between before and
 // after set to after's: each line of such a key gets the new value in

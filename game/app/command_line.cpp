@@ -123,6 +123,22 @@ const Option Options[] = {
      [](CommandLine* l, const std::string&) { l->window = false; return l->fullscreen = true; }},
 };
 
+// What the title menu says when the settings cannot be saved: where (the
+// file, else the folder the reason names) in its last MaxNoticePath
+// characters, and the system's words without the path a reason may begin
+// with, each capped, so that it fits the menu's two lines.
+constexpr std::size_t MaxNoticePath = 48;
+constexpr std::size_t MaxNoticeReason = 80;
+std::string NotSavedNotice(std::string path, const std::string& why) {
+  const std::string::size_type colon = why.rfind(": ");
+  std::string reason = colon == std::string::npos ? why : why.substr(colon + 2);
+  if (path.empty() && colon != std::string::npos && why[0] == '/') path = why.substr(0, colon);
+  if (reason.size() > MaxNoticeReason) reason = reason.substr(0, MaxNoticeReason) + "...";
+  if (path.empty()) return "Settings could not be saved: " + reason;
+  if (path.size() > MaxNoticePath) path = "..." + path.substr(path.size() - MaxNoticePath);
+  return "Settings could not be saved to " + path + ": " + reason;
+}
+
 const char* ProgramName(CommandLineProgram program) {
   return program == ProgramReplay ? "nadir-replay" : "nadir-blaze";
 }
@@ -140,6 +156,8 @@ bool LoadProgramSettings(CommandLineProgram program, CommandLine* line, std::str
       std::fprintf(stderr, "%s: no settings file: %s; the defaults are used\n", ProgramName(program),
                    reason.c_str());
       line->settingsNotKept = reason;
+      line->settingsProblems.push_back("no settings file: " + reason + "; the defaults are used");
+      line->settingsNotSaved = NotSavedNotice("", reason);
     } else {
       file = folder + "/nadir-blaze.ini";
     }
@@ -148,8 +166,10 @@ bool LoadProgramSettings(CommandLineProgram program, CommandLine* line, std::str
   if (!file.empty()) {
     std::vector<std::string> warnings;
     // Only the game writes the defaults; a replay never makes a file of the player's.
+    std::string notWritten;
     const SettingsFileResult result =
-        LoadSettingsFile(file, program == ProgramGame, &line->settings, &warnings);
+        LoadSettingsFile(file, program == ProgramGame, &line->settings, &warnings, &notWritten);
+    if (!notWritten.empty()) line->settingsNotSaved = NotSavedNotice(file, notWritten);
     if (program == ProgramReplay && (result == SettingsFileMissing || result == SettingsFileFailed)) {
       if (error) *error = "cannot read the settings file " + file;
       read = false;
@@ -167,7 +187,7 @@ bool LoadProgramSettings(CommandLineProgram program, CommandLine* line, std::str
       }
       for (const std::string& warning : warnings)
         std::fprintf(stderr, "%s: %s\n", ProgramName(program), warning.c_str());
-      line->settingsProblems = warnings;
+      line->settingsProblems.insert(line->settingsProblems.end(), warnings.begin(), warnings.end());
       line->firstStart = program == ProgramGame && result == SettingsFileWritten;
       bool exists = false;
       if (result != SettingsFileFailed) ReadSettingsText(file, &line->settingsText, &exists, nullptr);
@@ -184,6 +204,7 @@ std::string SettingsNotice(const CommandLine& line) {
   std::string name = line.settingsFile.empty() ? line.configFile : line.settingsFile;
   name = name.substr(name.find_last_of('/') + 1);
   if (name.empty()) name = "nadir-blaze.ini";
+  if (!line.settingsNotSaved.empty()) return line.settingsNotSaved;
   if (line.settingsUnreadable) return name + " cannot be read or written: the defaults are used";
   std::string out;
   const int bad = line.settingsBadLines;

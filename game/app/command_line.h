@@ -60,6 +60,9 @@ struct CommandLine {
   int settingsBadLines = 0;
   int settingsDoubles = 0;
   bool settingsUnreadable = false;
+  // The game's first start could not write the default settings there:
+  // "Settings could not be saved to PATH: REASON" for the title menu.
+  std::string settingsNotSaved;
   // The game wrote its settings file at this start: there was none before.
   bool firstStart = false;
   CommandLineProgram program = ProgramGame;

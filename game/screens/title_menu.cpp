@@ -32,6 +32,31 @@ constexpr int NoticeLine = 24;
 
 constexpr int MenuFadeDelay = 3;
 
+// The notice in two lines when one is wider than NoticeWidth: cut at the
+// last space that leaves a first line that fits (inside a word when a word
+// is wider than the line); a second line still too wide ends in "...".
+void SplitNotice(platform::Font* font, const std::string& notice, std::string* first, std::string* second) {
+  auto fits = [font](const std::string& text) { return Sprite::TextWidth(font, text.c_str()) <= NoticeWidth; };
+  *first = notice;
+  second->clear();
+  if (fits(notice)) return;
+  // The longest head that fits (widths grow with the text).
+  std::size_t low = 1, high = notice.size();
+  while (low < high) {
+    const std::size_t middle = (low + high + 1) / 2;
+    if (fits(notice.substr(0, middle))) low = middle;
+    else high = middle - 1;
+  }
+  const std::size_t space = notice.rfind(' ', low);
+  const bool atSpace = space != std::string::npos && space > 0;
+  const std::size_t cut = atSpace ? space : low;
+  *first = notice.substr(0, cut);
+  *second = notice.substr(atSpace ? cut + 1 : cut);
+  if (fits(*second)) return;
+  while (second->size() > 1 && !fits(*second + "...")) second->pop_back();
+  *second += "...";
+}
+
 // The High Scores view stays 10 seconds, or until a key.
 constexpr int ScoresViewTicks = 400;
 
@@ -148,14 +173,8 @@ void TitleMenu::DrawTitle() {
   for (int i = 0; i < entryCount; ++i) lines.push_back({entries[i], "", 0});
   DrawList(target, layout, lines, selected);
   if (!notice.empty()) {
-    // Two lines when one is wider than the screen, cut at a space.
-    std::string first = notice, second;
-    while (Sprite::TextWidth(target->font, first.c_str()) > NoticeWidth) {
-      const std::size_t space = first.rfind(' ');
-      if (space == std::string::npos || space == 0) break;
-      second = first.substr(space + 1) + (second.empty() ? "" : " ") + second;
-      first.resize(space);
-    }
+    std::string first, second;
+    SplitNotice(target->font, notice, &first, &second);
     PrintShadowed(target, NoticeX, second.empty() ? NoticeY : NoticeY - NoticeLine, MenuYellow, first);
     if (!second.empty()) PrintShadowed(target, NoticeX, NoticeY, MenuYellow, second);
   }

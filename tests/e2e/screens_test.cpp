@@ -7,6 +7,11 @@
 
 #include <filesystem>
 
+#include "game/app/application.h"
+#include "game/app/command_line.h"
+#include "game/app/game.h"
+#include "game/screens/title_menu.h"
+#include "platform/headless/control.h"
 #include "replay_harness.h"
 
 namespace {
@@ -283,6 +288,48 @@ TEST(E2eScreens, TheTitleMenuSaysOnceWhatTheSettingsFileHadWrong) {
     // Each problem also on standard error and in debug.log.
     EXPECT_EQ(run.errors.find("my.ini") != std::string::npos, *c.notice != '\0') << run.errors;
     EXPECT_EQ(ReadTextFile(log).find("my.ini") != std::string::npos, *c.notice != '\0') << ReadTextFile(log);
+  }
+}
+
+// The game's first start, whose settings cannot be saved (a file stands
+// where the folder should be), says so on the title menu as well as on
+// standard error and in debug.log, a long path cut to its end. (The game
+// itself, in-process: a replay never writes a settings file.)
+TEST(E2eScreens, AFirstStartThatCannotSaveItsSettingsSaysSoOnTheTitleMenu) {
+  ReplayFolder folder;
+  const std::string deep(60, 'd'), saved = "Settings could not be saved to ";
+  const struct {
+    std::string home;  // the player's folders; its config is a file
+    std::string configFile;  // --config FILE, else the config folder's
+    std::string notice;
+  } cases[] = {
+      {"/u", "", saved + folder.Path() + "/u/config: Not a directory"},
+      {"/v", "/v/config/my.ini", saved + folder.Path() + "/v/config/my.ini: Not a directory"},
+      {"/" + deep, "", saved + "..." + deep.substr(0, 41) + "/config: Not a directory"},
+  };
+  for (const auto& c : cases) {
+    const std::string home = folder.Path() + c.home;
+    std::filesystem::create_directories(home);
+    folder.Write(c.home.substr(1) + "/config", "not a folder\n");
+    platform::headless::Reset();
+    platform::headless::SetUserFolders(home + "/config", home + "/data", home + "/state");
+    CommandLine line;
+    line.dataFolder = folder.Path();
+    line.logFile = folder.Path() + "/debug.log";
+    if (!c.configFile.empty()) line.configFile = folder.Path() + c.configFile;
+    LoadProgramSettings(ProgramGame, &line, nullptr);
+    std::string notice = "(no title menu)";
+    ProgramHooks hooks;
+    hooks.context = &notice;
+    hooks.afterTick = [](void* context, int) {
+      if (theGame && theGame->titleMenu) *static_cast<std::string*>(context) = theGame->titleMenu->notice;
+      return false;
+    };
+    hooks.clock = &platform::headless::VirtualMicroseconds;
+    RunProgram(line, &hooks);
+    EXPECT_EQ(notice, c.notice);
+    EXPECT_NE(ReadTextFile(line.logFile).find(home + "/config"), std::string::npos) << ReadTextFile(line.logFile);
+    EXPECT_EQ(ReadTextFile(home + "/config"), "not a folder\n");
   }
 }
 
