@@ -3,7 +3,7 @@
 // program the game binary runs, on the deterministic backend, steering player
 // one through the keyboard as a person would.
 //
-//   nadir-bots [--seeds N] [--player idle|sweeper|careful]
+//   nadir-bots [--seeds N | --seed N] [--player idle|sweeper|careful]
 //              [--stage N | --game] [--screenshot FRAME:FILE.bmp]... DATADIR
 //
 // Each stage of the data folder (STAGE1.SRT, STAGE2.SRT ...) is played alone,
@@ -12,7 +12,9 @@
 // --game the whole game only.
 //
 // --screenshot saves the screen at that stage frame of the first run (of the
-// first player named), to look at a moment of the stage as it is played.
+// first player named), to look at a moment of the stage as it is played;
+// --seed N plays seed N alone (with --seeds M after it, seeds N to N+M-1),
+// to look again at one run.
 //
 // The players:
 //   idle     presses nothing after choosing "1 Player Game";
@@ -247,7 +249,7 @@ struct StageFigures {
 };
 
 // Every player on stage `number` alone; false when it is not as fair as it should be.
-bool PlayStage(int number, int seeds, const std::vector<PlayerKind>& kinds, const std::string& here,
+bool PlayStage(int number, int firstSeed, int seeds, const std::vector<PlayerKind>& kinds, const std::string& here,
                const std::string& userFolder, std::vector<Screenshot>& screenshots, StageFigures* figures) {
   const std::string file = here + "/STAGE" + std::to_string(number) + ".SRT";
   // How long the sweeper must live: 120 seconds of the first stage (stage
@@ -260,7 +262,7 @@ bool PlayStage(int number, int seeds, const std::vector<PlayerKind>& kinds, cons
     int cleared = 0, lived = 0, lost = 0, densestAtBoss = 0;
     std::vector<int> lastFrames, energies;
     std::printf(" %s:\n", kNames[kind]);
-    for (int seed = 1; seed <= seeds; ++seed) {
+    for (int seed = firstSeed; seed < firstSeed + seeds; ++seed) {
       Outcome o = Play(kind, seed, userFolder, file, screenshots);
       screenshots.clear();  // the first run only
       cleared += o.ending == "clear";
@@ -291,10 +293,10 @@ bool PlayStage(int number, int seeds, const std::vector<PlayerKind>& kinds, cons
 
 // The careful player through the whole game from stage 1; false when it
 // reaches the last stage on half the seeds or fewer.
-bool PlayGame(int seeds, int stages, const std::string& userFolder) {
+bool PlayGame(int firstSeed, int seeds, int stages, const std::string& userFolder) {
   std::printf("the whole game, careful player (no continues):\n");
   int reachedLast = 0, allClear = 0;
-  for (int seed = 1; seed <= seeds; ++seed) {
+  for (int seed = firstSeed; seed < firstSeed + seeds; ++seed) {
     Outcome o = Play(Careful, seed, userFolder, "", {});
     reachedLast += o.stage >= stages;
     allClear += o.ending == "clear";
@@ -308,7 +310,7 @@ bool PlayGame(int seeds, int stages, const std::string& userFolder) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  int seeds = 10;
+  int seeds = 10, firstSeed = 1;
   std::vector<PlayerKind> kinds = {Idle, Sweeper, Careful, Casual};
   std::vector<Screenshot> screenshots;
   int onlyStage = 0;
@@ -327,6 +329,15 @@ int main(int argc, char** argv) {
          long n = std::strtol(v.c_str(), &end, 10);
          if (v.empty() || *end != '\0' || n < 1 || n > 1000) return false;
          seeds = static_cast<int>(n);
+         return true;
+       }},
+      {"--seed", "N", "a number from 1 to 1000", "play seed N only",
+       [&seeds, &firstSeed](const std::string& v) {
+         char* end = nullptr;
+         long n = std::strtol(v.c_str(), &end, 10);
+         if (v.empty() || *end != '\0' || n < 1 || n > 1000) return false;
+         firstSeed = static_cast<int>(n);
+         seeds = 1;
          return true;
        }},
       {"--player", "idle|sweeper|careful|casual", "idle, sweeper, careful or casual", "play with that player only",
@@ -396,12 +407,12 @@ int main(int argc, char** argv) {
   if (!onlyGame) {
     for (int n = onlyStage ? onlyStage : 1; n <= (onlyStage ? onlyStage : stages); ++n) {
       StageFigures f;
-      if (!PlayStage(n, seeds, kinds, here, userFolder, screenshots, &f)) fair = false;
+      if (!PlayStage(n, firstSeed, seeds, kinds, here, userFolder, screenshots, &f)) fair = false;
       figures.push_back(f);
     }
   }
   if (!onlyStage && stages > 1 && (onlyGame || std::find(kinds.begin(), kinds.end(), Careful) != kinds.end())) {
-    if (!PlayGame(seeds, stages, userFolder) && seeds == 10) fair = false;
+    if (!PlayGame(firstSeed, seeds, stages, userFolder) && seeds == 10) fair = false;
   }
   // The careful player's energy lost, stage by stage: it should grow from
   // the second stage to the last.
