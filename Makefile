@@ -22,9 +22,10 @@ GAME_PACKAGES := cmake g++ make pkg-config libsdl2-dev libsdl2-mixer-dev libsdl2
 # What the tests, benchmarks and checks need on top: GoogleTest, Google
 # Benchmark, the X client library and Xvfb of the tests that open the real
 # window, the desktop's validators and man, clang with its sanitizer
-# runtime for the fuzz harnesses, and what makes and checks the packages.
+# runtime for the fuzz harnesses, Python for the stage writer whose scripts
+# a test compares with data/, and what makes and checks the packages.
 TEST_PACKAGES := $(GAME_PACKAGES) libgtest-dev libbenchmark-dev libx11-dev xvfb xauth \
-	desktop-file-utils appstream man-db clang libclang-rt-14-dev $(PACKAGE_TOOLS)
+	desktop-file-utils appstream man-db clang libclang-rt-14-dev python3 $(PACKAGE_TOOLS)
 # What make package needs on top of the game's: dpkg-shlibdeps (dpkg-dev),
 # file, which CPack finds the programs with, and lintian.
 PACKAGE_TOOLS := dpkg-dev file lintian

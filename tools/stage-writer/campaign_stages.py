@@ -70,10 +70,14 @@ def boss(st, frame, core_pat, core_hp, turret_pat, turret_hp, x0, dx, y_hi, y_lo
     speeds = [1] * (len(pts) - 1)
     d = st.trace(names[0] + ' (%d hit points); its turrets ride in its wells' % st.scaled(core_hp), core_pat, 16, core_hp, pts, speeds, 'AIR', 1)
     st.events.append((frame, 'BOSS', d))
-    for k, (ox, oy) in enumerate(offsets):
+    # Each turret rides at (across, down) from the boss's top left corner;
+    # a third entry is a fire pattern of its own (a gun on the boss's keel).
+    for k, place in enumerate(offsets):
+        ox, oy = place[0], place[1]
+        pat, side = (turret_pat, 'left' if k == 0 else 'right') if len(place) == 2 else (place[2], 'middle')
         tp = [(x + ox, 0 if y == 0 else y + oy) for (x, y) in pts]
         tp[-1] = (pts[-1][0] + ox, pts[-1][1] + oy)
-        t = st.trace('%s: %s turret, %d rows below the boss\'s top' % (names[1], 'left' if k == 0 else 'right', oy), turret_pat, 17, turret_hp, tp, speeds, 'AIR', 0)
+        t = st.trace('%s: %s turret, %d rows below the boss\'s top' % (names[1], side, oy), pat, 17, turret_hp, tp, speeds, 'AIR', 0)
         st.at(frame, t)
     return len(pts)
 
@@ -176,7 +180,7 @@ def stage3():
     twin = lambda x, h=M(3): st.normal('twin gunner at %d' % x, 11, 1, h, x, 0, x + (60 if x < 250 else -60), 480, 4)
     ringer = lambda x, h=M(6): st.trace('ring gunner at %d' % x, 14, 9, h, [(x, 0), (x, 140), (x + (120 if x < 250 else -120), 200), (x + (120 if x < 250 else -120), -80)], [2, 1, 2])
     mines = lambda x, h=M(5): st.normal('mine layer at %d' % x, 6, 3, h, x, 0, x + (80 if x < 250 else -80), 480, 2)
-    carrier = lambda h=M(40): st.trace('carrier from the left', 18, 11, h, [(-50, 50), (230, 50), (230, 100), (500, 100)], [1, 1, 1], 'AIR', 1)
+    carrier = lambda h=M(24): st.trace('carrier from the left', 18, 11, h, [(-50, 50), (230, 50), (230, 100), (500, 100)], [2, 1, 2], 'AIR', 1)
     carrier2 = lambda h=M(50): st.trace('heavy carrier from the right', 19, 14, h, [(500, 40), (230, 40), (230, 90), (-60, 90)], [1, 1, 1], 'AIR', 1)
     st.item(-150, 4)
     for i in range(5): st.at(20 * i, jet_l)
@@ -203,7 +207,7 @@ def stage3():
     for x in (80, 200, 320, 420): st.at(4000 + x // 4, lance(x, M(3)))
     st.at(4200, carrier()); st.at(4300, twin(150)); st.item(4400, 1)
     for i in range(8): st.at(4500 + 18 * i, jet_l if i % 2 else jet_r)
-    st.at(4620, mines(120)); st.at(4640, mines(360)); st.at(4650, hunter(60, M(5))); st.at(4690, hunter(420, M(5))); st.at(4700, seaplane(230, M(8)))
+    st.at(4620, mines(120)); st.at(4640, mines(360)); st.at(4650, hunter(60, M(5))); st.at(4700, seaplane(230, M(8)))
     st.at(4850, bomber(200, M(30))); st.at(4880, mines(380)); st.at(4920, mines(100)); st.item(4950, 0)
     st.at(5000, boat(60, M(10))); st.at(5040, boat(400, M(10))); st.at(5100, launcher(220, M(18)))
     for i in range(3): st.at(5200 + 30 * i, star_l)
@@ -211,18 +215,18 @@ def stage3():
     st.at(5550, rig_gun(150, M(16))); st.at(5600, rig_gun(330, M(16))); st.at(5620, ringer(100))
     for i in range(4): st.at(5700 + 30 * i, star_r)
     st.at(5650, carrier())
-    st.at(5760, mines(60)); st.at(5780, mines(420)); st.at(5800, hunter(240, M(6))); st.at(5830, hunter(60, M(6))); st.at(5880, seaplane(90, M(10))); st.item(6000, 0)
-    st.at(6100, hunter(100, M(5))); st.at(6160, hunter(380, M(5)))
+    st.at(5760, mines(60)); st.at(5780, mines(420)); st.at(5800, hunter(240, M(6))); st.at(5880, seaplane(90, M(10))); st.item(6000, 0)
+    st.at(6100, hunter(100, M(5)))
     st.at(6300, bomber(100, M(30))); st.at(6350, bomber(340, M(30))); st.at(6400, ringer(380)); st.at(6450, mines(200)); st.item(6500, 4); st.item(6550, 1)
     st.item(6700, 0)
     # The boss: the battleship, its two gun turrets ahead of its bridge.
     B = 6900
     st.events.append((B - 10, 'SCROLL', 0))
-    boss(st, B, 14, 450, 11, 80, 160, 100, 10, 50, 5, (170, 200), [(30, 104), (112, 104)], 96, ['the battleship', 'the battleship\'s'])
+    boss(st, B, 14, 450, 11, 80, 160, 100, 10, 50, 5, (170, 200), [(30, 104), (112, 104), (71, 120, 17)], 96, ['the battleship', 'the battleship\'s'])
     st.item(B + 100, 0); st.item(B + 400, 1)
     for k, f in enumerate((B + 500, B + 900, B + 1300)):
         st.at(f, jet_l if k % 2 == 0 else jet_r); st.at(f + 20, jet_l if k % 2 == 0 else jet_r); st.at(f + 40, twin(100 if k % 2 else 380))
-    st.item(B + 800, 0); st.at(B + 1100, hunter(60, M(6))); st.at(B + 700, mines(60)); st.at(B + 720, mines(420))
+    st.item(B + 550, 0); st.item(B + 800, 0); st.item(B + 1000, 0); st.at(B + 1100, hunter(60, M(6))); st.at(B + 700, mines(60)); st.at(B + 720, mines(420))
     st.item(B + 1200, 4)
     st.write(OUT + '/STAGE3.SRT', B + 1750, B)
 

@@ -829,6 +829,26 @@ TEST(Assets, TheBuilderMakesTheSameBytesEveryRun) {
   for (const std::string& d : dirs) std::system(("rm -rf '" + d + "'").c_str());
 }
 
+// The later stages' scripts are written by tools/stage-writer and
+// committed: what it writes now is what data/ holds, byte for byte.
+TEST(Assets, TheStageWriterWritesTheCommittedScripts) {
+  const std::string source = NADIR_SOURCE_DIR;
+  const std::string out = "stage_writer_run";
+  std::system(("rm -rf '" + out + "' && mkdir '" + out + "'").c_str());
+  ASSERT_EQ(std::system(("python3 '" + source + "/tools/stage-writer/campaign_stages.py' '" + out + "'").c_str()), 0);
+  int compared = 0;
+  for (int stage = 2; stage <= 9; ++stage) {
+    const std::string name = "STAGE" + std::to_string(stage) + ".SRT";
+    Bytes written, committed;
+    if (!ReadFile(out + "/" + name, written)) continue;
+    ASSERT_TRUE(ReadFile(source + "/data/" + name, committed)) << name;
+    EXPECT_TRUE(written == committed) << name << ": run the writer into data/ and commit what it wrote";
+    ++compared;
+  }
+  EXPECT_GE(compared, 3);
+  std::system(("rm -rf '" + out + "'").c_str());
+}
+
 TEST(Assets, BuilderRefusesBadArguments) {
   std::string tool = "'" + BinaryDir + "/tools/nadir-assets/nadir-assets'";
   EXPECT_NE(std::system((tool + " > /dev/null 2>&1").c_str()), 0);
