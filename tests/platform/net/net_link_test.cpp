@@ -1,10 +1,16 @@
 // The network link on 127.0.0.1: a host on a free port, a joiner, and what
 // passes between them; a second joiner, a partner that leaves, a message too
-// large either way, a caller of another kind, and the failures a user meets.
+// large either way, a caller of another kind, a shower of random datagrams,
+// and the failures a user meets.
+#include <arpa/inet.h>
 #include <enet/enet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -134,6 +140,31 @@ TEST(NetLink, TurnsAwayACallerOfAnotherKindAndWaitsOn) {
   RawCaller stranger(NetBoundPort(host.link), 12345);
   ASSERT_TRUE(PumpUntil({&host}, [&] { stranger.Poll(); return stranger.disconnected; }));
   EXPECT_EQ(stranger.why, native::NetEndStranger);
+  EXPECT_TRUE(host.events.empty());
+  Join(&joiner, host);
+  ASSERT_TRUE(PumpUntil({&host, &joiner}, [&] { return host.Has(NetConnected) && joiner.Has(NetConnected); }));
+}
+
+TEST(NetLink, AHostShoweredWithRandomDatagramsTellsNothingAndTakesItsPartner) {
+  Side host, joiner;
+  Host(&host);
+  const int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
+  ASSERT_GE(fd, 0);
+  sockaddr_in to{};
+  to.sin_family = AF_INET;
+  to.sin_port = htons(NetBoundPort(host.link));
+  to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  std::mt19937 random(32);
+  for (int i = 0; i < 2000; ++i) {
+    std::vector<std::uint8_t> junk(1 + random() % 1500);
+    for (std::uint8_t& byte : junk) byte = static_cast<std::uint8_t>(random());
+    // Now and then with the first bytes of a real ENet header (no checksum).
+    if (i % 4 == 0 && junk.size() > 4) junk[0] = 0x80, junk[1] = 0xff, junk[2] = 0, junk[3] = 0;
+    ::sendto(fd, junk.data(), junk.size(), 0, reinterpret_cast<sockaddr*>(&to), sizeof to);
+    if (i % 100 == 0) PumpUntil({&host}, [] { return false; }, 5);
+  }
+  ::close(fd);
+  PumpUntil({&host}, [] { return false; }, 200);
   EXPECT_TRUE(host.events.empty());
   Join(&joiner, host);
   ASSERT_TRUE(PumpUntil({&host, &joiner}, [&] { return host.Has(NetConnected) && joiner.Has(NetConnected); }));
