@@ -4,3 +4,5 @@
 #include "platform/paths.h"
 
 std::string SavedDataFolder(std::string* reason) { return platform::UserDataFolder(reason); }
+
+std::string SavedStateFolder(std::string* reason) { return platform::StateFolder(reason); }

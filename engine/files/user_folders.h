@@ -6,3 +6,6 @@
 // "nadir-blaze" in the player's data folder, made when missing; empty when
 // it cannot be made, and *reason then says why.
 std::string SavedDataFolder(std::string* reason = nullptr);
+// "nadir-blaze" in the player's state folder (logs, bug reports), made when
+// missing; empty when it cannot be made.
+std::string SavedStateFolder(std::string* reason = nullptr);

@@ -77,7 +77,11 @@ int WindowProcedure(platform::WindowHandle window, const platform::Message& mess
         // not yet typed as "???"), for the title menu; a screen over the
         // title menu (options, high scores, how to play) goes back.
         // Escape also ends a demo, wherever it is.
-        if (theGame && theGame->demo) {
+        // Online, this player leaves the game (the partner is told), or
+        // stops waiting for one.
+        if (theGame && theGame->online) {
+          theGame->LeaveOnline();
+        } else if (theGame && theGame->demo) {
           theGame->EndDemo();
         } else if (theGame && (theGame->mode == ModeStage || theGame->mode == ModeScores ||
                                theGame->mode == ModeContinue)) {
@@ -179,6 +183,17 @@ int InitApplication(const CommandLine& commandLine) {
   if (!commandLine.demoFile.empty() && !theGame->StartDemo(commandLine.demoFile)) {
     ReportWarning("cannot play the recording " + commandLine.demoFile);
   }
+  if (commandLine.online != OnlineNone) {
+    // The waiting screen, before the first tick; a link that cannot start
+    // leaves the title menu saying why.
+    if (!theGame->StartOnline(commandLine.online == OnlineHost, commandLine.joinHost,
+                              static_cast<std::uint16_t>(commandLine.onlinePort), &reason)) {
+      ReportWarning("no online game: " + reason);
+      theGame->titleMenu->notice = reason;
+    }
+  } else if (commandLine.startPlayers > 0) {
+    theGame->StartGameAtOnce(commandLine.startPlayers);
+  }
   return 1;
 }
 
@@ -251,7 +266,11 @@ int RunProgram(const CommandLine& commandLine, const ProgramHooks* hooks) {
       else platform::WaitMessage();
       continue;
     }
-    if (appActive) {
+    // An online game runs no tick before both players' inputs of it are
+    // here (the wait is real time, never the game's clock); it goes on
+    // when the window is in the background, as the partner's game does.
+    if (theGame && theGame->online && theGame->OnlineHolds()) continue;
+    if (appActive || (theGame && theGame->online)) {
       if (!tickPrepared) {
         tickPrepared = true;
         if (hooks && hooks->beforeTick) {

@@ -95,6 +95,9 @@ ArgumentsOutcome ParseArguments(const ArgumentProgram& program, int argc, const 
     if (option == nullptr) return fail("unknown option " + arg);
     if (option->value == nullptr) {
       if (inlineValue) return fail(arg + " takes no value");
+    } else if (!inlineValue && option->value[0] == '[') {
+      // An optional value ("[PORT]") is the next argument only when it is a number.
+      if (i + 1 < argc && argv[i + 1][0] >= '0' && argv[i + 1][0] <= '9') value = argv[++i];
     } else if (!inlineValue) {
       if (i + 1 >= argc) return fail(arg + " needs " + option->needs);
       value = argv[++i];
@@ -139,8 +142,13 @@ std::string ArgumentsUsage(const ArgumentProgram& program) {
     while (start < words.size()) {
       std::size_t end = start;
       if (words[start] == '[') {
-        end = words.find(']', start);
-        end = end == std::string::npos ? words.size() : end + 1;
+        // To its own closing bracket: "[--host [PORT]]" is one word.
+        int depth = 0;
+        for (end = start; end < words.size(); ++end) {
+          if (words[end] == '[') ++depth;
+          if (words[end] == ']' && --depth == 0) break;
+        }
+        end = end == words.size() ? end : end + 1;
         while (end < words.size() && words[end] == '.') ++end;
       } else {
         end = words.find(' ', start);

@@ -19,7 +19,9 @@ constexpr int ArgumentsRun = -1;
 
 struct ArgumentOption {
   const char* name;   // "--data"
-  const char* value;  // the value's name in the usage ("DIR"), or null for a flag
+  // The value's name in the usage ("DIR"), or null for a flag; in brackets
+  // ("[PORT]") the value may be left out, and only a number that follows is taken.
+  const char* value;
   const char* needs;  // what a bad value should have been ("a folder")
   const char* help;   // what the option does, in a few words
   // Takes the value ("" for a flag); false when it is no such value.

@@ -44,6 +44,36 @@ bool Path(std::string* field, const std::string& value) {
   return true;
 }
 
+// "HOST", "HOST:PORT", "[ADDRESS]:PORT" (an IPv6 address in brackets).
+bool ReadJoin(CommandLine* line, const std::string& value) {
+  std::string host = value;
+  long long port = DefaultOnlinePort;
+  std::string::size_type colon = std::string::npos;
+  if (!host.empty() && host[0] == '[') {
+    const std::string::size_type close = host.find(']');
+    if (close == std::string::npos) return false;
+    if (close + 1 < host.size()) {
+      if (host[close + 1] != ':') return false;
+      colon = close + 1;
+    }
+    host = value.substr(1, close - 1);
+  } else {
+    colon = host.rfind(':');
+    // An IPv6 address without brackets has no port.
+    if (colon != std::string::npos && host.find(':') != colon) colon = std::string::npos;
+    if (colon != std::string::npos) host = value.substr(0, colon);
+  }
+  if (colon != std::string::npos && !Number(value.substr(colon + 1), 1, 65535, &port)) return false;
+  if (host.empty()) return false;
+  for (char c : host) {
+    if (c <= ' ' || c > '~') return false;
+  }
+  line->online = OnlineJoin;
+  line->joinHost = host;
+  line->onlinePort = static_cast<int>(port);
+  return true;
+}
+
 const Option Options[] = {
     {"--data", "DIR", Both, false, "a folder",
      "play the pictures, sounds, music and STAGE1.SRT of DIR",
@@ -72,9 +102,10 @@ const Option Options[] = {
      "write what the game does, a JSON line per tick, to FILE",
      [](CommandLine* l, const std::string& v) { return Path(&l->traceFile, v); },
      "write the JSON lines to FILE (standard output)"},
-    {"--record", "FILE", ProgramGame, false, "a file",
+    {"--record", "FILE", Both, false, "a file",
      "record the keys and window events of the game as it is played",
-     [](CommandLine* l, const std::string& v) { return Path(&l->recordFile, v); }},
+     [](CommandLine* l, const std::string& v) { return Path(&l->recordFile, v); },
+     "record the keys and window events played (online: both players') as --input reads them"},
     {"--playdemo", "FILE", Both, false, "a recorded game",
      "play the recorded game FILE on screen, then the title menu",
      [](CommandLine* l, const std::string& v) { return Path(&l->demoFile, v); },
@@ -115,6 +146,18 @@ const Option Options[] = {
      "read the settings from FILE (else nadir-blaze.ini of the player's config folder)",
      [](CommandLine* l, const std::string& v) { return Path(&l->configFile, v); },
      "play with the settings of FILE (else the defaults)"},
+    {"--host", "[PORT]", Both, false, "a port number",
+     "host an online game for two on PORT (7475): the partner joins it",
+     [](CommandLine* l, const std::string& v) {
+       long long port = DefaultOnlinePort;
+       if (!v.empty() && !Number(v, 0, 65535, &port)) return false;
+       l->online = OnlineHost;
+       l->onlinePort = static_cast<int>(port);
+       return true;
+     }},
+    {"--join", "HOST[:PORT]", Both, false, "a host's name or address and a port",
+     "join the online game HOST hosts on PORT (7475)",
+     [](CommandLine* l, const std::string& v) { return ReadJoin(l, v); }},
     {"--window", nullptr, ProgramGame, false, "",
      "play in a window",
      [](CommandLine* l, const std::string&) { l->fullscreen = false; return l->window = true; }},
@@ -231,7 +274,8 @@ bool CheckCommandLineFiles(const CommandLine& line, std::string* why) {
     const std::string* file;
   };
   const Named written[] = {{"--record", &line.recordFile}, {"--trace", &line.traceFile}, {"--log", &line.logFile}};
-  const Named read[] = {{"--playdemo", &line.demoFile}, {"--stage", &line.stageFile}, {"--config", &line.configFile}};
+  const Named read[] = {{"--playdemo", &line.demoFile}, {"--stage", &line.stageFile}, {"--config", &line.configFile},
+                        {"--input", &line.inputFile}};
   for (std::size_t w = 0; w < std::size(written); ++w) {
     if (written[w].file->empty()) continue;
     for (const Named& r : read) {

@@ -15,6 +15,10 @@ enum CommandLineProgram : unsigned {
   ProgramReplay = 2,  // nadir-replay
 };
 
+// Online play (--host, --join).
+enum OnlineRole { OnlineNone, OnlineHost, OnlineJoin };
+constexpr int DefaultOnlinePort = 7475;
+
 struct ScreenshotRequest {
   int tick = 0;
   std::string file;
@@ -78,6 +82,13 @@ struct CommandLine {
   bool objects = false;           // --objects: every object in the trace
   std::vector<ScreenshotRequest> screenshots;  // --screenshot TICK:FILE.bmp, any number
   std::vector<KeyPress> presses;  // --press TICK:KEY, any number: the player's own keys
+  // --host [PORT] or --join HOST[:PORT]: an online game for two.
+  OnlineRole online = OnlineNone;
+  std::string joinHost;
+  int onlinePort = DefaultOnlinePort;
+  // A recording that starts its game at once (its "players" line): the
+  // game begins with that many ships, without the title menu.
+  int startPlayers = 0;
   // --user-folder DIR: the player's settings, scores and logs in DIR/config,
   // DIR/data and DIR/state; empty: a folder thrown away after the run.
   std::string userFolder;

@@ -14,6 +14,7 @@
 #include "engine/files/user_folders.h"
 #include "engine/timing/clock.h"
 #include "game/app/application.h"
+#include "game/netplay/online_game.h"
 #include "game/playback/playback.h"
 #include "game/screens/title_menu.h"
 #include "game/objects/game_object.h"
@@ -122,6 +123,8 @@ Game::Game(platform::WindowHandle gameWindow, void* instance, const Settings& ch
 }
 
 Game::~Game() {
+  // The partner hears that this side leaves.
+  online.reset();
   ReleaseImages();
   ReleaseSounds();
   if (stage) {
@@ -147,7 +150,12 @@ Game::~Game() {
 
 void Game::SetMode(GameMode target) {
   if (target == mode) return;
-  if (mode == ModeScores && target == ModeMenu) {
+  if (mode == ModeConnect && target == ModeMenu) {
+    // The title menu waited under the waiting screen.
+    mode = target;
+    if (!titleMenu) titleMenu = std::make_unique<TitleMenu>(this);
+    titleMenu->Resume();
+  } else if (mode == ModeScores && target == ModeMenu) {
     if (scoreScreen) {
       scoreScreen->End();
       scoreScreen.reset();
@@ -211,9 +219,11 @@ void Game::RunFrame() {
         }
       }
       break;
+    case ModeConnect:
     case ModeQuit:
       break;
   }
+  if (online) online->TickDone();
   // The frame polled the keys; a screen that is gone by now took it along.
   if (running != ModeQuit && input.pressed[platform::KeyF12]) TakeScreenshot();
   if (demo && (demo->finished || demo->endRequested)) EndDemo();
@@ -279,6 +289,11 @@ bool Game::StartDemo(const std::string& path) {
   SeedRandom(static_cast<unsigned>(recorded.hasSeed ? recorded.seed : 0));
   input.keyFilter = &DemoPlayer::Filter;
   input.keyFilterContext = demo.get();
+  // An online game's recording begins at once with its ships.
+  if (recorded.players > 0) {
+    CreatePlayers(recorded.players);
+    SetMode(ModeStage);
+  }
   return true;
 }
 
@@ -336,12 +351,15 @@ void Game::Resume() {
     case ModeScores:
       if (scoreScreen) scoreScreen->Resume();
       break;
+    case ModeConnect:
     case ModeQuit:
       break;
   }
 }
 
 void Game::Pause() {
+  // Online, losing the window pauses both games, in step.
+  if (online) online->WindowLost();
   // A stage's music keeps playing; its frames simply stop.
   if (mode == ModeMenu && titleMenu) titleMenu->Pause();
 }

@@ -27,6 +27,7 @@ class DemoPlayer;
 struct GameResult;
 class StageScript;
 class PlayerShip;
+class OnlineGame;
 
 // After this many ticks on the title menu without a key (30 seconds), the
 // demo of the data folder plays.
@@ -40,6 +41,7 @@ enum GameMode : std::int32_t {
   ModeScores = 2,  // the high-score screen after Game Over or Stage Clear
   ModeContinue = 3,  // "Continue? 9" after a Game Over from the second stage on
   ModeQuit = 4,
+  ModeConnect = 5,  // an online game's waiting screen, before its first tick
 };
 
 // Indices into soundBank.
@@ -98,6 +100,23 @@ class Game {
   void StageEnded();
   // True when the data folder holds the stage after the current one.
   bool HasNextStage() const;
+  // A game of `players` ships from the first stage at once, without the
+  // title menu, its random numbers seeded with seed (an online game, and
+  // the replay of one).
+  void StartGameAtOnce(int players);
+
+  // Online play (online_play.cpp). Hosts on port (host) or joins address
+  // at port, showing the waiting screen; false with the reason (and the
+  // title menu as it was) when the link cannot start.
+  bool StartOnline(bool host, const std::string& address, std::uint16_t port, std::string* why);
+  // Before every tick: true while the online game may not run it yet
+  // (connecting, or the partner's input not here); ends the online game
+  // when it is over.
+  bool OnlineHolds();
+  // Escape in an online game: this player leaves (the partner is told),
+  // back to the title menu.
+  void LeaveOnline();
+
   // One tick of the "Continue?" countdown.
   void RunContinueFrame();
   // The ships as they are now, and fresh ships made from such a record: at
@@ -179,6 +198,8 @@ class Game {
   // What the settings file had wrong at start, for the title menu's line;
   // taken by the first title menu.
   std::string settingsNotice;
+  // The online game being played or waited for, or null.
+  std::unique_ptr<OnlineGame> online;
   // The demo being played, or null.
   std::unique_ptr<DemoPlayer> demo;
   int entryBeforeDemo = 0;

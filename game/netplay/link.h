@@ -35,10 +35,11 @@ class NetplayLink {
   virtual std::uint64_t Milliseconds() const = 0;
 };
 
-// The link over the network service: hosting on port, or joining host at
-// port. Null with the reason when it cannot start (no network in the
-// browser, the port taken, a name that does not resolve).
-std::unique_ptr<NetplayLink> HostLink(std::uint16_t port, std::string* reason);
+// The link over the network service: hosting on port (0: a free one; the
+// port taken is put in *bound), or joining host at port. Null with the
+// reason when it cannot start (no network in the browser, the port taken,
+// a name that does not resolve).
+std::unique_ptr<NetplayLink> HostLink(std::uint16_t port, std::uint16_t* bound, std::string* reason);
 std::unique_ptr<NetplayLink> JoinLink(const std::string& host, std::uint16_t port, std::string* reason);
 // This machine's addresses a partner could join ("192.168.1.20", ...).
 std::vector<std::string> LocalAddresses();

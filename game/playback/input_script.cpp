@@ -112,6 +112,13 @@ bool ParseInputScript(const std::string& text, InputScript* script, std::string*
       continue;
     }
     first = false;
+    if (parts[0] == "players") {
+      if (!script->settings.empty() || !lines->empty() || script->players != 0)
+        return fail("the players line comes after the seed, before the settings");
+      if (parts.size() != 2 || (parts[1] != "1" && parts[1] != "2")) return fail("\"players\" needs 1 or 2");
+      script->players = parts[1][0] - '0';
+      continue;
+    }
     if (parts[0] == "setting") {
       if (!lines->empty()) return fail("the settings come before the first tick");
       if (parts.size() < 3) return fail("\"setting\" needs a name and a value");

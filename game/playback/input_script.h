@@ -6,6 +6,8 @@
 // then per tick the keys held from that tick on
 // ("TICK KEY KEY ...", "-" for none) and window events delivered before
 // that tick's frame ("TICK !ESCAPE", "!DEACTIVATE", "!ACTIVATE", "!CLOSE").
+// A line "players 2" after the seed says the game began at once with two
+// ships, without the title menu (an online game's recording).
 // "#" starts a comment; blank lines are skipped. A key line may name pad
 // buttons too: PAD1_UP ... PAD1_START, PAD1_BACK, and the same for PAD2_.
 #pragma once
@@ -27,6 +29,9 @@ struct InputLine {
 struct InputScript {
   bool hasSeed = false;
   long long seed = 0;
+  // The "players" line: the game begins at once with that many ships (0:
+  // on the title menu).
+  int players = 0;
   // The "setting" lines, as name and value, in their order.
   std::vector<std::pair<std::string, std::string>> settings;
   std::vector<InputLine> lines;

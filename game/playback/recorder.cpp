@@ -19,10 +19,11 @@ void Recorder::WriteLine(const std::string& line) {
   if (!file_.Write(line + "\n") || !file_.Flush()) failed_ = true;
 }
 
-void Recorder::Start(long long seed, const Settings& settings) {
+void Recorder::Start(long long seed, const Settings& settings, int players) {
   if (started_) return;
   started_ = true;
   WriteLine("seed " + std::to_string(seed));
+  if (players > 0) WriteLine("players " + std::to_string(players));
   for (const auto& [name, value] : PlaySettings(settings)) WriteLine("setting " + name + " " + value);
   WriteLine("# recorded by nadir-blaze --record; play it with nadir-replay --input or nadir-blaze --playdemo");
 }

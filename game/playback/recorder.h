@@ -23,8 +23,9 @@ class Recorder {
   // Makes the file; false with the reason when it cannot.
   bool Open(const std::string& path, std::string* why);
   // The seed line and the play settings, once the game has seeded its
-  // random numbers.
-  void Start(long long seed, const Settings& settings);
+  // random numbers; players: the game began at once with that many ships
+  // (an online game), 0: on the title menu.
+  void Start(long long seed, const Settings& settings, int players = 0);
   // The keys the game read in the frame of tick (from a 256-byte key state).
   void NoteKeys(int tick, const std::uint8_t keys[256]);
   // A window message handed to the game before the frame of tick.

@@ -11,6 +11,7 @@
 #include "engine/timing/clock.h"
 #include "game/playback/playback.h"
 #include "game/app/game.h"
+#include "game/netplay/online_game.h"
 #include "game/objects/bomb.h"
 #include "game/objects/player_ship.h"
 #include "game/stage/background.h"
@@ -296,7 +297,9 @@ void Stage::DrawPass() {
   if (game->showFps == 1) {
     back->BeginText();
     back->SelectFont();
-    back->PrintText(5, 5, platform::Rgb(255, 0, 0), frameRate.text.c_str());
+    // Online, with the input delay and the round trip.
+    const std::string text = game->online ? frameRate.text + "  " + game->online->StatusText() : frameRate.text;
+    back->PrintText(5, 5, platform::Rgb(255, 0, 0), text.c_str());
     back->EndText();
   }
   display->Flip();

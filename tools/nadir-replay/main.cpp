@@ -6,7 +6,8 @@
 //   nadir-replay [--data DIR] [--stage FILE] [--log FILE] [--seed N]
 //                [--input FILE] [--ticks N] [--trace FILE] [--objects]
 //                [--screenshot TICK:FILE.bmp]... [--playdemo FILE]
-//                [--press TICK:KEY]... [DATADIR]
+//                [--press TICK:KEY]... [--record FILE]
+//                [--host [PORT] | --join HOST[:PORT]] [DATADIR]
 //
 // The input file is played as a recording: the keys that act outside the
 // game (F12's screenshot) are not taken from it. --press is how the player
@@ -20,7 +21,9 @@
 #include "game/app/command_line.h"
 #include "game/app/game.h"
 #include "game/playback/input_script.h"
+#include "game/netplay/online_game.h"
 #include "game/playback/playback.h"
+#include "game/playback/recorder.h"
 #include "game/playback/trace_writer.h"
 #include "platform/headless/control.h"
 #include "platform/clock.h"
@@ -46,8 +49,16 @@ struct Runner {
   Playback input;
   platform::OutputFile trace;
   TraceWriter* writer = nullptr;
+  Recorder* recorder = nullptr;  // --record
+  int lastTick = -1;
   bool failed = false;
   bool pressed = false;  // a --press key is held from the tick before
+
+  static void OnMessage(void* context, int tick, const platform::Message& message) {
+    auto* self = static_cast<Runner*>(context);
+    if (theGame && theGame->online && message.kind == platform::MessageActivateApp) return;
+    if (self->recorder) self->recorder->NoteMessage(tick, message);
+  }
 
   // Plays every input line up to and including tick into the backend, with
   // the keys the player presses at that tick (--press).
@@ -88,6 +99,9 @@ struct Runner {
   }
 
   void StartTick(int tick) {
+    // The seed is known once the Game is built (online: once the host's is
+    // taken), before the first tick.
+    if (recorder && theGame) recorder->Start(theGame->seed, theGame->settings, theGame->online ? 2 : 0);
     ApplyInput(tick);
   }
 
@@ -95,6 +109,10 @@ struct Runner {
 
   static bool AfterTick(void* context, int tick) {
     auto* self = static_cast<Runner*>(context);
+    self->lastTick = tick;
+    // Online, the keys of both players the game read.
+    if (self->recorder && theGame)
+      self->recorder->NoteKeys(tick, theGame->online ? theGame->online->Keys() : theGame->input.read);
     self->writer->WriteTick(tick);
     self->TakeScreenshots(tick);
     return tick + 1 < self->options.ticks;
@@ -137,6 +155,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "nadir-replay: %s\n", why.c_str());
     return ExitBadInput;
   }
+  // A recording is never written over a file the run reads, nor the trace.
+  if (!CheckCommandLineFiles(options, &why)) return BadArguments(why);
   for (const ScreenshotRequest& request : options.screenshots) runner.screenshots.push_back(Screenshot{request});
 
   if (!options.inputFile.empty()) {
@@ -149,6 +169,7 @@ int main(int argc, char** argv) {
     // A recorded game says which seed it was played with, and the settings
     // that change play (checked when it was read) over those given.
     if (script.hasSeed && !options.seedGiven) options.seed = script.seed;
+    options.startPlayers = script.players;
     for (const auto& [name, value] : script.settings) ApplyPlaySetting(name, value, &options.settings);
     runner.input.Start(std::move(script));
   }
@@ -169,6 +190,16 @@ int main(int argc, char** argv) {
                              options.userFolder + "/state");
   }
 
+  Recorder recorder;
+  if (!options.recordFile.empty()) {
+    std::string reason;
+    if (!recorder.Open(options.recordFile, &reason)) {
+      std::fprintf(stderr, "nadir-replay: %s\n", reason.c_str());
+      return ExitFailure;
+    }
+    runner.recorder = &recorder;
+  }
+
   int exitCode = ExitOk;
   TraceWriter writer(&runner.trace, options.objects);
   runner.writer = &writer;
@@ -178,6 +209,7 @@ int main(int argc, char** argv) {
     hooks.beforeTick = &Runner::BeforeTick;
     hooks.afterTick = &Runner::AfterTick;
     hooks.whileInactive = &Runner::WhileInactive;
+    hooks.onMessage = &Runner::OnMessage;
     // The menu's ticks are paced on the virtual clock without moving it.
     hooks.clock = &headless::VirtualMicroseconds;
     if (RunProgram(options, &hooks) == ExitCannotStart) {
@@ -194,6 +226,10 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "nadir-replay: no tick %d ran; %s not written\n", shot.request.tick,
                    shot.request.file.c_str());
     }
+  }
+  if (runner.recorder) {
+    recorder.Finish(runner.lastTick);
+    if (recorder.Failed()) runner.failed = true;
   }
   if (!writer.Flush()) runner.failed = true;
   if (!runner.trace.Close()) runner.failed = true;

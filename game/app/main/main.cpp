@@ -16,6 +16,7 @@
 #include "game/app/application.h"
 #include "game/app/command_line.h"
 #include "game/app/game.h"
+#include "game/netplay/online_game.h"
 #include "game/playback/input_script.h"
 #include "game/playback/recorder.h"
 #include "game/playback/trace_writer.h"
@@ -35,13 +36,18 @@ struct Session {
 void BeforeTick(void* context, int) {
   auto* session = static_cast<Session*>(context);
   // The seed is known once the Game is built, before the first tick.
-  if (session->recorder && theGame) session->recorder->Start(theGame->seed, theGame->settings);
+  // An online game begins at once, with two ships, before the first tick.
+  if (session->recorder && theGame)
+    session->recorder->Start(theGame->seed, theGame->settings, theGame->online ? 2 : 0);
 }
 
 bool AfterTick(void* context, int tick) {
   auto* session = static_cast<Session*>(context);
   session->lastTick = tick;
-  if (session->recorder && theGame) session->recorder->NoteKeys(tick, theGame->input.read);
+  // Online, the keys of both players the game read, as a local game of two
+  // would hold them.
+  if (session->recorder && theGame)
+    session->recorder->NoteKeys(tick, theGame->online ? theGame->online->Keys() : theGame->input.read);
   if (session->trace) {
     session->trace->WriteTick(tick);
     if (tick % TraceFlushTicks == 0) session->trace->Flush();
@@ -51,6 +57,9 @@ bool AfterTick(void* context, int tick) {
 
 void OnMessage(void* context, int tick, const platform::Message& message) {
   auto* session = static_cast<Session*>(context);
+  // Online, the window's loss pauses both games through the keys, and the
+  // game never stops for it.
+  if (theGame && theGame->online && message.kind == platform::MessageActivateApp) return;
   if (session->recorder) session->recorder->NoteMessage(tick, message);
 }
 
