@@ -234,6 +234,7 @@ std::string TraceWriter::Line(int tick, Game* game, bool objects, const std::str
       }
       line.Int("row1", screen.rows[0]);
       if (screen.result.playerCount > 1) line.Int("row2", screen.rows[1]);
+      if (!screen.saveProblem.empty()) line.Text("problem", screen.saveProblem);
     } else {
       line.Text("mode", "quit");
     }

@@ -2,6 +2,9 @@
 // repeatability byte for byte, and the object lists of --objects.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <cstdint>
 #include <filesystem>
 
 #include "replay_harness.h"
@@ -95,14 +98,33 @@ TEST(E2eRunner, BadArgumentsAreRefused) {
   }
 }
 
+// The recording reader's hostile files are refused by name at once: a
+// FIFO that would block, a device that never ends, a 2 GB (sparse) file
+// past the 16 MB a recording may take. The same reader serves --playdemo
+// and the title's demo.
 TEST(E2eRunner, AnInputThatCannotBeReadIsRefused) {
   ReplayFolder folder;
+  const std::string fifo = folder.Path() + "/fifo.in", huge = folder.Path() + "/huge.in";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  folder.Write("huge.in", "1 RETURN\n");
+  std::filesystem::resize_file(huge, std::uintmax_t{2} << 30);
+  const struct {
+    std::string input;
+    const char* why;
+  } cases[] = {
+      {folder.Path(), "it is a folder"},
+      {folder.Path() + "/missing.in", ""},
+      {fifo, "it is a FIFO"},
+      {"/dev/zero", "it is a device"},
+      {huge, "larger than 16777216 bytes"},
+  };
   // A later --input wins over the harness's own file.
-  for (const std::string& input : {folder.Path(), folder.Path() + "/missing.in"}) {
-    ReplayRun run = folder.Run("1 RETURN\n", {"--input", input, "--ticks", "3"});
-    EXPECT_EQ(run.exitCode, 2) << input;
-    EXPECT_NE(run.errors.find("cannot read " + input), std::string::npos) << run.errors;
-    EXPECT_TRUE(run.ticks.empty()) << input;
+  for (const auto& c : cases) {
+    ReplayRun run = folder.Run("1 RETURN\n", {"--input", c.input, "--ticks", "3"});
+    EXPECT_EQ(run.exitCode, 2) << c.input;
+    EXPECT_NE(run.errors.find("cannot read " + c.input), std::string::npos) << run.errors;
+    EXPECT_NE(run.errors.find(c.why), std::string::npos) << run.errors;
+    EXPECT_TRUE(run.ticks.empty()) << c.input;
   }
 }
 

@@ -5,10 +5,12 @@
 // file is missing or broken.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "replay_harness.h"
 
@@ -76,6 +78,29 @@ TEST(E2eScores, ANameIsTypedArcadeStyleAndKept) {
 
 // A player still firing when the screen comes does not take "AAA": Return
 // and fire are ignored for the screen's first half second, and taken after.
+// A save that fails (a full disk: a tiny file system of its own over the
+// player's data folder, where the system lets a test make one) is said on
+// the score screen with the system's words, and in debug.log.
+TEST(E2eScores, ASaveThatFailsIsSaidOnTheScoreScreen) {
+  if (std::system("unshare -rm true 2>/dev/null") != 0) GTEST_SKIP() << "no mount namespace for a small file system";
+  ReplayFolder folder(CaseFile("score_then_out.srt"));
+  const std::string home = folder.Path() + "/home", data = home + "/data", trace = folder.Path() + "/trace.jsonl";
+  std::filesystem::create_directories(data);
+  const std::vector<std::string> words = {
+      "unshare", "-rm", "sh", "-c",
+      "mount -t tmpfs -o size=4k tmpfs \"$0\" && { head -c 8192 /dev/zero > \"$0/fill\"; } 2>/dev/null; exec \"$@\"",
+      data, ReplayProgram(), "--input", folder.Write("input.txt", ShootOnce + "328 RETURN\n330 -\n"), "--trace", trace,
+      "--ticks", "340", "--user-folder", home, "--log", folder.Path() + "/debug.log", folder.Path()};
+  ReplayRun run = RunCommand(words, ".", trace);
+  ASSERT_EQ(run.exitCode, 0) << run.errors;
+  ASSERT_EQ(run.Tick(335)["mode"].text, "scores");
+  EXPECT_EQ(run.Tick(335)["entering"].Int(), -1);
+  EXPECT_EQ(run.Tick(335)["problem"].text.rfind("NOT SAVED: ", 0), 0u) << run.Tick(335)["problem"].text;
+  EXPECT_NE(run.Tick(335)["problem"].text.find("No space left on device"), std::string::npos);
+  EXPECT_NE(ReadTextFile(folder.Path() + "/debug.log").find("the high scores are not saved"), std::string::npos);
+  EXPECT_FALSE(run.Tick(320).Has("problem"));
+}
+
 TEST(E2eScores, ReturnInTheFirstHalfSecondIsIgnored) {
   ReplayFolder folder(CaseFile("score_then_out.srt"));
   const std::string home = folder.Path() + "/home";

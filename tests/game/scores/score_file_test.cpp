@@ -162,6 +162,38 @@ TEST(ScoreFile, ABrokenFileIsMovedAsideAndANewTableStarts) {
   EXPECT_TRUE(table.Entries().empty());
 }
 
+// What is no ordinary file in the table's place (a FIFO that would block
+// the score screen, a link to a device that never ends) is named as what it
+// is, set aside, and the next save writes a new table in its place.
+TEST(ScoreFile, WhatIsNoOrdinaryFileIsNamedAndSetAside) {
+  const struct {
+    const char* what;
+    bool fifo;  // else the link
+    const char* said;
+  } cases[] = {{"a FIFO", true, "it is a FIFO, not an ordinary file"},
+               {"a link to /dev/zero", false, "it is a device, not an ordinary file"}};
+  for (const auto& c : cases) {
+    const std::string folder = Folder(), path = folder + "/scores";
+    if (c.fifo) {
+      ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+    } else {
+      ASSERT_EQ(symlink("/dev/zero", path.c_str()), 0);
+    }
+    ScoreTable table;
+    std::string warning;
+    LoadScoreFile(path, &table, &warning);
+    EXPECT_TRUE(table.Entries().empty()) << c.what;
+    EXPECT_NE(warning.find(c.said), std::string::npos) << c.what << ": " << warning;
+    EXPECT_NE(warning.find("scores.bad"), std::string::npos) << c.what << ": " << warning;
+    std::string why;
+    ScoreTable merged;
+    ASSERT_TRUE(MergeScoreFile(path, {Entry(50)}, &merged, &why, &warning)) << c.what << ": " << why;
+    LoadScoreFile(path, &table, &warning);
+    EXPECT_TRUE(warning.empty()) << c.what << ": " << warning;
+    EXPECT_EQ(table.Entries().size(), 1u) << c.what;
+  }
+}
+
 TEST(ScoreFile, AWriteThatFailsMidwayLeavesTheOldTable) {
   const std::string folder = Folder(), path = folder + "/scores";
   ScoreTable old;
