@@ -31,12 +31,15 @@
 //            not held to any mark.
 // For each it prints, per seed, how the stage ended, the stage frame then,
 // the energy the ship lost, and the most enemy shots on screen before and
-// during the boss (the largest enemy). Exit code 1 when a stage is not as
-// fair as it should be: the sweeper must live to stage frame 4500 of the
-// first stage, and 60 seconds into each later one, on 8 seeds of 10; the
-// careful player clear each stage on 9 and the idle player lose on all; the
-// careful player's energy lost (median over the seeds) grow from stage 2 on;
-// and the careful player reach the last stage of the whole game on most seeds.
+// during the boss (the largest enemy); and where the stage is hardest before
+// the boss: the energy lost over all the seeds in each 400 frames from the
+// lead-in's start (-300 to 99, 100 to 499 ...), and the window of the most.
+// Exit code 1 when a stage is not as fair as it should be: the sweeper must
+// live to stage frame 4500 of the first stage, and 60 seconds into each later
+// one, on 8 seeds of 10; the careful player clear each stage on 9 and the
+// idle player lose on all; the careful player's energy lost (median over the
+// seeds) grow from stage 2 on; and the careful player reach the last stage of
+// the whole game on most seeds.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -72,7 +75,13 @@ struct Outcome {
   int shotsBefore = 0;          // most enemy shots on screen before the boss
   int shotsDuring = 0;          // and while it is there
   int bossFrame = -1;           // stage frame the boss first showed
+  // Energy lost before the boss, per window of WindowFrames stage frames from
+  // the start of the lead-in (window 0 is frames -300 to 99).
+  std::vector<int> windowLost;
 };
+
+constexpr int WindowFrames = 400;
+int WindowStart(int window) { return -LeadInFrames + window * WindowFrames; }
 
 // The careful player: half a second ahead, a second move after the first
 // eighth, rapid fire held, bombs when crowded or cornered. The casual player
@@ -160,11 +169,20 @@ struct Bot {
         self->bossSeen = false;
         self->outcome.bossFrame = -1;
         self->outcome.shotsBefore = self->outcome.shotsDuring = 0;
+        self->outcome.windowLost.clear();
         self->lastEnergy = game->players[0].energy;
       }
       self->outcome.stage = game->stageNumber;
       const int energy = game->players[0].energy;
-      if (energy < self->lastEnergy) self->outcome.energyLost += self->lastEnergy - energy;
+      if (energy < self->lastEnergy) {
+        self->outcome.energyLost += self->lastEnergy - energy;
+        const int window = (stage.frame + LeadInFrames) / WindowFrames;
+        std::vector<int>& lost = self->outcome.windowLost;
+        if (!self->bossSeen && window >= 0) {
+          if (lost.size() <= size_t(window)) lost.resize(window + 1, 0);
+          lost[window] += self->lastEnergy - energy;
+        }
+      }
       if (energy < self->lastEnergy && std::getenv("NADIR_BOTS_HITS")) self->SayHit(stage, game->players[0], energy);
       self->lastEnergy = energy;
       self->Watch(stage);
@@ -260,7 +278,7 @@ bool PlayStage(int number, int firstSeed, int seeds, const std::vector<PlayerKin
   std::printf("stage %d alone (%s):\n", number, file.c_str());
   for (PlayerKind kind : kinds) {
     int cleared = 0, lived = 0, lost = 0, densestAtBoss = 0;
-    std::vector<int> lastFrames, energies;
+    std::vector<int> lastFrames, energies, windowLost;
     std::printf(" %s:\n", kNames[kind]);
     for (int seed = firstSeed; seed < firstSeed + seeds; ++seed) {
       Outcome o = Play(kind, seed, userFolder, file, screenshots);
@@ -271,11 +289,24 @@ bool PlayStage(int number, int firstSeed, int seeds, const std::vector<PlayerKin
       lastFrames.push_back(o.frame);
       energies.push_back(o.energyLost);
       densestAtBoss += o.bossFrame >= 0 && o.shotsDuring > o.shotsBefore;
+      if (windowLost.size() < o.windowLost.size()) windowLost.resize(o.windowLost.size(), 0);
+      for (size_t w = 0; w < o.windowLost.size(); ++w) windowLost[w] += o.windowLost[w];
       std::printf("  seed %2d: %-5s at stage frame %5d; energy lost %3d; most enemy shots on screen %3d before the boss, %3d during it (boss from frame %d)\n",
                   seed, o.ending.c_str(), o.frame, o.energyLost, o.shotsBefore, o.shotsDuring, o.bossFrame);
     }
     std::printf("  %s: cleared %d of %d, lived to stage frame %d on %d, lost %d; median last frame %d; median energy lost %d; the densest fire came during the boss on %d\n",
                 kNames[kind], cleared, seeds, liveTo, lived, lost, Median(lastFrames), Median(energies), densestAtBoss);
+    // Where the stage is hardest before the boss: the window of frames the
+    // most energy was lost in, over all the seeds (the first of equals).
+    int hardest = -1;
+    std::string windows;
+    for (size_t w = 0; w < windowLost.size(); ++w) {
+      windows += " " + std::to_string(WindowStart(w)) + ":" + std::to_string(windowLost[w]);
+      if (windowLost[w] > 0 && (hardest < 0 || windowLost[w] > windowLost[hardest])) hardest = int(w);
+    }
+    if (hardest >= 0)
+      std::printf("  %s: energy lost before the boss per %d frames from the frame named, over the seeds:%s; the most in frames %d-%d\n",
+                  kNames[kind], WindowFrames, windows.c_str(), WindowStart(hardest), WindowStart(hardest + 1));
     if (kind == Careful) {
       figures->carefulCleared = cleared;
       figures->carefulEnergy = Median(energies);
