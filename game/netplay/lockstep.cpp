@@ -255,7 +255,7 @@ void Lockstep::TakeInputs(const Message& message) {
   }
 }
 
-void Lockstep::SendInputs() {
+void Lockstep::SendInputs(bool reliable) {
   const std::vector<TickInput>& ours = inputs_[LocalPlayer()];
   const std::uint32_t size = static_cast<std::uint32_t>(ours.size());
   std::uint32_t first = std::max<std::uint32_t>(partnerNeeds_, size > MaxInputTicks ? size - MaxInputTicks : 0);
@@ -266,7 +266,7 @@ void Lockstep::SendInputs() {
   message.tick = first;
   message.inputs.assign(ours.begin() + first, ours.begin() + first + count);
   message.needed = static_cast<std::uint32_t>(inputs_[1 - LocalPlayer()].size());
-  SendMessage(message, false);
+  SendMessage(message, reliable);
   lastSent_ = link_->Milliseconds();
 }
 
@@ -357,6 +357,11 @@ void Lockstep::CompareChecksums(std::uint32_t tick) {
 
 void Lockstep::Leave(LeavingReason reason, std::uint32_t tick) {
   if (phase_ == LockstepEnded) return;
+  // The last inputs go once more the reliable way, before the leaving, so
+  // that the partner plays every tick this side played.
+  if (phase_ == LockstepPlaying) {
+    SendInputs(true);
+  }
   if (phase_ != LockstepConnecting) {
     Message message;
     message.kind = PacketLeaving;

@@ -110,7 +110,7 @@ class Lockstep {
   void Handle(const Message& message);
   void Finish(LockstepEnd end, const std::string& text);
   void SendMessage(const Message& message, bool reliable);
-  void SendInputs();
+  void SendInputs(bool reliable = false);
   void TakeInputs(const Message& message);
   void CompareChecksums(std::uint32_t tick);
   void ChooseDelay();

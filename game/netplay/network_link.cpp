@@ -5,10 +5,21 @@
 
 namespace {
 
+// How long a closing link still sends what it had queued.
+constexpr std::uint64_t FlushMilliseconds = 50;
+
 class NetworkLink : public NetplayLink {
  public:
   explicit NetworkLink(platform::NetLink* link) : link_(link) {}
-  ~NetworkLink() override { platform::NetClose(link_); }
+  ~NetworkLink() override {
+    // What was queued last (a refusal, the leaving) goes out before the
+    // link closes, which would drop it.
+    const std::uint64_t until = platform::NetRealMilliseconds() + FlushMilliseconds;
+    platform::NetEvent ignored;
+    while (platform::NetRealMilliseconds() < until && platform::NetPoll(link_, 5, &ignored) == platform::NetOk) {
+    }
+    platform::NetClose(link_);
+  }
 
   LinkEvent Poll(int waitMilliseconds) override {
     LinkEvent event;

@@ -15,6 +15,7 @@
 #include "game/app/game.h"
 #include "game/netplay/online_input.h"
 #include "game/objects/game_object.h"
+#include "game/objects/player_ship.h"
 #include "game/playback/trace_writer.h"
 #include "game/stage/stage.h"
 #include "game/stage/stage_overlays.h"
@@ -81,7 +82,20 @@ std::uint64_t DataHash(const std::string& stageScript) {
 
 std::uint32_t StateChecksum(Game* game) {
   std::uint64_t hash = FnvOffset;
+  // Every object of the stage as the trace lists it, the mode and the clock.
   MixText(&hash, TraceWriter::Line(0, game, true, "[]", "[]", "", ""));
+  // The ships in whole, whatever the mode shows of them.
+  for (int i = 0; i < game->playerCount && game->players; ++i) {
+    const PlayerShip& ship = game->players[i];
+    const std::int32_t numbers[] = {ship.state,       ship.energy,      ship.explosionFrame, ship.bombRequest,
+                                    ship.fireRequest, ship.damageHalfOwed, ship.bombs,       ship.tilt,
+                                    ship.score,       ship.normalLevel, ship.guidedLevel,    ship.missileLevel,
+                                    ship.weapon,      ship.activeBomb ? 1 : 0};
+    Mix(&hash, numbers, sizeof numbers);
+    const double place[] = {ship.x, ship.y, ship.vx, ship.vy};
+    Mix(&hash, place, sizeof place);
+  }
+  if (game->stage) Mix(&hash, &game->stage->frame, sizeof game->stage->frame);
   const RandomState random = SavedRandom();
   Mix(&hash, random.words, sizeof random.words);
   Mix(&hash, &random.front, sizeof random.front);
@@ -208,7 +222,6 @@ bool OnlineGame::Holds() {
   session.Service(0);
   if (session.Ready(tick_)) {
     waitingSince_ = 0;
-    if (waitShown_ && game_->display) game_->display->timer.Restart();
     waitShown_ = false;
     return false;
   }
