@@ -253,7 +253,7 @@ def stage4():
     heavy = lambda x, h=M(30): st.trace('gun barge at %d' % x, 11, 10, h, [(x, 0), (x, 90), (x + 40, 110), (x, -80)], [1, 1, 1], 'AIR', 1)
     ringer = lambda x, h=M(8): st.trace('ring gunner at %d' % x, 14, 1, h, [(x, 0), (x, 150), (x - 100, 220), (x + 100, 300), (x, 480)], [2, 1, 1, 2])
     shell = lambda x, h=M(16): st.normal('mortar at %d' % x, 13, 13, h, x, 0, x, 480, 1, 'LAND', 1)
-    carrier = lambda h=M(50): st.trace('carrier from the left', 18, 11, h, [(-50, 60), (220, 60), (220, 110), (500, 110)], [1, 1, 1], 'AIR', 1)
+    carrier = lambda h=M(30): st.trace('carrier from the left', 18, 11, h, [(-50, 60), (220, 60), (220, 110), (500, 110)], [2, 1, 2], 'AIR', 1)
     hive = lambda h=M(55): st.trace('hive carrier from the right', 19, 14, h, [(500, 40), (220, 40), (220, 100), (-60, 100)], [1, 1, 1], 'AIR', 1)
     st.item(-150, 4)
     for i in range(5): st.at(20 * i, first_l)
@@ -288,8 +288,9 @@ def stage4():
         for i in range(2): st.at(5200 + 25 * i + x // 10, col(x, M(3)))
     st.at(5350, carrier()); st.item(5450, 5)
     st.at(5575, heavy(200, M(40))); st.at(5650, ringer(120))
-    for i in range(3): st.at(5700 + 30 * i, weave_l)
-    st.at(5800, stalker(240, M(6))); st.item(6000, 0)
+    st.at(5800, stalker(240, M(6)))
+    for i in range(3): st.at(5950 + 30 * i, weave_l)
+    st.item(6000, 0)
     st.at(6100, shell(80, M(18))); st.at(6140, shell(380, M(18)))
     st.at(6250, heavy(300, M(36))); st.item(6350, 4)
     for i in range(6): st.at(6500 + 20 * i, bat_l if i % 2 else bat_r)
@@ -298,12 +299,12 @@ def stage4():
     # The boss: the citadel engine rises from the fortress, turrets under its wings.
     B = 7500
     st.events.append((B - 10, 'SCROLL', 0))
-    boss(st, B, 17, 480, 5, 60, 150, 90, 20, 70, 5, (200, 150), [(30, 64), (142, 64)], 86, ['the citadel engine', 'the citadel engine\'s'])
+    boss(st, B, 17, 480, 5, 60, 150, 90, 20, 70, 2, (200, 150), [(30, 64), (142, 64), (86, 112, 17)], 86, ['the citadel engine', 'the citadel engine\'s'])
     st.item(B + 100, 0); st.item(B + 400, 1)
     for k, f in enumerate((B + 500, B + 900, B + 1300)):
         st.at(f, weave_l if k % 2 == 0 else weave_r); st.at(f + 30, weave_l if k % 2 == 0 else weave_r)
     st.item(B + 800, 0); st.at(B + 1100, stalker(60, M(6)))
-    st.item(B + 1200, 4)
+    st.item(B + 600, 0); st.item(B + 1200, 4)
     st.write(OUT + '/STAGE4.SRT', B + 1750, B)
 
 stage2()
