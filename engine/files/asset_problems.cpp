@@ -12,6 +12,12 @@ namespace {
 
 AssetProblemListener listener = nullptr;
 
+// At most this many files are named in a row; the rest are counted, and
+// said as "and N more" when the program has loaded what it was loading.
+constexpr std::size_t MostNamed = 20;
+std::size_t namedInARow = 0;
+std::size_t unnamed = 0;
+
 std::set<std::string>& Named() {
   static std::set<std::string> named;
   return named;
@@ -24,13 +30,27 @@ void SetAssetProblemListener(AssetProblemListener newListener) { listener = newL
 void ReportAssetProblem(const char* fileName, const std::string& reason) {
   const std::string name = fileName ? fileName : "";
   if (!Named().insert(name).second) return;
+  if (namedInARow >= MostNamed) {
+    ++unnamed;
+    return;
+  }
+  ++namedInARow;
   // A reason quoting what it found stays a line one can read.
   constexpr std::size_t MaxReason = 160;
   const std::string said = reason.size() > MaxReason ? reason.substr(0, MaxReason - 3) + "..." : reason;
   if (listener) listener(name + ": " + said);
 }
 
-void ForgetAssetProblems() { Named().clear(); }
+void SayUnnamedAssetProblems() {
+  if (unnamed > 0 && listener)
+    listener("and " + std::to_string(unnamed) + (unnamed == 1 ? " more file cannot be read" : " more files cannot be read"));
+  namedInARow = unnamed = 0;
+}
+
+void ForgetAssetProblems() {
+  Named().clear();
+  namedInARow = unnamed = 0;
+}
 
 bool ExpandAsset(const char* fileName) {
   // Expanded while the window came up: only the writing is left.

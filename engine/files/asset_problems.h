@@ -10,8 +10,12 @@
 using AssetProblemListener = void (*)(const std::string& line);
 void SetAssetProblemListener(AssetProblemListener listener);
 
-// Names the file with the reason, unless it was named before.
+// Names the file with the reason, unless it was named before. After 20
+// files named, the others are only counted until SayUnnamedAssetProblems.
 void ReportAssetProblem(const char* fileName, const std::string& reason);
+// "and N more files cannot be read" for the files counted and not named,
+// once a load is done (the start-up's, a stage's); the next 20 are named.
+void SayUnnamedAssetProblems();
 // Every file may be named again (a new run of the program).
 void ForgetAssetProblems();
 

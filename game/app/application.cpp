@@ -180,6 +180,7 @@ int InitApplication(const CommandLine& commandLine) {
   if (commandLine.firstStart && commandLine.demoFile.empty() && commandLine.recordFile.empty())
     theGame->titleMenu->Show(ScreenHelp);
   ForgetAssetsReadAhead();
+  SayUnnamedAssetProblems();
   if (!commandLine.demoFile.empty() && !theGame->StartDemo(commandLine.demoFile)) {
     ReportWarning("cannot play the recording " + commandLine.demoFile);
   }

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "engine/files/asset_problems.h"
 #include "engine/graphics/display.h"
 #include "engine/graphics/sprite.h"
 #include "game/app/application.h"
@@ -98,6 +99,7 @@ bool Game::StartStage(int number) {
   std::string music = StageMusicName(1);
   if (!singleStage && number > 1 && DataFileExists(StageMusicName(number))) music = StageMusicName(number);
   stage = std::make_unique<Stage>(this, script.c_str(), music.c_str());
+  SayUnnamedAssetProblems();
   if (!singleStage && number > 1 && !HasNextStage()) stage->clearText = AllClearText;
   // A script that cannot be read would be an empty stage that never ends:
   // say why and go back to the title menu.

@@ -56,4 +56,24 @@ TEST(E2eBrokenAssets, EachFileIsNamedOnceWithItsReasonAndTheGamePlaysOn) {
             "ENEMY01.PIC: not a picture\n");
 }
 
+// A stage naming 25 pictures that are not there: twenty are named, then
+// "and 5 more", and the stage plays on.
+TEST(E2eBrokenAssets, TwentyFilesAreNamedAndTheRestCounted) {
+  std::string script = "Nadir Blaze Script File\nStage Number, 1\nStage Name, X\nCount, 0\nCount, 0\nCount, 0\nCount, 25\n";
+  std::string expected;
+  for (int i = 0; i < 25; ++i) {
+    const std::string name = "GONE" + std::to_string(10 + i) + ".PIC";
+    script += name + "\n";
+    if (i < 20) expected += name + ": missing\n";
+  }
+  expected += "and 5 more files cannot be read\n";
+  ReplayFolder folder(script + "ENEMY\nCount, 0\nCount, 1\n400, END, 0\n");
+  ReplayFolder elsewhere;
+  const std::string log = elsewhere.Path() + "/debug.log";
+  ReplayRun run = folder.Run("1 RETURN\n2 -\n", {"--ticks", "20", "--log", log});
+  ASSERT_EQ(run.exitCode, 0) << run.errors;
+  EXPECT_EQ(run.Tick(15)["mode"].text, "stage");
+  EXPECT_EQ(ReadText(log), expected);
+}
+
 }  // namespace
