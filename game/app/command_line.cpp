@@ -146,12 +146,20 @@ const Option Options[] = {
      "read the settings from FILE (else nadir-blaze.ini of the player's config folder)",
      [](CommandLine* l, const std::string& v) { return Path(&l->configFile, v); },
      "play with the settings of FILE (else the defaults)"},
-    {"--host", "[PORT]", Both, false, "a port number",
-     "host an online game for two on PORT (7475): the partner joins it",
+    {"--host", "[PORT]", Both, false, "a port number (or ADDRESS:PORT)",
+     "host an online game for two on PORT (7475) of every address, or of ADDRESS only with ADDRESS:PORT: the partner joins it",
      [](CommandLine* l, const std::string& v) {
        long long port = DefaultOnlinePort;
-       if (!v.empty() && !Number(v, 0, 65535, &port)) return false;
+       const std::string::size_type colon = v.rfind(':');
+       const std::string address = colon == std::string::npos ? "" : v.substr(0, colon);
+       const std::string number = colon == std::string::npos ? v : v.substr(colon + 1);
+       if (colon != std::string::npos && (address.empty() || number.empty())) return false;
+       if (!number.empty() && !Number(number, 0, 65535, &port)) return false;
+       for (char c : address) {
+         if (c <= ' ' || c > '~') return false;
+       }
        l->online = OnlineHost;
+       l->joinHost = address;  // the address to listen on; empty: every one
        l->onlinePort = static_cast<int>(port);
        return true;
      }},

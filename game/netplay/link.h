@@ -36,10 +36,12 @@ class NetplayLink {
 };
 
 // The link over the network service: hosting on port (0: a free one; the
-// port taken is put in *bound), or joining host at port. Null with the
+// port taken is put in *bound) of every address of this machine, or of
+// address only when one is given, or joining host at port. Null with the
 // reason when it cannot start (no network in the browser, the port taken,
 // a name that does not resolve).
-std::unique_ptr<NetplayLink> HostLink(std::uint16_t port, std::uint16_t* bound, std::string* reason);
+std::unique_ptr<NetplayLink> HostLink(const std::string& address, std::uint16_t port, std::uint16_t* bound,
+                                      std::string* reason);
 std::unique_ptr<NetplayLink> JoinLink(const std::string& host, std::uint16_t port, std::string* reason);
 // This machine's addresses a partner could join ("192.168.1.20", ...).
 std::vector<std::string> LocalAddresses();

@@ -54,9 +54,12 @@ class NetworkLink : public NetplayLink {
 
 }  // namespace
 
-std::unique_ptr<NetplayLink> HostLink(std::uint16_t port, std::uint16_t* bound, std::string* reason) {
+std::unique_ptr<NetplayLink> HostLink(const std::string& address, std::uint16_t port, std::uint16_t* bound,
+                                      std::string* reason) {
   platform::NetLink* link = nullptr;
-  if (platform::NetHost(port, &link, reason) != platform::NetOk || link == nullptr) return nullptr;
+  const platform::NetStatus status =
+      address.empty() ? platform::NetHost(port, &link, reason) : platform::NetHostAt(address, port, &link, reason);
+  if (status != platform::NetOk || link == nullptr) return nullptr;
   if (bound) *bound = platform::NetBoundPort(link);
   return std::make_unique<NetworkLink>(link);
 }

@@ -112,7 +112,7 @@ OnlineGame::~OnlineGame() {
 
 bool OnlineGame::Start(Game* game, bool host, const std::string& address, std::uint16_t port, std::string* reason) {
   std::uint16_t bound = port;
-  std::unique_ptr<NetplayLink> link = host ? HostLink(port, &bound, reason) : JoinLink(address, port, reason);
+  std::unique_ptr<NetplayLink> link = host ? HostLink(address, port, &bound, reason) : JoinLink(address, port, reason);
   if (!link) return false;
   ownLink_ = std::move(link);
   address_ = address;
