@@ -14,7 +14,6 @@
 #include "game/scores/score_screen.h"
 #include "game/screens/title_menu.h"
 #include "game/stage/stage.h"
-#include "game/stage/stage_overlays.h"
 #include "platform/colour.h"
 
 namespace {
@@ -69,6 +68,7 @@ bool Game::OnlineHolds() {
   const LockstepEnd end = online->Session() ? online->Session()->End() : EndNone;
   const int local = online->Session() ? online->Session()->LocalPlayer() : 0;
   const std::string text = online->EndText();
+  const std::string report = online->ReportFolder();
   LetGoOfOnline(*this);
   if (!played) {
     // It never began: the title menu says why.
@@ -79,12 +79,13 @@ bool Game::OnlineHolds() {
   }
   // Ended in step on both sides (the high scores, the pause menu's quit).
   if (text.empty()) return false;
-  ReportWarning(text);
   const bool keepScore = end != EndOutOfStep && (mode == ModeStage || mode == ModeContinue) && players &&
                          local < playerCount;
+  const std::string where = report.empty() ? "" : "The recording and the trace are in " + report;
+  ReportWarning(where.empty() ? text : text + ". " + where);
   if (display && display->primary)
-    DrawPlate(display->primary.get(), text.c_str(), platform::Rgb(255, 60, 40),
-              keepScore ? "Your score goes to the high scores" : "");
+    DrawOnlineNotice(display->primary.get(), text, platform::Rgb(255, 90, 60),
+                     keepScore ? "Your score goes to the high scores" : where, "");
   StartDroppingInput();
   PauseMilliseconds(OnlineEndMilliseconds);
   StopDroppingInput();

@@ -57,7 +57,38 @@ std::string KeysText(const std::uint8_t keys[256]) {
   return names.empty() ? "-" : names;
 }
 
+// The online game's screens are drawn across the whole screen, status
+// panel and all: a dark band with up to three centred lines, the first
+// large, straight onto the screen.
+constexpr const char* NoticeFace = "Arial Bold Italic";
+constexpr int ScreenWidth = 640;
+
+void PrintCentredLine(Sprite* target, int height, int y, std::uint32_t colour, const std::string& text) {
+  platform::Font* saved = target->font;
+  platform::Font* font = target->MakeFont(NoticeFace, 0, height, 700);
+  target->font = font;
+  const int x = ScreenWidth / 2 - Sprite::TextWidth(font, text.c_str()) / 2;
+  target->BeginText();
+  if (font != nullptr) target->SelectFont();
+  target->PrintText(x + 2, y + 2, platform::Rgb(0, 0, 0), text.c_str());
+  target->PrintText(x, y, colour, text.c_str());
+  target->EndText();
+  target->font = saved;
+}
+
 }  // namespace
+
+void DrawOnlineNotice(Sprite* target, const std::string& first, std::uint32_t colour, const std::string& second,
+                      const std::string& third) {
+  if (target == nullptr) return;
+  const int top = 170, bottom = 310;
+  target->FillArea(0, top, ScreenWidth, bottom, NearestIndex(target, 12, 12, 24));
+  target->FillArea(0, top, ScreenWidth, top + 2, NearestIndex(target, 200, 200, 220));
+  target->FillArea(0, bottom - 2, ScreenWidth, bottom, NearestIndex(target, 200, 200, 220));
+  PrintCentredLine(target, 30, top + 22, colour, first);
+  if (!second.empty()) PrintCentredLine(target, 18, top + 76, platform::Rgb(220, 220, 230), second);
+  if (!third.empty()) PrintCentredLine(target, 18, top + 104, platform::Rgb(160, 160, 180), third);
+}
 
 std::uint64_t DataHash(const std::string& stageScript) {
   std::uint64_t hash = FnvOffset;
@@ -144,22 +175,21 @@ void OnlineGame::DrawConnecting() {
   connectingDrawn_ = true;
   Sprite* primary = game_->display->primary.get();
   primary->Fill(0);
-  std::string first, second;
   if (host_) {
-    first = "Waiting for a partner on port " + std::to_string(port_);
-    for (const std::string& address : LocalAddresses()) second += (second.empty() ? "" : "  ") + address;
-    second = (second.empty() ? "" : "This machine: " + second + ".  ") + "Escape goes back";
+    std::string addresses;
+    for (const std::string& address : LocalAddresses()) addresses += (addresses.empty() ? "" : ", ") + address;
+    DrawOnlineNotice(primary, "Waiting for a partner on port " + std::to_string(port_), platform::Rgb(255, 255, 255),
+               addresses.empty() ? "" : "This machine: " + addresses, "Escape goes back");
   } else {
-    first = "Joining " + address_ + " on port " + std::to_string(port_);
-    second = "Escape goes back";
+    DrawOnlineNotice(primary, "Joining " + address_ + " on port " + std::to_string(port_), platform::Rgb(255, 255, 255),
+               "", "Escape goes back");
   }
-  DrawPlate(primary, first.c_str(), platform::Rgb(255, 255, 255), second.c_str());
 }
 
 void OnlineGame::DrawWaiting() {
   if (!game_->display || !game_->display->primary) return;
-  DrawPlate(game_->display->primary.get(), "Waiting for partner", platform::Rgb(255, 220, 90),
-            "The game goes on when the partner's keys arrive");
+  DrawOnlineNotice(game_->display->primary.get(), "Waiting for partner", platform::Rgb(255, 220, 90),
+             "The game goes on when the partner's keys arrive", "");
 }
 
 void OnlineGame::Begin() {
@@ -189,10 +219,7 @@ void OnlineGame::Begin() {
 void OnlineGame::Finish(const std::string& text) {
   over_ = true;
   endText_ = text;
-  if (lockstep_ && lockstep_->End() == EndOutOfStep) {
-    const std::string where = WriteReport();
-    if (!where.empty()) endText_ += " (a report is in " + where + ")";
-  }
+  if (lockstep_ && lockstep_->End() == EndOutOfStep) reportFolder_ = WriteReport();
 }
 
 bool OnlineGame::Holds() {

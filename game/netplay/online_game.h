@@ -16,6 +16,7 @@
 #include "game/netplay/lockstep.h"
 
 class Game;
+class Sprite;
 
 // How long one wait of the loop for the partner lasts at most (real time),
 // so that the window keeps answering.
@@ -27,6 +28,12 @@ std::uint64_t DataHash(const std::string& stageScript);
 // A checksum of the game's state: the ships, every object, the stage's
 // clock and the random generator.
 std::uint32_t StateChecksum(Game* game);
+
+// A dark band across the screen with a large first line and up to two
+// smaller ones, straight onto target: the online game's waiting screens and
+// its end.
+void DrawOnlineNotice(Sprite* target, const std::string& first, std::uint32_t colour, const std::string& second,
+                      const std::string& third);
 
 class OnlineGame {
  public:
@@ -48,6 +55,9 @@ class OnlineGame {
   // Over: the Game lets go of it (and the endText says why, or nothing).
   bool Over() const { return over_; }
   const std::string& EndText() const { return endText_; }
+  // Out of step: the folder the recording and trace were written to
+  // (empty: none could be).
+  const std::string& ReportFolder() const { return reportFolder_; }
   bool Playing() const { return started_; }
   // The tick of the online game the next frame runs, counted from 0.
   std::uint32_t Tick() const { return tick_; }
@@ -80,6 +90,7 @@ class OnlineGame {
   bool started_ = false;
   bool over_ = false;
   std::string endText_;
+  std::string reportFolder_;
   std::uint32_t tick_ = 0;
   std::uint64_t waitingSince_ = 0;
   bool waitShown_ = false;
