@@ -5,8 +5,11 @@
 
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/files/asset_problems.h"
+#include "engine/files/assets_ahead.h"
 #include "engine/graphics/display.h"
 #include "engine/graphics/sprite.h"
 #include "game/app/application.h"
@@ -14,6 +17,7 @@
 #include "game/objects/player_ship.h"
 #include "game/scores/score_screen.h"
 #include "game/stage/stage.h"
+#include "game/stage/stage_script.h"
 #include "platform/colour.h"
 #include "platform/files.h"
 #include "platform/key_codes.h"
@@ -100,6 +104,8 @@ bool Game::StartStage(int number) {
   if (!singleStage && number > 1 && DataFileExists(StageMusicName(number))) music = StageMusicName(number);
   stage = std::make_unique<Stage>(this, script.c_str(), music.c_str());
   SayUnnamedAssetProblems();
+  // What was read ahead for it has been taken.
+  ForgetAssetsReadAhead();
   if (!singleStage && number > 1 && !HasNextStage()) stage->clearText = AllClearText;
   // A script that cannot be read would be an empty stage that never ends:
   // say why and go back to the title menu.
@@ -111,6 +117,20 @@ bool Game::StartStage(int number) {
     return false;
   }
   return true;
+}
+
+void Game::ReadNextStageAhead() {
+  if (!HasNextStage()) return;
+  const int next = stageNumber + 1;
+  // A stage read without a game loads no picture: only their names are taken.
+  Stage names;
+  StageScript reader;
+  if (reader.Read(StageScriptName(next).c_str(), &names) == 0) return;
+  std::vector<std::string> pictures;
+  for (const std::vector<std::string>& set : names.pictureFiles) pictures.insert(pictures.end(), set.begin(), set.end());
+  std::vector<std::string> others;
+  if (DataFileExists(StageMusicName(next))) others.push_back(StageMusicName(next));
+  ReadAssetsAhead(std::move(pictures), std::move(others));
 }
 
 void Game::StageEnded() {

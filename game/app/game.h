@@ -100,6 +100,12 @@ class Game {
   void StageEnded();
   // True when the data folder holds the stage after the current one.
   bool HasNextStage() const;
+  // The current stage is cleared: the next stage's pictures and music are
+  // read, expanded and decoded ahead (engine/files/assets_ahead.h) while
+  // its plate is shown and the screen fades, so that StartStage finds them
+  // ready. Nothing when there is no next stage.
+  void ReadNextStageAhead();
+
   // A game of `players` ships from the first stage at once, without the
   // title menu, its random numbers seeded with seed (an online game, and
   // the replay of one).

@@ -307,6 +307,8 @@ void Stage::DrawPass() {
 
 void Stage::ShowEnding(int gameOver) {
   PlaySound(gameOver ? SoundLose : SoundWin);
+  // While the plate stands and the screen fades, the next stage is read.
+  if (!gameOver && game != nullptr) game->ReadNextStageAhead();
   Sprite* primary = (game != nullptr && game->display) ? game->display->primary.get() : nullptr;
   DrawPlate(primary, gameOver ? "Game Over!!" : clearText.c_str(),
             gameOver ? platform::Rgb(255, 60, 40) : platform::Rgb(255, 220, 90), "");
