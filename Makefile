@@ -137,9 +137,12 @@ web: build web-setup
 	@echo "Built $(WEB_BUILD)/: serve it, e.g. python3 -m http.server -d $(WEB_BUILD) -b 127.0.0.1 8000"
 
 # The desktop's title (a headless screenshot) is what the page's is held to.
+# Then the processor Chromium takes for a stage is printed, beside a blank
+# page's (browser_stage_cpu_cores, browser_blank_cpu_cores).
 web-test: web
 	mkdir -p "$(WEB_BUILD)-shots"
 	"$(BUILD)/tools/nadir-replay" --ticks 40 --screenshot 30:"$(abspath $(WEB_BUILD))-shots/desktop-title.bmp" \
 		"$(BUILD)/data" > /dev/null
 	node tests/browser/web_test.js "$(WEB_BUILD)" "$(WEB_BUILD)-shots" "$(WEB_BUILD)-shots/desktop-title.bmp" \
 		"$(BUILD)/data"
+	node tests/browser/web_cpu.js "$(WEB_BUILD)"

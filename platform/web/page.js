@@ -44,8 +44,6 @@
   const BrowserKeys = new Set(['F11', 'F12']);
 
   const canvas = document.getElementById('screen');
-  const screen = canvas.getContext('2d', { willReadFrequently: true });
-  const picture = screen.createImageData(Width, Height);
   const overlay = document.getElementById('overlay');
   const box = document.getElementById('message');
   const ended = document.getElementById('ended');
@@ -143,17 +141,177 @@
     else document.documentElement.requestFullscreen().catch(() => {});
   });
 
+  // The screen is drawn by WebGL where the browser has it on a graphics
+  // card: each present uploads the 8-bit pixels as a 640 x 480 texture of
+  // one byte a pixel and the palette as a 256 x 1 texture, and a fragment
+  // shader looks each pixel up in the palette (nearest filtering both).
+  // Otherwise the program converts the pixels through the palette itself and
+  // they are put onto a 2D canvas: a WebGL drawn by the processor (as
+  // SwiftShader draws it on a machine without one) takes several times the
+  // processor of putImageData for the same picture. The setting "render"
+  // chooses as on the desktop: auto as said, accelerated WebGL wherever
+  // there is one, software the 2D canvas. The choice is made once, at the
+  // first present, when the program has read its settings. Either way
+  // pixels() reads the screen back as drawn.
+  const GlOptions = { alpha: false, antialias: false, depth: false, stencil: false, premultipliedAlpha: false };
+  const SoftwareRasterizers = /swiftshader|llvmpipe|softpipe|swrast|software/i;
+  // WebGL's renderer, as a scratch canvas's context names it ('' unknown).
+  function WebGlRenderer() {
+    const gl = document.createElement('canvas').getContext('webgl', { ...GlOptions, failIfMajorPerformanceCaveat: true });
+    if (!gl) return null;
+    const info = gl.getExtension('WEBGL_debug_renderer_info');
+    const name = info ? String(gl.getParameter(info.UNMASKED_RENDERER_WEBGL)) : '';
+    const lose = gl.getExtension('WEBGL_lose_context');
+    if (lose) lose.loseContext();
+    return name;
+  }
+  const RendererAuto = 0, RendererSoftware = 1, RendererAccelerated = 2;  // as the program's settings number them
+  let rendererWanted = RendererAuto;
+  let screenShown = null;
+  function MakeScreen(choice) {
+    let gl = null;
+    if (choice !== RendererSoftware) {
+      const name = choice === RendererAuto ? WebGlRenderer() : '';
+      if (name !== null && !(choice === RendererAuto && SoftwareRasterizers.test(name))) gl = canvas.getContext('webgl', GlOptions);
+    }
+    if (!gl) {
+      const screen = canvas.getContext('2d', { willReadFrequently: true });
+      const picture = screen.createImageData(Width, Height);
+      return {
+        kind: '2d',
+        takesIndices: false,
+        drawRgba(rgba) {
+          picture.data.set(rgba);
+          screen.putImageData(picture, 0, 0);
+        },
+        pixels: (x, y, w, h) => screen.getImageData(x, y, w, h).data,
+      };
+    }
+    const Vertex = `
+      attribute vec2 corner;
+      varying vec2 at;
+      void main() {
+        at = vec2(corner.x + 1.0, 1.0 - corner.y) * 0.5;
+        gl_Position = vec4(corner, 0.0, 1.0);
+      }`;
+    // An index i is stored as i / 255; the palette's texel i is centred on
+    // (i + 0.5) / 256.
+    const Fragment = `
+      #ifdef GL_FRAGMENT_PRECISION_HIGH
+      precision highp float;
+      #else
+      precision mediump float;
+      #endif
+      uniform sampler2D indices;
+      uniform sampler2D palette;
+      uniform vec2 used;
+      varying vec2 at;
+      void main() {
+        float index = texture2D(indices, at * used).r * 255.0;
+        gl_FragColor = vec4(texture2D(palette, vec2((floor(index + 0.5) + 0.5) / 256.0, 0.5)).rgb, 1.0);
+      }`;
+    let program = null, indices = null, palette = null, pitch = 0, lastWidth = 0, lastHeight = 0;
+    const Texture = (unit) => {
+      const texture = gl.createTexture();
+      gl.activeTexture(gl.TEXTURE0 + unit);
+      gl.bindTexture(gl.TEXTURE_2D, texture);
+      for (const [name, value] of [[gl.TEXTURE_MIN_FILTER, gl.NEAREST], [gl.TEXTURE_MAG_FILTER, gl.NEAREST],
+                                   [gl.TEXTURE_WRAP_S, gl.CLAMP_TO_EDGE], [gl.TEXTURE_WRAP_T, gl.CLAMP_TO_EDGE]])
+        gl.texParameteri(gl.TEXTURE_2D, name, value);
+      return texture;
+    };
+    const SetUp = () => {
+      const Shader = (type, source) => {
+        const shader = gl.createShader(type);
+        gl.shaderSource(shader, source);
+        gl.compileShader(shader);
+        return shader;
+      };
+      program = gl.createProgram();
+      gl.attachShader(program, Shader(gl.VERTEX_SHADER, Vertex));
+      gl.attachShader(program, Shader(gl.FRAGMENT_SHADER, Fragment));
+      gl.linkProgram(program);
+      gl.useProgram(program);
+      gl.bindBuffer(gl.ARRAY_BUFFER, gl.createBuffer());
+      gl.bufferData(gl.ARRAY_BUFFER, new Float32Array([-1, -1, 1, -1, -1, 1, 1, 1]), gl.STATIC_DRAW);
+      const corner = gl.getAttribLocation(program, 'corner');
+      gl.enableVertexAttribArray(corner);
+      gl.vertexAttribPointer(corner, 2, gl.FLOAT, false, 0, 0);
+      gl.pixelStorei(gl.UNPACK_ALIGNMENT, 1);
+      gl.pixelStorei(gl.PACK_ALIGNMENT, 1);
+      indices = Texture(0);
+      palette = Texture(1);
+      gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA, 256, 1, 0, gl.RGBA, gl.UNSIGNED_BYTE, null);
+      gl.uniform1i(gl.getUniformLocation(program, 'indices'), 0);
+      gl.uniform1i(gl.getUniformLocation(program, 'palette'), 1);
+      gl.viewport(0, 0, Width, Height);
+      pitch = 0;
+    };
+    SetUp();
+    // A lost context (the GPU reset, say) is set up again once restored;
+    // the next present draws the screen again.
+    canvas.addEventListener('webglcontextlost', (e) => e.preventDefault());
+    canvas.addEventListener('webglcontextrestored', SetUp);
+    const Draw = () => gl.drawArrays(gl.TRIANGLE_STRIP, 0, 4);
+    return {
+      kind: 'webgl',
+      takesIndices: true,
+      drawIndices(pixels, rowPitch, width, height, colours) {
+        gl.activeTexture(gl.TEXTURE0);
+        if (rowPitch !== pitch || height !== lastHeight) {
+          // The rows go up whole, their padding too; the shader reads the
+          // width that is used.
+          pitch = rowPitch;
+          gl.texImage2D(gl.TEXTURE_2D, 0, gl.LUMINANCE, pitch, height, 0, gl.LUMINANCE, gl.UNSIGNED_BYTE, pixels);
+        } else {
+          gl.texSubImage2D(gl.TEXTURE_2D, 0, 0, 0, pitch, height, gl.LUMINANCE, gl.UNSIGNED_BYTE, pixels);
+        }
+        if (width !== lastWidth || height !== lastHeight) {
+          gl.uniform2f(gl.getUniformLocation(program, 'used'), width / pitch, 1);
+          lastWidth = width;
+          lastHeight = height;
+        }
+        gl.activeTexture(gl.TEXTURE1);
+        gl.texSubImage2D(gl.TEXTURE_2D, 0, 0, 0, 256, 1, gl.RGBA, gl.UNSIGNED_BYTE, colours);
+        Draw();
+      },
+      // Drawn again from the textures and read at once: the canvas's own
+      // picture is gone once the page has shown it.
+      pixels(x, y, w, h) {
+        if (pitch !== 0) Draw();
+        const rows = new Uint8Array(w * h * 4);
+        gl.readPixels(x, Height - y - h, w, h, gl.RGBA, gl.UNSIGNED_BYTE, rows);
+        const top = new Uint8ClampedArray(w * h * 4);
+        for (let r = 0; r < h; ++r) top.set(rows.subarray((h - 1 - r) * w * 4, (h - r) * w * 4), r * w * 4);
+        return top;
+      },
+    };
+  }
+  const Screen = () => {
+    if (!screenShown) screenShown = MakeScreen(rendererWanted);
+    return screenShown;
+  };
+
   let flips = 0;  // flips shown: one a tick on the menu
   let titleDrawn = null;  // resolved at the first flip: the title menu is on the screen
   const firstFlip = new Promise((resolve) => { titleDrawn = resolve; });
+  function Flipped(flip) {
+    if (!flip) return;
+    ++flips;
+    titleDrawn();
+  }
+  // From the program: the front surface converted to RGBA (no WebGL) ...
   function Present(rgba, width, height, flip) {
-    if (flip) {
-      ++flips;
-      titleDrawn();
-    }
+    Flipped(flip);
     if (width !== Width || height !== Height) return;
-    picture.data.set(rgba);
-    screen.putImageData(picture, 0, 0);
+    Screen().drawRgba(rgba);
+  }
+  // ... or its 8-bit pixels, rows of `pitch` bytes, and the palette as red,
+  // green, blue and a byte of flags an entry.
+  function PresentIndices(pixels, pitch, width, height, colours, flip) {
+    Flipped(flip);
+    if (width !== Width || height !== Height) return;
+    Screen().drawIndices(pixels, pitch, width, height, colours);
   }
 
   // --- keyboard, mouse and focus -----------------------------------------
@@ -325,7 +483,7 @@
   // status panel while two play.
   function TwoPlaying() {
     const Lit = (y) => {
-      const d = screen.getImageData(522, y, 16, 120).data;
+      const d = Screen().pixels(522, y, 16, 120);
       let lit = 0;
       for (let i = 0; i < d.length; i += 4) if (d[i] + d[i + 1] + d[i + 2] > 300) ++lit;
       return lit > 400;
@@ -379,7 +537,7 @@
   // leftmost and rightmost of its red.
   function RedRows(x0, x1, y) {
     const w = x1 - x0;
-    const d = screen.getImageData(x0, 0, w, Height).data;
+    const d = Screen().pixels(x0, 0, w, Height);
     const bands = [];
     let band = null;
     for (let row = 0; row <= Height; ++row) {
@@ -835,7 +993,8 @@
 
   // --- the program ----------------------------------------------------------
   const page = {
-    present: Present, setFitScale: (fit) => { fitScale = fit; Fit(); }, savePicture: SavePicture,
+    present: Present, presentIndices: PresentIndices, takesIndices: () => Screen().takesIndices,
+    setWindowOptions: (fit, renderer) => { fitScale = fit; rendererWanted = renderer; Fit(); }, savePicture: SavePicture,
     nextEvent: () => events.shift(), takeMouse: TakeMouse,
     wait: Wait, waitForFrame: WaitForFrame, audio, music, text,
     showMessage: ShowMessage, messageOpen: () => !box.hidden, gameEnded: GameEnded,
@@ -843,6 +1002,9 @@
   // What a test looks at.
   window.nadirPage = {
     context, analyser, canvas, music: () => music.state, synthReady: () => synth !== null, flips: () => flips,
+    // Before the first present there is no screen yet: black.
+    pixels: (x, y, w, h) => (screenShown ? screenShown.pixels(x, y, w, h) : new Uint8ClampedArray(w * h * 4)),
+    renderer: () => (screenShown ? screenShown.kind : null),
     module: null, storageRefused: () => storageRefused, laterData: false,
   };
 

@@ -1,7 +1,10 @@
 // The video device in the browser: the 8-bit mode is a logical screen in
-// memory. To show it, the front surface is converted through the attached
-// palette into RGBA and put onto the page's 640 x 480 canvas, which the page
-// scales by whole multiples with crisp pixels, letterboxed in black. A flip
+// memory. To show it, the front surface and the attached palette go to the
+// page as they are, and the page's WebGL looks each pixel up in the palette
+// onto its 640 x 480 canvas; a page without WebGL has the front surface
+// converted through the palette into RGBA here, to put onto the canvas. The
+// page scales the canvas by whole multiples with crisp pixels, letterboxed
+// in black. A flip
 // shows it and hands the page one turn of its event loop; it does not wait
 // for the page's next frame, which would hold every tick of the menu back to
 // the display's refresh (60 a second cannot carry 40 ticks evenly: the menu
@@ -23,8 +26,11 @@ namespace {
 
 constexpr double FrameMilliseconds = 1000.0 / 60;
 
+static_assert(sizeof(PaletteEntry) == 4, "the page reads the palette as four bytes an entry");
+
 struct WebVideo {
-  std::vector<std::uint32_t> rgba;  // the converted front surface
+  int takesIndices = -1;            // the page draws 8-bit pixels itself (WebGL); -1 not asked yet
+  std::vector<std::uint32_t> rgba;  // the converted front surface, for a page without WebGL
   double lastPresent = -1e9;        // performance.now() at the last present
   bool pending = false;             // the front surface changed since
 };
@@ -37,6 +43,13 @@ EM_JS(void, nadir_present, (const std::uint32_t* pixels, int width, int height, 
   Module.page.present(HEAPU8.subarray(pixels, pixels + width * height * 4), width, height, flip != 0);
 });
 
+EM_JS(void, nadir_present_indices,
+      (const std::uint8_t* pixels, int pitch, int width, int height, const PaletteEntry* palette, int flip), {
+  Module.page.presentIndices(HEAPU8.subarray(pixels, pixels + pitch * height), pitch, width, height,
+                             HEAPU8.subarray(palette, palette + 1024), flip != 0);
+});
+EM_JS(int, nadir_page_takes_indices, (), { return Module.page.takesIndices() ? 1 : 0; });
+
 WebVideo* Backend(VideoDevice* device) { return static_cast<WebVideo*>(device->backend); }
 
 void PresentNow(VideoDevice* device, bool flip = false) {
@@ -46,6 +59,11 @@ void PresentNow(VideoDevice* device, bool flip = false) {
   const Surface* front = device->front;
   if (front == nullptr || device->width <= 0) return;
   const PaletteEntry* palette = MappingPalette(device);
+  if (video->takesIndices < 0) video->takesIndices = nadir_page_takes_indices();
+  if (video->takesIndices == 1) {
+    nadir_present_indices(front->pixels.data(), front->pitch, front->width, front->height, palette, flip ? 1 : 0);
+    return;
+  }
   std::uint32_t colours[256];
   for (int i = 0; i < 256; ++i)
     colours[i] = 0xFF000000u | std::uint32_t{palette[i].blue} << 16 | std::uint32_t{palette[i].green} << 8 | palette[i].red;

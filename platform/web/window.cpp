@@ -91,11 +91,14 @@ WindowHandle CreateGameWindow(const char* className, const char* caption) {
 
 void ShowGameWindow(WindowHandle) {}
 
-EM_JS(void, nadir_window_options, (int fit), { Module.page.setFitScale(fit != 0); });
+EM_JS(void, nadir_window_options, (int fit, int renderer), { Module.page.setWindowOptions(fit != 0, renderer); });
 
 // The page shows the picture in the page; full screen waits until the
-// player asks for it, so only the scaling is taken.
-void SetWindowOptions(const WindowOptions& options) { nadir_window_options(options.fitScale ? 1 : 0); }
+// player asks for it, so only the scaling is taken, and the renderer (WebGL
+// or a 2D canvas), which the page chooses once, at the first present.
+void SetWindowOptions(const WindowOptions& options) {
+  nadir_window_options(options.fitScale ? 1 : 0, options.renderer);
+}
 void ApplyWindowOptions(const WindowOptions& options) { SetWindowOptions(options); }
 
 // A page is closed without a word to the program.

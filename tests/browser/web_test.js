@@ -12,7 +12,9 @@
 // - on a touch screen, a tap chooses "1 Player Game" and the stick steers
 //   the ship; "Quit Game" leaves a "Play again" button that plays again;
 // - opened from the disk, with a file missing, or with the browser's storage
-//   refused, the page says so on itself.
+//   refused, the page says so on itself;
+// - the screen is drawn through WebGL with "render = accelerated" (its
+//   title held to the desktop's as well) and onto a 2D canvas without WebGL.
 // It fails on any error in the page's console. With a desktop title picture
 // (a headless screenshot of the same moment) it also says how closely the
 // page's title matches it; with the desktop's data folder, it checks that
@@ -59,12 +61,13 @@ function Serve(requests = [], missing = new Set()) {
   return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
 }
 
-// The canvas's pixels, RGBA, read in the page (as base64: a long array of
-// numbers would hold the page's thread, and the game's ticks, for long).
+// The canvas's pixels, RGBA, read back in the page as the page draws them
+// (through WebGL's palette lookup, or from the 2D canvas without WebGL), as
+// base64: a long array of numbers would hold the page's thread, and the
+// game's ticks, for long.
 async function Pixels(page) {
   const data = await page.evaluate(() => {
-    const c = window.nadirPage.canvas;
-    const d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+    const d = window.nadirPage.pixels(0, 0, 640, 480);
     let text = '';
     for (let i = 0; i < d.length; i += 0x8000) text += String.fromCharCode.apply(null, d.subarray(i, i + 0x8000));
     return btoa(text);
@@ -137,9 +140,8 @@ const TitleDrawnScript = () => {
   // In the page from its start: the time the title is first on the canvas
   // (its name across the top; on a first start How to Play is over it).
   const poll = () => {
-    const c = document.getElementById('screen');
-    if (c) {
-      const d = c.getContext('2d', { willReadFrequently: true }).getImageData(100, 20, 440, 45).data;
+    if (window.nadirPage && window.nadirPage.pixels) {
+      const d = window.nadirPage.pixels(100, 20, 440, 45);
       let orange = 0;
       for (let i = 0; i < d.length; i += 4) if (d[i] > 200 && d[i + 1] > 80 && d[i + 1] < 230 && d[i + 2] < 100) ++orange;
       if (orange > 1500) { window.titleDrawnAt = performance.now(); return; }
@@ -241,6 +243,7 @@ async function Main() {
     await Until('the sound to start', () => page.evaluate(() => window.nadirPage.context.state === 'running'), 10);
     check(true, 'after the click the audio context runs');
     await PastHowToPlay(page);
+    console.log(`     the page draws with ${await page.evaluate(() => window.nadirPage.renderer())} (render = auto)`);
     const title = await Pixels(page);
     check(true, 'the title menu is on the canvas: the red entry and the white ones');
     await page.screenshot({ path: path.join(shots, 'title.png') });
@@ -338,7 +341,7 @@ async function Main() {
     check(settingsFile !== null, `the settings file is made in the player's folder (${settingsFile})`);
     await page.evaluate((f) => {
       const FS = window.nadirPage.module.FS;
-      FS.writeFile(f, `${FS.readFile(f, { encoding: 'utf8' }).replace(/^\s*scale\s*=.*$/m, '')}\nscale = fit\n`);
+      FS.writeFile(f, `${FS.readFile(f, { encoding: 'utf8' }).replace(/^\s*(scale|render)\s*=.*$/mg, '')}\nscale = fit\nrender = accelerated\n`);
     }, settingsFile);
     await Sleep(1500);  // written to the browser's storage meanwhile
     await page.setViewportSize({ width: 1000, height: 700 });
@@ -350,6 +353,18 @@ async function Main() {
     // A whole multiple would be 640 wide; the shape that fits is 933.
     check(Math.abs(width - 700 * 640 / 480) < 2,
           `the setting "scale = fit" is kept across a reload: the screen is ${width.toFixed(0)} pixels wide in a 1000 x 700 window`);
+    // "render = accelerated" draws through WebGL even where it is drawn by
+    // the processor, as here without a graphics card: the palette lookup in
+    // the shader gives the same picture as the desktop's.
+    check(await page.evaluate(() => window.nadirPage.renderer()) === 'webgl',
+          'the setting "render = accelerated" draws the screen through WebGL');
+    if (desktopTitle) {
+      const drawn = await Pixels(page), desktop = ReadBitmap8(desktopTitle);
+      const whole = Agreement(drawn, desktop, 0, 0, 640, 480), entries = Agreement(drawn, desktop, 395, 95, 600, 190);
+      console.log(`     through WebGL the title agrees with the desktop's in ${(whole * 100).toFixed(2)} % of the screen, ` +
+                  `${(entries * 100).toFixed(2)} % of the menu entries`);
+      check(whole > 0.995 && entries > 0.97, 'the title drawn through WebGL matches the desktop game closely');
+    }
 
     // --- a second visit, then offline ---------------------------------------
     await Until('the service worker', () => page.evaluate(async () => {
@@ -442,15 +457,21 @@ async function Main() {
     check(/opened from the disk/.test(await lp.textContent('#failure p')), 'opened from the disk, the page says how to serve it');
     await lost.close();
 
+    // No storage, and no WebGL either: the screen is put onto a 2D canvas.
     const noStore = await browser.newContext();
     await noStore.addInitScript(() => {
       Object.defineProperty(window, 'indexedDB', { get() { throw new DOMException('refused by the test', 'SecurityError'); } });
+      const getContext = HTMLCanvasElement.prototype.getContext;
+      HTMLCanvasElement.prototype.getContext = function withoutWebGl(kind, ...options) {
+        return /webgl/.test(kind) ? null : getContext.call(this, kind, ...options);
+      };
     });
     const np = Watch(await noStore.newPage());
     await np.goto(url);
     await Until('the title without storage', async () => TitleShown(await Pixels(np)), 60);
     check(await np.isVisible('#notice') && /will not be kept/.test(await np.textContent('#notice')),
           'a browser that refuses its storage gets a line on the page, and the title comes all the same');
+    check(await np.evaluate(() => window.nadirPage.renderer()) === '2d', 'without WebGL the screen is put onto a 2D canvas');
     await noStore.close();
   } catch (error) {
     check(false, String(error));
