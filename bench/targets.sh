@@ -6,6 +6,10 @@
 #                    presents, from the game's own log of its present times
 #                    (beside it the median and the frames left unshown)
 #   menu_cpu_cores   the same over 20 s of the title menu
+#   audio_thread_cores  SDL's audio thread (the mixer and FluidSynth) while
+#                    the stage music plays, on SDL's disk driver writing to
+#                    a scratch file in /tmp: median of three rounds, half
+#                    as long each
 #   render_ratio     the stage's processor use with the default renderer
 #                    (render = auto) over the best of SDL's software and
 #                    accelerated renderers on this machine: medians of three
@@ -62,11 +66,19 @@ echo "  the stage's frame rate (F1): $(echo "$stage" | figure fps)" >&2
 echo "present_p99_ms $(echo "$stage" | figure present_p99_ms)"
 echo "  present intervals: median $(echo "$stage" | figure present_p50_ms) ms over $(echo "$stage" | figure presents) presents, $(echo "$stage" | figure dropped_frames) frames unshown" >&2
 echo "menu_cpu_cores $(echo "$menu" | figure cpu_cores)"
+half=$(echo "$seconds" | awk '{ print $1 / 2 }')
+middle() { printf '%s\n' "$@" | sort -n | sed -n 2p; }
+scratch=$(mktemp /tmp/nadir-audio.XXXXXX)
+t=""
+for round in 1 2 3; do
+  t="$t $(SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$scratch" "$bench/cpu_use/bench_cpu_use" stage "$half" 2>/dev/null | figure audio_thread_cores)"
+done
+rm -f "$scratch"
+echo "audio_thread_cores $(middle $t)"
+echo "  the audio thread in each round: $t cores" >&2
 # The default renderer against each of the two, in rounds: the machine's
 # load moves from one run to the next.
-half=$(echo "$seconds" | awk '{ print $1 / 2 }')
 use() { "$@" "$bench/cpu_use/bench_cpu_use" stage "$half" 2>/dev/null | figure cpu_cores; }
-middle() { printf '%s\n' "$@" | sort -n | sed -n 2p; }
 d=""; s=""; a=""
 for round in 1 2 3; do
   d="$d $(use env -u SDL_RENDER_DRIVER)"

@@ -7,7 +7,8 @@
 // value at the end) and the intervals between the presents of the measured
 // time, from a log the SDL backend keeps in the process: "present_p50_ms X",
 // "present_p99_ms X" and "dropped_frames N" (slots of 25 ms that passed
-// without a present); each thread's share goes to standard error.
+// without a present); "audio_thread_cores X", SDL's audio thread's share;
+// each thread's share goes to standard error.
 #include <sys/resource.h>
 
 #include <chrono>
@@ -153,6 +154,12 @@ int main(int argc, char** argv) {
   for (const auto& [name, cores] : run.threadCores)
     if (cores >= 0.005) std::fprintf(stderr, "  thread %-16s %.3f\n", name.c_str(), cores);
   std::printf("cpu_cores %.3f\n", run.cores);
+  // SDL's audio thread (SDLAudioP2 and the like), where the mixer and
+  // FluidSynth render.
+  double audio = 0;
+  for (const auto& [name, cores] : run.threadCores)
+    if (name.rfind("SDLAudio", 0) == 0) audio += cores;
+  std::printf("audio_thread_cores %.4f\n", audio);
   if (run.stage) std::printf("fps %d\n", run.fps);
   if (run.stage && run.presents.size() > 2) {
     const double tickMs = 1000.0 / static_cast<double>(SDL_GetPerformanceFrequency());

@@ -7,6 +7,7 @@
 // piece on the stream is timed on the mixer's clock alone, and ends, pauses
 // and resumes as ever; the volume turned up starts it from its beginning.
 #include <SDL.h>
+#include <dlfcn.h>
 
 #include <cstdio>
 #include <map>
@@ -263,3 +264,47 @@ void NoteMusicCommand(const char*) {}
 
 }  // namespace backend
 }  // namespace platform
+
+// FluidSynth's settings for the game's pieces. SDL2_mixer makes a
+// synthesiser for each piece with FluidSynth's defaults (256 voices, every
+// effect) and gives no say in them: its call of new_fluid_synth comes here
+// first (the programs put this one function in their dynamic symbols, see
+// CMakeLists.txt), the settings are set, and FluidSynth's own makes it.
+//   - voices: at most 64; the pieces' busiest moments lose at most a few
+//     quiet release tails to it (the output differs 42 dB below the music
+//     at worst, stage 1's 58 dB), and a flood of notes costs no more;
+//   - reverb and chorus on: the sound font's instruments send to both, and
+//     without either the menu's and the first stages' pieces sound drier;
+//   - FluidSynth's own fourth-order interpolation (linear would save a
+//     tenth and put aliasing 30 dB below the leads), rendered at the mixer's
+//     44.1 kHz, the rate of most of the sound font's samples (SDL2_mixer
+//     sets it), in 64-frame blocks of the mixer's 1024-frame period (23 ms).
+namespace {
+
+using FluidNewSynth = void* (*)(void*);
+using FluidSetInt = int (*)(void*, const char*, int);
+
+// FluidSynth's own function of that name: in the library SDL2_mixer loaded.
+void* FluidSynthFunction(const char* name) {
+  for (const char* library : {"libfluidsynth.so.3", "libfluidsynth.so.2", "libfluidsynth.so"})
+    if (void* handle = dlopen(library, RTLD_NOW | RTLD_NOLOAD)) {
+      void* function = dlsym(handle, name);
+      dlclose(handle);
+      if (function != nullptr) return function;
+    }
+  return dlsym(RTLD_NEXT, name);
+}
+
+}  // namespace
+
+extern "C" __attribute__((visibility("default"))) void* new_fluid_synth(void* settings) {
+  static const auto create = reinterpret_cast<FluidNewSynth>(FluidSynthFunction("new_fluid_synth"));
+  static const auto setInt = reinterpret_cast<FluidSetInt>(FluidSynthFunction("fluid_settings_setint"));
+  if (create == nullptr) return nullptr;
+  if (setInt != nullptr && settings != nullptr) {
+    setInt(settings, "synth.polyphony", platform::sdl::SynthVoices);
+    setInt(settings, "synth.reverb.active", 1);
+    setInt(settings, "synth.chorus.active", 1);
+  }
+  return create(settings);
+}

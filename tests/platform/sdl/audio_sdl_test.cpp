@@ -2,6 +2,7 @@
 // what the mixer produced is read back as 44.1 kHz 16-bit stereo samples.
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -425,6 +426,41 @@ TEST(MixLimiter, TurnsDownOnlyWhatWouldReachFullScale) {
   LimitMix(untouched.data(), 44100, &fresh, &none);
   EXPECT_EQ(untouched, quiet);
   EXPECT_EQ(none.framesTurnedDown, 0u);
+}
+
+// SDL2_mixer's call of new_fluid_synth finds the game's (the program
+// exports it), which makes FluidSynth's synthesiser with the game's voices,
+// reverb and chorus.
+TEST(SynthSettings, TheMixersSynthesiserIsMadeWithTheGamesSettings) {
+  void* library = dlopen("libfluidsynth.so.3", RTLD_NOW | RTLD_LOCAL);
+  if (library == nullptr) GTEST_SKIP() << "no FluidSynth here";
+  using NewSettings = void* (*)();
+  using NewSynth = void* (*)(void*);
+  using GetInt = int (*)(void*, const char*, int*);
+  using Delete = void (*)(void*);
+  auto newSettings = reinterpret_cast<NewSettings>(dlsym(library, "new_fluid_settings"));
+  auto getInt = reinterpret_cast<GetInt>(dlsym(library, "fluid_settings_getint"));
+  auto polyphony = reinterpret_cast<int (*)(void*)>(dlsym(library, "fluid_synth_get_polyphony"));
+  auto deleteSynth = reinterpret_cast<Delete>(dlsym(library, "delete_fluid_synth"));
+  auto deleteSettings = reinterpret_cast<Delete>(dlsym(library, "delete_fluid_settings"));
+  ASSERT_TRUE(newSettings && getInt && polyphony && deleteSynth && deleteSettings);
+  // What the mixer's library is given when it asks for new_fluid_synth.
+  auto found = reinterpret_cast<NewSynth>(dlsym(RTLD_DEFAULT, "new_fluid_synth"));
+  ASSERT_NE(found, nullptr) << "the program does not export new_fluid_synth";
+  EXPECT_NE(reinterpret_cast<void*>(found), dlsym(library, "new_fluid_synth")) << "FluidSynth's own, not the game's";
+
+  void* settings = newSettings();
+  void* synth = found(settings);
+  ASSERT_NE(synth, nullptr);
+  EXPECT_EQ(polyphony(synth), platform::sdl::SynthVoices);
+  int reverb = 0, chorus = 0;
+  EXPECT_EQ(getInt(settings, "synth.reverb.active", &reverb), 0);  // FLUID_OK
+  EXPECT_EQ(getInt(settings, "synth.chorus.active", &chorus), 0);
+  EXPECT_EQ(reverb, 1);
+  EXPECT_EQ(chorus, 1);
+  deleteSynth(synth);
+  deleteSettings(settings);
+  dlclose(library);
 }
 
 }  // namespace
