@@ -181,7 +181,8 @@ int InitApplication(const CommandLine& commandLine) {
     theGame->titleMenu->Show(ScreenHelp);
   ForgetAssetsReadAhead();
   SayUnnamedAssetProblems();
-  if (!commandLine.demoFile.empty() && !theGame->StartDemo(commandLine.demoFile)) {
+  // An online game plays no recording before it.
+  if (!commandLine.demoFile.empty() && commandLine.online == OnlineNone && !theGame->StartDemo(commandLine.demoFile)) {
     ReportWarning("cannot play the recording " + commandLine.demoFile);
   }
   if (commandLine.online != OnlineNone) {

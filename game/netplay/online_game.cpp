@@ -113,8 +113,12 @@ std::uint64_t DataHash(const std::string& stageScript) {
 
 std::uint32_t StateChecksum(Game* game) {
   std::uint64_t hash = FnvOffset;
-  // Every object of the stage as the trace lists it, the mode and the clock.
+  // Every object of the stage as the trace lists it, the mode and the
+  // clock; F1's frame rate is each screen's own.
+  const int showFps = game->showFps;
+  game->showFps = 0;
   MixText(&hash, TraceWriter::Line(0, game, true, "[]", "[]", "", ""));
+  game->showFps = showFps;
   // The ships in whole, whatever the mode shows of them.
   for (int i = 0; i < game->playerCount && game->players; ++i) {
     const PlayerShip& ship = game->players[i];
@@ -282,6 +286,8 @@ void OnlineGame::Filter(void* context, std::uint8_t keys[256]) {
   std::memcpy(keys, self->keys_, sizeof self->keys_);
   keys[platform::KeyF1] = f1;
   keys[platform::KeyF12] = f12;
+  // What the recording keeps, F1 too: its replay shows what this screen did.
+  std::memcpy(self->held_, keys, sizeof self->held_);
 }
 
 void OnlineGame::TickDone() {
@@ -300,9 +306,9 @@ void OnlineGame::Leave() {
 }
 
 void OnlineGame::NoteForReport() {
-  if (std::memcmp(keys_, lastKeys_, sizeof keys_) != 0) {
-    std::memcpy(lastKeys_, keys_, sizeof keys_);
-    recording_ += std::to_string(tick_) + " " + KeysText(keys_) + "\n";
+  if (std::memcmp(held_, lastKeys_, sizeof held_) != 0) {
+    std::memcpy(lastKeys_, held_, sizeof held_);
+    recording_ += std::to_string(tick_) + " " + KeysText(held_) + "\n";
   }
   traceTail_.push_back(TraceWriter::Line(static_cast<int>(tick_), game_, true, "[]", "[]", "", ""));
   if (traceTail_.size() > TraceTailTicks) traceTail_.pop_front();
@@ -319,7 +325,7 @@ std::string OnlineGame::WriteReport() {
   const std::string base = folder + "/out-of-step-" + stamp + (host_ ? "-host" : "-joiner");
   std::string trace;
   for (const std::string& line : traceTail_) trace += line + "\n";
-  const std::string recording = recording_ + std::to_string(tick_) + " " + KeysText(keys_) + "\n";
+  const std::string recording = recording_ + std::to_string(tick_) + " " + KeysText(held_) + "\n";
   if (!platform::SaveNewFile(base + ".rec", recording.data(), recording.size()) ||
       !platform::SaveNewFile(base + ".trace", trace.data(), trace.size()))
     return "";

@@ -61,8 +61,9 @@ class OnlineGame {
   bool Playing() const { return started_; }
   // The tick of the online game the next frame runs, counted from 0.
   std::uint32_t Tick() const { return tick_; }
-  // The keys the game read in this tick's frame (both players').
-  const std::uint8_t* Keys() const { return keys_; }
+  // The keys the game read in this tick's frame: both players', and this
+  // screen's F1 and F12.
+  const std::uint8_t* Keys() const { return held_; }
   // "delay 2, round trip 35 ms", for F1's frame-rate text.
   std::string StatusText() const;
   Lockstep* Session() { return lockstep_.get(); }
@@ -98,7 +99,8 @@ class OnlineGame {
   bool pauseWanted_ = false;
   Settings own_;                 // the player's own settings, given back after
   std::uint8_t ownKeys_[ControlCount] = {};
-  std::uint8_t keys_[256] = {};  // what the game read this tick
+  std::uint8_t keys_[256] = {};  // both players' keys of this tick
+  std::uint8_t held_[256] = {};  // and what the game read, F1 and F12 with them
   std::uint8_t lastKeys_[256] = {};
   // For a bug report: the recording of the game so far, and the trace of
   // its last ticks.
