@@ -222,7 +222,7 @@ def stage3():
     # The boss: the battleship, its two gun turrets ahead of its bridge.
     B = 6900
     st.events.append((B - 10, 'SCROLL', 0))
-    boss(st, B, 14, 450, 11, 80, 160, 100, 10, 50, 5, (170, 200), [(30, 104), (112, 104), (71, 120, 17)], 96, ['the battleship', 'the battleship\'s'])
+    boss(st, B, 14, 450, 11, 80, 160, 100, 10, 50, 3, (170, 200), [(30, 104), (112, 104), (71, 100, 17)], 96, ['the battleship', 'the battleship\'s'])
     st.item(B + 100, 0); st.item(B + 400, 1)
     for k, f in enumerate((B + 500, B + 900, B + 1300)):
         st.at(f, jet_l if k % 2 == 0 else jet_r); st.at(f + 20, jet_l if k % 2 == 0 else jet_r); st.at(f + 40, twin(100 if k % 2 else 380))
