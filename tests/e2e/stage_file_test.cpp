@@ -1,10 +1,12 @@
 // Another stage than STAGE1.SRT: --stage FILE plays FILE with its pictures
 // looked for beside it first, then in the data folder; a script that cannot
-// be read is shown in a message box and the title menu comes back.
+// be read is shown in a message box and the title menu comes back, and a
+// picture that is a FIFO or names a terminal up the tree never blocks it.
 #include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -56,6 +58,16 @@ TEST(E2eStageFile, PicturesBesideTheScriptComeFirstThenFromTheDataFolder) {
   EXPECT_TRUE(shot == ReadTextFile(stageFolder.Path() + "/named.bmp"));
   EXPECT_FALSE(shot == ReadTextFile(stageFolder.Path() + "/plain.bmp"));
   EXPECT_FALSE(shot == ReadTextFile(stageFolder.Path() + "/nowhere.bmp")) << "no picture was loaded";
+
+  // A FIFO beside the script in a picture's place is named, never waited on.
+  ASSERT_EQ(mkfifo((mine + "FIFO.PIC").c_str(), 0600), 0);
+  const std::string log = stageFolder.Path() + "/debug.log";
+  ReplayRun fifo = data.Run("1 RETURN\n2 -\n", {"--ticks", "40", "--stage", stageFolder.Write("mine/fifo.srt",
+                                                  WithBackground("FIFO.PIC")), "--log", log});
+  ASSERT_EQ(fifo.exitCode, 0) << fifo.errors;
+  EXPECT_EQ(fifo.Tick(30)["mode"].text, "stage");
+  EXPECT_NE(ReadTextFile(log).find(mine + "FIFO.PIC: cannot be read: it is a FIFO, not an ordinary file"), std::string::npos)
+      << ReadTextFile(log);
 }
 
 TEST(E2eStageFile, AScriptThatCannotBeReadIsShownAndTheTitleMenuComesBack) {
@@ -71,6 +83,11 @@ TEST(E2eStageFile, AScriptThatCannotBeReadIsShownAndTheTitleMenuComesBack) {
                             "Count, 20\n";
   for (int i = 0; i < 20; ++i) backgrounds += "BACK1.PIC\n";
   std::string greedy = data.Write("greedy.srt", backgrounds);
+  // A picture name that climbs out to a terminal, which would block.
+  std::string climbing = data.Write("climbing.srt", WithBackground("../../../../../../dev/stdin"));
+  const std::string clear = CaseFile("clear.srt");
+  const auto lineOfBackground = std::count(clear.begin(), clear.begin() + static_cast<long>(clear.find("BACK1.PIC")), '\n');
+  const int climbingLine = 1 + static_cast<int>(lineOfBackground);
   struct Case {
     std::string what;
     Strings arguments;
@@ -90,6 +107,9 @@ TEST(E2eStageFile, AScriptThatCannotBeReadIsShownAndTheTitleMenuComesBack) {
       {"pictures past the stage's budget", {"--stage", greedy}, &data,
        "Nadir Blaze: " + greedy + ":24:1: the picture \"BACK1.PIC\" (500 x 8000) takes the stage's pictures past the "
        "64 MB they may take together"},
+      {"a picture name that leaves the folders", {"--stage", climbing}, &data,
+       "Nadir Blaze: " + climbing + ":" + std::to_string(climbingLine) +
+           ":1: expected a picture file name of the script's folder or the data folder"},
       {"no STAGE1.SRT in the data folder", {}, &noScript,
        "Nadir Blaze: STAGE1.SRT:0:0: cannot open the file: No such file or directory"},
   };
