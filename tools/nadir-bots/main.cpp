@@ -37,9 +37,10 @@
 // Exit code 1 when a stage is not as fair as it should be: the sweeper must
 // live to stage frame 4500 of the first stage, and 60 seconds into each later
 // one, on 8 seeds of 10; the careful player clear each stage on 9 and the
-// idle player lose on all; the careful player's energy lost (median over the
-// seeds) grow from stage 2 on; and the careful player reach the last stage of
-// the whole game on most seeds.
+// idle player lose on all; the careful player lose the most energy before
+// the first stage's boss in its frames 2900-3300; the careful player's energy
+// lost (median over the seeds) grow from stage 2 on; and the careful player
+// reach the last stage of the whole game on most seeds.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -317,6 +318,9 @@ bool PlayStage(int number, int firstSeed, int seeds, const std::vector<PlayerKin
       if (kind == Idle && lost != seeds) fair = false;
       if (kind == Sweeper && lived < 8) fair = false;
       if (kind == Careful && cleared < 9) fair = false;
+      // The first stage's hardest stretch before the boss, for a careful
+      // player, is the crossing escorts of frames 2900-3300.
+      if (kind == Careful && number == 1 && (hardest < 0 || WindowStart(hardest) != 2900)) fair = false;
     }
   }
   return fair;
