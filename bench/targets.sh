@@ -17,7 +17,8 @@
 #   menu_ticks_per_second  the title menu's ticks a second over 10 s on the
 #                    SDL backend (40), beside a stage's frames a second
 #   startup_ratio    exec to the settled title menu picture, over a trivial
-#                    SDL program's first frame (medians, run in turn)
+#                    SDL program's first frame (medians, run in turn), full
+#                    screen; startup_window_ratio the same in a window
 #   stage_frame_us   a stage frame's own work, median over the first stage
 #                    with two ships, on the headless backend (beside it, on
 #                    standard error, the plain copy each frame starts with,

@@ -1,15 +1,17 @@
 // The game as a player starts it, up to its first title-menu frame on the
 // screen (the settled picture, after the loading texts; the moment it is
 // shown, not the end of its tick): then it prints the monotonic clock
-// (nanoseconds) and ends at once, without the teardown.
+// (nanoseconds) and ends at once, without the teardown. Full screen, as the
+// settings have it at first; in a window with the argument "window".
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 
 #include "app_run.h"
 
-int main(int, char**) {
+int main(int argc, char** argv) {
   if (!app_bench::EnterDataFolder()) {
     std::fprintf(stderr, "bench_startup_game: no data folder (set NADIR_DATA_DIR)\n");
     return 1;
@@ -22,6 +24,8 @@ int main(int, char**) {
     std::fflush(stdout);
     _exit(0);
   };
-  RunProgram(CommandLine{}, &hooks);
+  CommandLine line;
+  line.settings.fullscreen = !(argc > 1 && std::strcmp(argv[1], "window") == 0);
+  RunProgram(line, &hooks);
   return 1;
 }

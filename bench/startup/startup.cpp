@@ -1,9 +1,9 @@
 // Start-up as the player waits for it: from exec to the first picture, for
 // the game's settled title menu (bench_startup_game) and for a trivial SDL
 // program that opens a window and shows one frame (bench_startup_trivial),
-// each started afresh, in turn, RUNS times. Prints the medians in
-// milliseconds and "startup_ratio X", the game's median over the trivial
-// one's:
+// each started afresh, in turn, RUNS times, full screen and in a window.
+// Prints the medians in milliseconds and "startup_ratio X" (full screen)
+// and "startup_window_ratio X", the game's median over the trivial one's:
 //   bench_startup [RUNS]
 // The two programs are found beside this one.
 #include <spawn.h>
@@ -29,14 +29,15 @@ long long Now() {
 
 // Milliseconds from exec to the time the program printed; negative when it
 // failed.
-double TimeToPicture(const std::string& program) {
+double TimeToPicture(const std::string& program, bool windowed) {
   int out[2];
   if (pipe(out) != 0) return -1;
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, out[1], 1);
   posix_spawn_file_actions_addclose(&actions, out[0]);
-  char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
+  char window[] = "window";
+  char* argv[] = {const_cast<char*>(program.c_str()), windowed ? window : nullptr, nullptr};
   pid_t child = 0;
   const long long start = Now();
   const int spawned = posix_spawn(&child, program.c_str(), &actions, nullptr, argv, environ);
@@ -73,20 +74,22 @@ int main(int argc, char** argv) {
   const std::string folder = self.find('/') == std::string::npos ? "." : self.substr(0, self.rfind('/'));
   const std::string game = folder + "/bench_startup_game";
   const std::string trivial = folder + "/bench_startup_trivial";
-  std::vector<double> games, trivials;
-  for (int i = 0; i < runs; ++i) {
-    // In turn, so that the machine's load falls on both alike.
-    const double g = TimeToPicture(game);
-    const double t = TimeToPicture(trivial);
-    if (g < 0 || t < 0) {
-      std::fprintf(stderr, "bench_startup: %s failed to show its picture\n", g < 0 ? game.c_str() : trivial.c_str());
-      return 1;
+  for (const bool windowed : {false, true}) {
+    std::vector<double> games, trivials;
+    for (int i = 0; i < runs; ++i) {
+      // In turn, so that the machine's load falls on both alike.
+      const double g = TimeToPicture(game, windowed);
+      const double t = TimeToPicture(trivial, windowed);
+      if (g < 0 || t < 0) {
+        std::fprintf(stderr, "bench_startup: %s failed to show its picture\n", g < 0 ? game.c_str() : trivial.c_str());
+        return 1;
+      }
+      games.push_back(g);
+      trivials.push_back(t);
     }
-    games.push_back(g);
-    trivials.push_back(t);
+    std::fprintf(stderr, "%s: first menu frame %.1f ms, trivial SDL program's first frame %.1f ms (medians of %d)\n",
+                 windowed ? "in a window" : "full screen", Median(games), Median(trivials), runs);
+    std::printf("%s %.2f\n", windowed ? "startup_window_ratio" : "startup_ratio", Median(games) / Median(trivials));
   }
-  std::fprintf(stderr, "first menu frame %.1f ms, trivial SDL program's first frame %.1f ms (medians of %d)\n",
-               Median(games), Median(trivials), runs);
-  std::printf("startup_ratio %.2f\n", Median(games) / Median(trivials));
   return 0;
 }

@@ -143,7 +143,9 @@ void OpenDeviceAhead() {
   gate.notify_all();
   // The main thread loads the sounds meanwhile; nothing of the mixer's that
   // this reads is changed there before it joins this thread.
-  if (openedAhead) ReadMusicAheadNow();
+  // On the silent driver no piece is ever decoded (music.cpp): nothing to read.
+  const char* driver = openedAhead ? SDL_GetCurrentAudioDriver() : nullptr;
+  if (driver != nullptr && std::strcmp(driver, "dummy") != 0) ReadMusicAheadNow();
   {
     std::lock_guard<std::mutex> hold(gateLock);
     sdlWorkDone = true;

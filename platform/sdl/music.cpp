@@ -6,6 +6,7 @@
 // driver, or the music volume at 0) FluidSynth's stream is not started: the
 // piece on the stream is timed on the mixer's clock alone, and ends, pauses
 // and resumes as ever; the volume turned up starts it from its beginning.
+// On the silent driver, which nothing turns up, pieces are not even decoded.
 #include <SDL.h>
 #include <dlfcn.h>
 
@@ -179,8 +180,12 @@ Result OpenMusic(const std::vector<unsigned char>& data, MusicPiece* handle) {
   auto piece = std::make_unique<Piece>();
   piece->seconds = MidiDurationSeconds(data.data(), data.size());
   piece->music = TakeReadAhead(data);
-  if (piece->music == nullptr) piece->music = LoadPiece(data);
-  if (piece->music == nullptr) {
+  // On the silent driver nothing is ever heard, whatever the volume: the
+  // piece is timed alone and never given to FluidSynth, so it is not
+  // decoded either (which reads the whole sound font).
+  const bool decode = !sdl::MixerIsSilent();
+  if (piece->music == nullptr && decode) piece->music = LoadPiece(data);
+  if (decode ? piece->music == nullptr : !LooksLikeMidi(data.data(), data.size())) {
     CloseSequencerIfIdle();
     return ResultMusicCannotOpen;
   }
@@ -193,7 +198,7 @@ void CloseMusic(MusicPiece handle) {
   auto* piece = static_cast<Piece*>(handle);
   if (piece == nullptr) return;
   if (stream.piece == piece) HaltMusic();
-  Mix().FreeMusic(piece->music);
+  if (piece->music != nullptr) Mix().FreeMusic(piece->music);
   delete piece;
   --openPieces;
   CloseSequencerIfIdle();
