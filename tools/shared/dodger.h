@@ -212,7 +212,9 @@ inline Plan Choose(const Style& style, const PlayerShip& ship, const std::vector
         y = std::min(std::max(y + m[1], 0.0), bottom);
         if (t == 1) firstX = x, firstY = y;
         Box me{x, y, shipW, shipH};
-        for (const Threat& th : threats) danger += DangerOf(style, th, me, t);
+        // Only what adds is added: most threats are far, and the sum's chain stays short.
+        for (const Threat& th : threats)
+          if (const double d = DangerOf(style, th, me, t); d != 0) danger += d;
       }
       // Where the plan takes the ship: under the aim, at its height, near a pick-up.
       const double gx = style.goalAtFirstStep ? firstX : x, gy = style.goalAtFirstStep ? firstY : y;
