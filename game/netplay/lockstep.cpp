@@ -120,9 +120,10 @@ void Lockstep::Service(int waitMilliseconds) {
       partnerLeft_ = true;
       partnerEnd_ = EndPartnerGone;
       partnerEndText_ = "The partner has gone";
-      if (phase_ != LockstepPlaying) Finish(EndPartnerGone, phase_ == LockstepConnecting && !host_
-                                                                ? "No game answered: " + event.reason
-                                                                : "The partner has gone");
+      if (phase_ != LockstepPlaying)
+        Finish(EndPartnerGone, phase_ == LockstepConnecting && !host_
+                                   ? (event.reason.empty() ? std::string("No game answered") : event.reason)
+                                   : "The partner has gone");
     } else {
       Message message;
       std::string why;

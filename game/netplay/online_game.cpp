@@ -151,6 +151,7 @@ bool OnlineGame::Start(Game* game, bool host, const std::string& address, std::u
   if (!link) return false;
   ownLink_ = std::move(link);
   address_ = address;
+  if (host) hostAddress_ = address;
   port_ = host ? bound : port;
   StartOver(game, host, ownLink_.get());
   return true;
@@ -183,7 +184,8 @@ void OnlineGame::DrawConnecting() {
     std::string addresses;
     for (const std::string& address : LocalAddresses()) addresses += (addresses.empty() ? "" : ", ") + address;
     DrawOnlineNotice(primary, "Waiting for a partner on port " + std::to_string(port_), platform::Rgb(255, 255, 255),
-               addresses.empty() ? "" : "This machine: " + addresses, "Escape goes back");
+                     addresses.empty() ? "" : "This machine: " + addresses,
+                     turnedAway_.empty() ? "Escape goes back" : "Turned away: " + turnedAway_);
   } else {
     DrawOnlineNotice(primary, "Joining " + address_ + " on port " + std::to_string(port_), platform::Rgb(255, 255, 255),
                "", "Escape goes back");
@@ -234,6 +236,24 @@ bool OnlineGame::Holds() {
     if (session.Phase() == LockstepPlaying) {
       Begin();
       return false;
+    }
+    if (session.Phase() == LockstepEnded && host_ && ownLink_ && session.End() != EndLeft) {
+      // A caller this game cannot play with (another version or data, or no
+      // game at all) is turned away, and the host waits on for another.
+      turnedAway_ = session.EndText();
+      lockstep_.reset();
+      ownLink_.reset();
+      std::string reason;
+      std::uint16_t bound = port_;
+      ownLink_ = HostLink(hostAddress_, port_, &bound, &reason);
+      if (!ownLink_) {
+        Finish(turnedAway_ + "; " + reason);
+        return false;
+      }
+      StartOver(game_, true, ownLink_.get());
+      connectingDrawn_ = false;
+      DrawConnecting();
+      return true;
     }
     if (session.Phase() == LockstepEnded) {
       Finish(session.EndText());

@@ -87,6 +87,8 @@ class OnlineGame {
   std::unique_ptr<Lockstep> lockstep_;
   bool host_ = false;
   std::string address_;
+  std::string hostAddress_;  // the one address hosted on (empty: every one)
+  std::string turnedAway_;   // why the last caller was turned away
   std::uint16_t port_ = 0;
   bool started_ = false;
   bool over_ = false;
