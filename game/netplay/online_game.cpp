@@ -11,6 +11,7 @@
 #include "engine/graphics/sprite.h"
 #include "engine/input/input_device.h"
 #include "engine/timing/clock.h"
+#include "game/app/application.h"
 #include "game/app/arguments.h"
 #include "game/app/game.h"
 #include "game/netplay/online_input.h"
@@ -241,6 +242,7 @@ bool OnlineGame::Holds() {
       // A caller this game cannot play with (another version or data, or no
       // game at all) is turned away, and the host waits on for another.
       turnedAway_ = session.EndText();
+      ReportWarning("turned away a caller: " + turnedAway_);
       lockstep_.reset();
       ownLink_.reset();
       std::string reason;

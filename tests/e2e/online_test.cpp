@@ -6,7 +6,7 @@
 // each tick ran with them) and, where the input delay stays at its first 2
 // ticks, as a local two-player replay of both scripts' keys 2 ticks later. A joiner killed mid-game is gone on
 // the host's side ten seconds later; random datagrams and a partner that
-// sends nonsense are refused, and the host plays on.
+// sends nonsense are turned away, and the host waits on for a game to join.
 //
 // The keys are those of the title's demo (the bot's game that clears the
 // first stage): the host plays them, the joiner the same five ticks later,
@@ -357,6 +357,7 @@ struct Stranger {
 
 TEST(OnlineGame, AHostRefusesRandomDatagramsAndAPartnerSendingNonsenseAndPlaysOn) {
   WriteFile("hostile-host.in", Script(DemoKeys(0)));
+  WriteFile("hostile-joiner.in", Script(DemoKeys(5)));
   ReplayFolder folder;
   std::mt19937 random(32);
   struct Case {
@@ -389,11 +390,15 @@ TEST(OnlineGame, AHostRefusesRandomDatagramsAndAPartnerSendingNonsenseAndPlaysOn
                      enet_packet_create(junk.data(), junk.size(), c.reliable ? ENET_PACKET_FLAG_RELIABLE : 0));
     }
     stranger.Service(500);
-    // The host refused it and plays on alone: the title menu, then its keys.
+    // The host turned it away and waits on: a game joins and the two play.
+    Process joiner(Game("--join", "127.0.0.1:" + std::to_string(host.port), "hostile-joiner", 400, folder),
+                   "hostile-joiner.errors");
+    EXPECT_EQ(joiner.Wait(20000), 0);
     EXPECT_EQ(host.process->Wait(20000), 0);
     const std::string errors = ReadTextFile("hostile-host.errors");
-    EXPECT_NE(errors.find("The partner sent"), std::string::npos) << errors;
+    EXPECT_NE(errors.find("turned away a caller: The partner sent"), std::string::npos) << errors;
     EXPECT_EQ(ReadTrace("hostile-host.trace").ticks.size(), 400u);
+    EXPECT_EQ(ReadTextFile("hostile-host.trace"), ReadTextFile("hostile-joiner.trace"));
   }
 }
 
