@@ -65,6 +65,8 @@ namespace {
 namespace headless = platform::headless;
 
 enum PlayerKind { Idle, Sweeper, Careful, Casual };
+// A run whose stage has not started by this tick never will.
+constexpr int NeverStartedTicks = 200;
 const char* const kNames[] = {"idle", "sweeper", "careful", "casual"};
 constexpr int PlayerKinds = 4;
 
@@ -159,7 +161,7 @@ struct Bot {
     }
   }
 
-  static bool After(void* context, int) {
+  static bool After(void* context, int tick) {
     auto* self = static_cast<Bot*>(context);
     Game* game = theGame;
     if (game && game->mode == ModeStage && game->stage) {
@@ -194,7 +196,9 @@ struct Bot {
       self->shipOut = game->players[0].state == Out;
       return stage.frame < 14000;
     }
-    if (!self->started) return true;
+    // A stage that never starts (the game could not read its script, said
+    // so and went back to the title menu) ends the run.
+    if (!self->started) return tick < NeverStartedTicks;
     // The scores, the title menu or the countdown: the game has ended (the
     // players take no continue).
     self->outcome.ending = self->shipOut || (game && game->mode == ModeContinue) ||
@@ -247,6 +251,7 @@ Outcome Play(PlayerKind kind, int seed, const std::string& userFolder, const std
   commandLine.dataFolder = ".";
   commandLine.stageFile = stageFile;
   RunProgram(commandLine, &hooks);
+  if (!bot.started) bot.outcome.ending = "unplayable";
   return bot.outcome;
 }
 
@@ -284,6 +289,10 @@ bool PlayStage(int number, int firstSeed, int seeds, const std::vector<PlayerKin
     for (int seed = firstSeed; seed < firstSeed + seeds; ++seed) {
       Outcome o = Play(kind, seed, userFolder, file, screenshots);
       screenshots.clear();  // the first run only
+      if (o.ending == "unplayable") {
+        std::fprintf(stderr, "nadir-bots: %s cannot be played (the game says why above)\n", file.c_str());
+        return false;
+      }
       cleared += o.ending == "clear";
       lost += o.ending == "over";
       lived += o.ending == "clear" || o.frame >= liveTo;
