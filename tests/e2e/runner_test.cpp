@@ -96,6 +96,15 @@ TEST(E2eRunner, BadArgumentsAreRefused) {
     EXPECT_EQ(run.exitCode, 2) << args[0];
     EXPECT_NE(run.errors.find("(try --help)"), std::string::npos) << run.errors;
   }
+  // A file written over one played: refused, the recording kept.
+  const std::string recording = folder.Write("game.rec", "seed 3\n1 RETURN\n2 -\n");
+  for (const char* option : {"--input", "--playdemo"}) {
+    ReplayRun run = folder.Run("", {option, recording, "--trace", recording});
+    EXPECT_EQ(run.exitCode, 2) << option;
+    EXPECT_NE(run.errors.find("--trace " + recording + " is the file " + option + " reads"), std::string::npos)
+        << run.errors;
+    EXPECT_EQ(ReadTextFile(recording), "seed 3\n1 RETURN\n2 -\n") << option;
+  }
 }
 
 // The recording reader's hostile files are refused by name at once: a

@@ -36,6 +36,8 @@ TEST(CommandLineFiles, AFileWrittenIsNeverOneReadNorAnotherWritten) {
        "--trace game.rec is the file --stage reads"},
       {"the log over the settings", &CommandLine::logFile, "new.ini", &CommandLine::configFile, "new.ini",
        "--log new.ini is the file --config reads"},
+      {"nadir-replay's input", &CommandLine::logFile, "game.rec", &CommandLine::inputFile, "game.rec",
+       "--log game.rec is the file --input reads"},
       {"two written files", &CommandLine::recordFile, "out.rec", &CommandLine::traceFile, "out.rec",
        "--record and --trace name the same file out.rec"},
       {"another recording", &CommandLine::recordFile, "new.rec", &CommandLine::demoFile, "other.rec", nullptr},
