@@ -221,6 +221,12 @@ void OnlineGame::Begin() {
   recording_ += "# an online game, as the game on this side played it\n";
   std::memset(lastKeys_, 0xff, sizeof lastKeys_);
   game_->StartGameAtOnce(2);
+  // The joiner hears which of its own settings the host's changed.
+  const std::string& notice = lockstep_->SettingsNotice();
+  if (!notice.empty()) {
+    ReportWarning(notice);
+    if (game_->display) game_->display->ShowNotice(notice);
+  }
 }
 
 void OnlineGame::Finish(const std::string& text) {
