@@ -1,7 +1,8 @@
 // The link through the test relay: what the relay does to the datagrams
 // (held for the delay, dropped at the rate), what the link still carries
-// whole (every reliable message, in order), and a partner whose line is
-// cut, gone after the 10 seconds of silence and not before.
+// whole (every reliable message, in order), a partner whose line is cut,
+// gone after the 10 seconds of silence and not before, and a host that
+// never answers its joiner.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -77,13 +78,23 @@ TEST(Relay, APartnerWhoseLineIsCutIsGoneAfterTenSecondsOfSilence) {
   EXPECT_LT(quietest, 1200);
   EXPECT_TRUE(host.events.size() == 1 && joiner.events.size() == 1);
 
+  // Meanwhile a joiner calls a port where nobody answers.
+  Side nobody, caller;
+  Host(&nobody);
+  const std::uint16_t empty = NetBoundPort(nobody.link);
+  NetClose(nobody.link);
+  nobody.link = nullptr;
+  JoinAt(&caller, empty);
+
   line.Cut();
   quietest = 0;
   const std::uint64_t cut = NetRealMilliseconds();
-  ASSERT_TRUE(PumpUntil({&host, &joiner}, [&] {
+  ASSERT_TRUE(PumpUntil({&host, &joiner, &caller}, [&] {
     quietest = std::max(quietest, NetQuietMilliseconds(host.link));
-    return host.Has(NetGone) && joiner.Has(NetGone);
+    return host.Has(NetGone) && joiner.Has(NetGone) && caller.Has(NetGone);
   }, 14000));
+  EXPECT_EQ(caller.Last(NetGone)->reason, "No answer from 127.0.0.1:" + std::to_string(empty));
+  EXPECT_FALSE(caller.Has(NetConnected));
   const std::uint64_t gone = NetRealMilliseconds() - cut;
   // Ten seconds after the last thing heard, which may have come up to a
   // keep-alive's interval (half a second) before the cut.
