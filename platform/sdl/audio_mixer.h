@@ -7,8 +7,10 @@ namespace platform::sdl {
 
 constexpr int MixerRate = 44100;
 constexpr int MixerChunkFrames = 1024;
-// The most voices FluidSynth plays at once for a piece (music.cpp).
+// The most voices FluidSynth plays at once for a piece, and the rate it
+// renders at (music.cpp).
 constexpr int SynthVoices = 64;
+constexpr int SynthRate = 22050;
 
 // Opens the mixer once; true when it is open. A machine without a usable
 // audio device gets a message on standard error and a silent mixer, so the

@@ -10,7 +10,9 @@
 #include <SDL.h>
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <string>
@@ -272,18 +274,21 @@ void NoteMusicCommand(const char*) {}
 
 // FluidSynth's settings for the game's pieces. SDL2_mixer makes a
 // synthesiser for each piece with FluidSynth's defaults (256 voices, every
-// effect) and gives no say in them: its call of new_fluid_synth comes here
-// first (the programs put this one function in their dynamic symbols, see
-// CMakeLists.txt), the settings are set, and FluidSynth's own makes it.
+// effect, the mixer's rate) and gives no say in them: its calls of
+// fluid_settings_setnum and new_fluid_synth come here first (the programs
+// put these two functions in their dynamic symbols, see CMakeLists.txt),
+// which set the game's settings and call FluidSynth's own.
 //   - voices: at most 64; the pieces' busiest moments lose at most a few
 //     quiet release tails to it (the output differs 42 dB below the music
 //     at worst, stage 1's 58 dB), and a flood of notes costs no more;
 //   - reverb and chorus on: the sound font's instruments send to both, and
 //     without either the menu's and the first stages' pieces sound drier;
-//   - FluidSynth's own fourth-order interpolation (linear would save a
-//     tenth and put aliasing 30 dB below the leads), rendered at the mixer's
-//     44.1 kHz, the rate of most of the sound font's samples (SDL2_mixer
-//     sets it), in 64-frame blocks of the mixer's 1024-frame period (23 ms).
+//   - rendered at 22.05 kHz, the sound effects' rate, which SDL2_mixer
+//     converts to the mixer's 44.1 kHz: the pieces hold next to nothing
+//     above 11 kHz (32 to 41 dB below the rest), and FluidSynth's work is halved
+//     (the audio thread in a stage from 0.013 of a core to 0.008);
+//     FluidSynth's own fourth-order interpolation, in 64-frame blocks of
+//     the mixer's 1024-frame period (23 ms).
 namespace {
 
 using FluidNewSynth = void* (*)(void*);
@@ -301,6 +306,17 @@ void* FluidSynthFunction(const char* name) {
 }
 
 }  // namespace
+
+// SDL2_mixer sets the synthesiser's rate to the mixer's, then reads it back
+// and converts from the rate it reads: it reads the game's.
+extern "C" __attribute__((visibility("default"))) int fluid_settings_setnum(void* settings, const char* name, double value) {
+  using SetNum = int (*)(void*, const char*, double);
+  static const auto setNum = reinterpret_cast<SetNum>(FluidSynthFunction("fluid_settings_setnum"));
+  if (setNum == nullptr) return -1;
+  if (name != nullptr && std::strcmp(name, "synth.sample-rate") == 0)
+    value = std::min(value, static_cast<double>(platform::sdl::SynthRate));
+  return setNum(settings, name, value);
+}
 
 extern "C" __attribute__((visibility("default"))) void* new_fluid_synth(void* settings) {
   static const auto create = reinterpret_cast<FluidNewSynth>(FluidSynthFunction("new_fluid_synth"));

@@ -428,9 +428,9 @@ TEST(MixLimiter, TurnsDownOnlyWhatWouldReachFullScale) {
   EXPECT_EQ(none.framesTurnedDown, 0u);
 }
 
-// SDL2_mixer's call of new_fluid_synth finds the game's (the program
-// exports it), which makes FluidSynth's synthesiser with the game's voices,
-// reverb and chorus.
+// SDL2_mixer's calls of new_fluid_synth and fluid_settings_setnum find the
+// game's (the program exports them), which make FluidSynth's synthesiser
+// with the game's voices, reverb, chorus and rate; other settings pass.
 TEST(SynthSettings, TheMixersSynthesiserIsMadeWithTheGamesSettings) {
   void* library = dlopen("libfluidsynth.so.3", RTLD_NOW | RTLD_LOCAL);
   if (library == nullptr) GTEST_SKIP() << "no FluidSynth here";
@@ -440,16 +440,28 @@ TEST(SynthSettings, TheMixersSynthesiserIsMadeWithTheGamesSettings) {
   using Delete = void (*)(void*);
   auto newSettings = reinterpret_cast<NewSettings>(dlsym(library, "new_fluid_settings"));
   auto getInt = reinterpret_cast<GetInt>(dlsym(library, "fluid_settings_getint"));
+  auto getNum = reinterpret_cast<int (*)(void*, const char*, double*)>(dlsym(library, "fluid_settings_getnum"));
   auto polyphony = reinterpret_cast<int (*)(void*)>(dlsym(library, "fluid_synth_get_polyphony"));
   auto deleteSynth = reinterpret_cast<Delete>(dlsym(library, "delete_fluid_synth"));
   auto deleteSettings = reinterpret_cast<Delete>(dlsym(library, "delete_fluid_settings"));
-  ASSERT_TRUE(newSettings && getInt && polyphony && deleteSynth && deleteSettings);
+  ASSERT_TRUE(newSettings && getInt && getNum && polyphony && deleteSynth && deleteSettings);
   // What the mixer's library is given when it asks for new_fluid_synth.
   auto found = reinterpret_cast<NewSynth>(dlsym(RTLD_DEFAULT, "new_fluid_synth"));
   ASSERT_NE(found, nullptr) << "the program does not export new_fluid_synth";
   EXPECT_NE(reinterpret_cast<void*>(found), dlsym(library, "new_fluid_synth")) << "FluidSynth's own, not the game's";
 
+  auto setNum = reinterpret_cast<int (*)(void*, const char*, double)>(dlsym(RTLD_DEFAULT, "fluid_settings_setnum"));
+  ASSERT_NE(setNum, nullptr);
+  EXPECT_NE(reinterpret_cast<void*>(setNum), dlsym(library, "fluid_settings_setnum"));
+
   void* settings = newSettings();
+  double rate = 0, gain = 0;
+  EXPECT_EQ(setNum(settings, "synth.sample-rate", platform::sdl::MixerRate), 0);
+  EXPECT_EQ(getNum(settings, "synth.sample-rate", &rate), 0);
+  EXPECT_EQ(rate, platform::sdl::SynthRate);
+  EXPECT_EQ(setNum(settings, "synth.gain", 0.5), 0);
+  EXPECT_EQ(getNum(settings, "synth.gain", &gain), 0);
+  EXPECT_EQ(gain, 0.5);
   void* synth = found(settings);
   ASSERT_NE(synth, nullptr);
   EXPECT_EQ(polyphony(synth), platform::sdl::SynthVoices);
