@@ -245,7 +245,7 @@
       gl.uniform1i(gl.getUniformLocation(program, 'indices'), 0);
       gl.uniform1i(gl.getUniformLocation(program, 'palette'), 1);
       gl.viewport(0, 0, Width, Height);
-      pitch = 0;
+      pitch = lastWidth = lastHeight = 0;
     };
     SetUp();
     // A lost context (the GPU reset, say) is set up again once restored;

@@ -365,6 +365,15 @@ async function Main() {
                   `${(entries * 100).toFixed(2)} % of the menu entries`);
       check(whole > 0.995 && entries > 0.97, 'the title drawn through WebGL matches the desktop game closely');
     }
+    // A context lost (a GPU reset) and given back is set up again.
+    await page.evaluate(async () => {
+      const lose = window.nadirPage.canvas.getContext('webgl').getExtension('WEBGL_lose_context');
+      lose.loseContext();
+      await new Promise((r) => setTimeout(r, 200));
+      lose.restoreContext();
+    });
+    await Until('the title menu after a lost WebGL context', async () => MenuShown(await Pixels(page)), 10);
+    check(true, 'after WebGL\'s context is lost and restored the title menu is drawn again');
 
     // --- a second visit, then offline ---------------------------------------
     await Until('the service worker', () => page.evaluate(async () => {
