@@ -472,7 +472,9 @@ TEST(SynthSettings, TheMixersSynthesiserIsMadeWithTheGamesSettings) {
   EXPECT_EQ(chorus, 1);
   deleteSynth(synth);
   deleteSettings(settings);
-  dlclose(library);
+  // FluidSynth stays loaded: what its libraries' initialisers keep is
+  // theirs for the life of the program, and a leak check after an unload
+  // could not tell whose it was.
 }
 
 }  // namespace
