@@ -164,7 +164,12 @@ void OnlineGame::StartOver(Game* game, bool host, NetplayLink* link) {
   link_ = link;
   HelloFacts mine;
   mine.version = NadirVersion;
-  mine.dataHash = DataHash(game->stageScript);
+  // Read once: a host that turned a caller away waits on with the same.
+  if (!dataHashed_) {
+    dataHash_ = DataHash(game->stageScript);
+    dataHashed_ = true;
+  }
+  mine.dataHash = dataHash_;
   mine.seed = game->seed;
   mine.settings = game->settings;
   lockstep_ = std::make_unique<Lockstep>(link_, host, mine);

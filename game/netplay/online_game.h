@@ -89,6 +89,8 @@ class OnlineGame {
   std::string address_;
   std::string hostAddress_;  // the one address hosted on (empty: every one)
   std::string turnedAway_;   // why the last caller was turned away
+  std::uint64_t dataHash_ = 0;
+  bool dataHashed_ = false;
   std::uint16_t port_ = 0;
   bool started_ = false;
   bool over_ = false;
