@@ -169,7 +169,9 @@ inline bool PickUpAt(Stage& stage, const PlayerShip& ship, double* px, double* p
 // The nine ways to steer: still, then one axis, then both.
 constexpr double Moves[9][2] = {{0, 0}, {-3, 0}, {3, 0}, {0, -4}, {0, 2}, {-3, -4}, {3, -4}, {-3, 2}, {3, 2}};
 
-// What one threat adds to a plan's danger with the ship at `me` on frame t.
+// What one threat adds to a plan's danger with the ship at `me` on frame t
+// (the style's two kinds of test fixed at compile time for the inner loop).
+template <bool EdgesMeet, NearMiss Near>
 inline double DangerOf(const Style& style, const Threat& th, const Box& me, int t) {
   Box at = th.box;
   if (th.chases) {
@@ -182,11 +184,14 @@ inline double DangerOf(const Style& style, const Threat& th, const Box& me, int 
     at.x += th.vx * t;
     at.y += th.vy * t;
   }
-  if (Touch(me, at, style.hitMargin, style.hitWhenEdgesMeet)) return 1000.0 / t;
-  if (style.nearMiss == NearMiss::Box) return t <= style.nearFrames && Touch(me, at, style.nearMargin) ? style.nearWeight / t : 0;
-  double cx = (me.x + me.w / 2) - (at.x + at.w / 2), cy = (me.y + me.h / 2) - (at.y + at.h / 2);
-  double d = std::sqrt(cx * cx + cy * cy);
-  return d < style.nearRadius ? (style.nearRadius - d) / (t * style.nearDivisor) : 0;
+  if (Touch(me, at, style.hitMargin, EdgesMeet)) return 1000.0 / t;
+  if constexpr (Near == NearMiss::Box) {
+    return t <= style.nearFrames && Touch(me, at, style.nearMargin) ? style.nearWeight / t : 0;
+  } else {
+    double cx = (me.x + me.w / 2) - (at.x + at.w / 2), cy = (me.y + me.h / 2) - (at.y + at.h / 2);
+    double d = std::sqrt(cx * cx + cy * cy);
+    return d < style.nearRadius ? (style.nearRadius - d) / (t * style.nearDivisor) : 0;
+  }
 }
 
 struct Plan {
@@ -195,9 +200,9 @@ struct Plan {
   double danger = 0;  // the hits and near misses alone
 };
 
-// The safest plan for the ship against the threats.
-inline Plan Choose(const Style& style, const PlayerShip& ship, const std::vector<Threat>& threats, double aimX,
-                   bool pickUp, double pickX, double pickY) {
+template <bool EdgesMeet, NearMiss Near>
+inline Plan ChooseWith(const Style& style, const PlayerShip& ship, const std::vector<Threat>& threats, double aimX,
+                       bool pickUp, double pickX, double pickY) {
   const double shipW = WidthOf(ship.sprite), shipH = HeightOf(ship.sprite);
   const double right = PlayerShip::RightLimit - shipW, bottom = PlayerShip::BottomLimit - shipH;
   const bool twoMoves = style.firstSteps < style.horizon;
@@ -214,7 +219,7 @@ inline Plan Choose(const Style& style, const PlayerShip& ship, const std::vector
         Box me{x, y, shipW, shipH};
         // Only what adds is added: most threats are far, and the sum's chain stays short.
         for (const Threat& th : threats)
-          if (const double d = DangerOf(style, th, me, t); d != 0) danger += d;
+          if (const double d = DangerOf<EdgesMeet, Near>(style, th, me, t); d != 0) danger += d;
       }
       // Where the plan takes the ship: under the aim, at its height, near a pick-up.
       const double gx = style.goalAtFirstStep ? firstX : x, gy = style.goalAtFirstStep ? firstY : y;
@@ -225,6 +230,17 @@ inline Plan Choose(const Style& style, const PlayerShip& ship, const std::vector
       if (cost < best.cost) best = {a, cost, danger};
     }
   return best;
+}
+
+// The safest plan for the ship against the threats.
+inline Plan Choose(const Style& style, const PlayerShip& ship, const std::vector<Threat>& threats, double aimX,
+                   bool pickUp, double pickX, double pickY) {
+  const bool box = style.nearMiss == NearMiss::Box;
+  if (style.hitWhenEdgesMeet)
+    return box ? ChooseWith<true, NearMiss::Box>(style, ship, threats, aimX, pickUp, pickX, pickY)
+               : ChooseWith<true, NearMiss::Radius>(style, ship, threats, aimX, pickUp, pickX, pickY);
+  return box ? ChooseWith<false, NearMiss::Box>(style, ship, threats, aimX, pickUp, pickX, pickY)
+             : ChooseWith<false, NearMiss::Radius>(style, ship, threats, aimX, pickUp, pickX, pickY);
 }
 
 // The keys the player holds this tick.
