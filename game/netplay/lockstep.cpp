@@ -147,7 +147,8 @@ void Lockstep::Handle(const Message& message) {
   auto unexpected = [&](const char* when) {
     Finish(EndMalformed, "The partner sent a message no game sends " + std::string(when) + ": the game is over");
   };
-  if (message.kind == PacketRefusal) {
+  // A refusal answers a hello; in the game it is no answer to anything.
+  if (message.kind == PacketRefusal && phase_ != LockstepPlaying) {
     Finish(EndRefused, message.reason);
     return;
   }

@@ -206,3 +206,41 @@ TEST(NetplayLockstep, APartnerWhoLeavesOrGoesSilentEndsTheGame) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(NetplayLockstep, APartnerSendingWhatNoGameSendsInTheGameEndsIt) {
+  Message hello = MakeHello(false, Facts("1", 1));
+  Message refusal;
+  refusal.kind = PacketRefusal;
+  refusal.reason = "Your game is over";
+  Message delay;
+  delay.kind = PacketDelay;
+  delay.delay = 5;
+  Message rewritten;
+  rewritten.kind = PacketInputs;
+  rewritten.tick = 5;
+  rewritten.inputs = {0x1ff};
+  struct Case {
+    const char* name;
+    Message sent;
+    const char* text;
+  } cases[] = {
+      {"a hello", hello, "The partner sent a message no game sends during the game: the game is over"},
+      {"a refusal", refusal, "The partner sent a message no game sends during the game: the game is over"},
+      {"a delay from the joiner", delay,
+       "The partner sent a message no game sends (a delay from the joiner): the game is over"},
+      {"another input for a tick played", rewritten, "The partner sent two inputs for tick 5: the game is over"},
+  };
+  for (const Case& c : cases) {
+    Pair pair(Facts("1", 1), Facts("1", 1));
+    pair.RunUntil(100);
+    pair.links.End(1)->Send(WriteMessage(c.sent), true);
+    pair.stopAt = ~0u;
+    for (int i = 0; i < 50; ++i) pair.Step();
+    EXPECT_EQ(pair.side[0]->End(), EndMalformed) << c.name;
+    EXPECT_EQ(pair.side[0]->EndText(), c.text) << c.name;
+  }
+}
+
+}  // namespace
