@@ -11,9 +11,12 @@ namespace platform {
 
 namespace {
 
+// The home folder: $HOME when it names an absolute path (a relative one
+// would name a folder inside the data folder the game works in), else the
+// account's.
 std::string Home() {
   const char* home = std::getenv("HOME");
-  if (home != nullptr && home[0] != '\0') return home;
+  if (home != nullptr && home[0] == '/') return home;
   const passwd* entry = getpwuid(getuid());
   return entry != nullptr && entry->pw_dir != nullptr ? entry->pw_dir : "";
 }
