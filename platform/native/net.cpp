@@ -257,6 +257,10 @@ NetStatus NetJoin(const std::string& host, std::uint16_t port, NetLink** link, s
     if (reason) *reason = "No host to join";
     return NetFailed;
   }
+  if (host.find(':') != std::string::npos) {
+    if (reason) *reason = "\"" + Shown(host) + "\" is an IPv6 address: online play goes over IPv4";
+    return NetFailed;
+  }
   ENetAddress to;
   if (enet_address_set_host(&to, host.c_str()) != 0) {
     if (reason) *reason = "The name \"" + Shown(host) + "\" does not resolve";

@@ -185,6 +185,8 @@ TEST(NetLink, SaysWhyItCannotStart) {
                 "The name \"nowhere.invalid\" does not resolve"},
            Case{"no name", [](NetLink** link, std::string* reason) { return NetJoin("", 7475, link, reason); },
                 "No host to join"},
+           Case{"an IPv6 address", [](NetLink** link, std::string* reason) { return NetJoin("::1", 7475, link, reason); },
+                "\"::1\" is an IPv6 address: online play goes over IPv4"},
            Case{"a port taken",
                 [taken](NetLink** link, std::string* reason) { return NetHostAt("127.0.0.1", taken, link, reason); },
                 "is taken or cannot be opened"},
