@@ -181,8 +181,16 @@ void Game::SetMode(GameMode target) {
   // scores, through ShowScores), and nothing leaves ModeQuit.
 }
 
-void Game::ShowScores(const GameResult& result) {
+void Game::ShowScores(const GameResult& given) {
   if (mode != ModeStage && mode != ModeContinue) return;
+  GameResult result = given;
+  // Online, each machine's high scores are its own player's: the partner's
+  // name is typed, and kept, on the partner's machine.
+  if (online && online->Playing() && online->Session() && result.playerCount == 2) {
+    result.scores[0] = result.scores[online->Session()->LocalPlayer()];
+    result.scores[1] = 0;
+    result.playerCount = 1;
+  }
   mode = ModeScores;
   if (stage) {
     stage->End();
