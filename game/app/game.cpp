@@ -240,7 +240,7 @@ void Game::RunFrame() {
 void Game::MusicEnded() {
   if (!settings.loopMusic || !music) return;
   // A paused stage has stopped its piece; it cannot have ended since.
-  if (mode == ModeMenu || (mode == ModeStage && stage && !stage->paused)) music->Restart();
+  if (mode == ModeMenu || mode == ModeConnect || (mode == ModeStage && stage && !stage->paused)) music->Restart();
 }
 
 void Game::TakeScreenshot() {
