@@ -100,6 +100,8 @@ of fighters, gunships and ground defences, open item boxes for energy,
 bombs and stronger weapons, and survive the boss at the end of each stage.
 640 x 480 in 256 colours at 40 frames a second, scaled to the screen, with
 sound effects and MIDI music; keyboard and gamepads.")
+# The libraries the programs link (SDL2, SDL2_ttf, fontconfig, ENet's
+# libenet7 for online play) are found by dpkg-shlibdeps (above).
 # Loaded while the game runs, so not found by dpkg-shlibdeps: SDL2_mixer
 # (music and sound) and SDL2_image (screenshots, the stage plots), the General MIDI sound
 # font the music plays through, and the fonts of the texts.
