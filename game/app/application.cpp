@@ -51,6 +51,8 @@ int WindowProcedure(platform::WindowHandle window, const platform::Message& mess
     case platform::MessageDestroy:
       delete theGame;
       theGame = nullptr;
+      // A next stage read ahead that never started is let go as well.
+      ForgetAssetsReadAhead();
       debugLog.Close();
       gameWindow = nullptr;
       platform::PostQuitMessage(0);
