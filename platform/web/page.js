@@ -155,23 +155,62 @@
   // pixels() reads the screen back as drawn.
   const GlOptions = { alpha: false, antialias: false, depth: false, stencil: false, premultipliedAlpha: false };
   const SoftwareRasterizers = /swiftshader|llvmpipe|softpipe|swrast|software/i;
-  // WebGL's renderer, as a scratch canvas's context names it ('' unknown).
-  function WebGlRenderer() {
-    const gl = document.createElement('canvas').getContext('webgl', { ...GlOptions, failIfMajorPerformanceCaveat: true });
+  const Vertex = `
+    attribute vec2 corner;
+    varying vec2 at;
+    void main() {
+      at = vec2(corner.x + 1.0, 1.0 - corner.y) * 0.5;
+      gl_Position = vec4(corner, 0.0, 1.0);
+    }`;
+  // An index i is stored as i / 255; the palette's texel i is centred on
+  // (i + 0.5) / 256.
+  const Fragment = `
+    #ifdef GL_FRAGMENT_PRECISION_HIGH
+    precision highp float;
+    #else
+    precision mediump float;
+    #endif
+    uniform sampler2D indices;
+    uniform sampler2D palette;
+    uniform vec2 used;
+    varying vec2 at;
+    void main() {
+      float index = texture2D(indices, at * used).r * 255.0;
+      gl_FragColor = vec4(texture2D(palette, vec2((floor(index + 0.5) + 0.5) / 256.0, 0.5)).rgb, 1.0);
+    }`;
+  // The screen's program on the context, or null when it does not build.
+  function ScreenProgram(gl) {
+    const Shader = (type, source) => {
+      const shader = gl.createShader(type);
+      gl.shaderSource(shader, source);
+      gl.compileShader(shader);
+      return shader;
+    };
+    const program = gl.createProgram();
+    gl.attachShader(program, Shader(gl.VERTEX_SHADER, Vertex));
+    gl.attachShader(program, Shader(gl.FRAGMENT_SHADER, Fragment));
+    gl.linkProgram(program);
+    return gl.getProgramParameter(program, gl.LINK_STATUS) ? program : null;
+  }
+  // WebGL's renderer, as a scratch canvas's context names it; null without
+  // WebGL, where the screen's program does not build, or (carefully) where
+  // the browser itself says WebGL would be slow.
+  function WebGlRenderer(carefully) {
+    const gl = document.createElement('canvas').getContext('webgl', { ...GlOptions, failIfMajorPerformanceCaveat: carefully });
     if (!gl) return null;
     const info = gl.getExtension('WEBGL_debug_renderer_info');
-    const name = info ? String(gl.getParameter(info.UNMASKED_RENDERER_WEBGL)) : '';
+    const name = ScreenProgram(gl) ? String(gl.getParameter(info ? info.UNMASKED_RENDERER_WEBGL : gl.RENDERER) || '') : null;
     const lose = gl.getExtension('WEBGL_lose_context');
     if (lose) lose.loseContext();
     return name;
   }
-  const RendererAuto = 0, RendererSoftware = 1, RendererAccelerated = 2;  // as the program's settings number them
+  const RendererAuto = 0, RendererSoftware = 1;  // as the program's settings number them (2: accelerated)
   let rendererWanted = RendererAuto;
   let screenShown = null;
   function MakeScreen(choice) {
     let gl = null;
     if (choice !== RendererSoftware) {
-      const name = choice === RendererAuto ? WebGlRenderer() : '';
+      const name = WebGlRenderer(choice === RendererAuto);
       if (name !== null && !(choice === RendererAuto && SoftwareRasterizers.test(name))) gl = canvas.getContext('webgl', GlOptions);
     }
     if (!gl) {
@@ -187,29 +226,6 @@
         pixels: (x, y, w, h) => screen.getImageData(x, y, w, h).data,
       };
     }
-    const Vertex = `
-      attribute vec2 corner;
-      varying vec2 at;
-      void main() {
-        at = vec2(corner.x + 1.0, 1.0 - corner.y) * 0.5;
-        gl_Position = vec4(corner, 0.0, 1.0);
-      }`;
-    // An index i is stored as i / 255; the palette's texel i is centred on
-    // (i + 0.5) / 256.
-    const Fragment = `
-      #ifdef GL_FRAGMENT_PRECISION_HIGH
-      precision highp float;
-      #else
-      precision mediump float;
-      #endif
-      uniform sampler2D indices;
-      uniform sampler2D palette;
-      uniform vec2 used;
-      varying vec2 at;
-      void main() {
-        float index = texture2D(indices, at * used).r * 255.0;
-        gl_FragColor = vec4(texture2D(palette, vec2((floor(index + 0.5) + 0.5) / 256.0, 0.5)).rgb, 1.0);
-      }`;
     let program = null, indices = null, palette = null, pitch = 0, lastWidth = 0, lastHeight = 0;
     const Texture = (unit) => {
       const texture = gl.createTexture();
@@ -221,16 +237,7 @@
       return texture;
     };
     const SetUp = () => {
-      const Shader = (type, source) => {
-        const shader = gl.createShader(type);
-        gl.shaderSource(shader, source);
-        gl.compileShader(shader);
-        return shader;
-      };
-      program = gl.createProgram();
-      gl.attachShader(program, Shader(gl.VERTEX_SHADER, Vertex));
-      gl.attachShader(program, Shader(gl.FRAGMENT_SHADER, Fragment));
-      gl.linkProgram(program);
+      program = ScreenProgram(gl);
       gl.useProgram(program);
       gl.bindBuffer(gl.ARRAY_BUFFER, gl.createBuffer());
       gl.bufferData(gl.ARRAY_BUFFER, new Float32Array([-1, -1, 1, -1, -1, 1, 1, 1]), gl.STATIC_DRAW);
