@@ -14,6 +14,7 @@
 #include "engine/graphics/sprite.h"
 #include "game/app/application.h"
 #include "game/app/game.h"
+#include "game/netplay/online_game.h"
 #include "game/objects/player_ship.h"
 #include "game/scores/score_screen.h"
 #include "game/stage/stage.h"
@@ -97,6 +98,8 @@ bool Game::HasNextStage() const {
 
 bool Game::StartStage(int number) {
   stageNumber = number;
+  // Online, neither side plays the stage's first tick before both have it.
+  if (online) online->NoteStage(true, number);
   TakeCarry(stageStart);
   // The first stage is the command line's when it names one.
   const std::string script = number == 1 ? stageScript : StageScriptName(number);
@@ -135,6 +138,7 @@ void Game::ReadNextStageAhead() {
 
 void Game::StageEnded() {
   if (!stage) return;
+  if (online) online->NoteStage(false, stageNumber);
   const bool over = stage->AllShipsOut() != 0;
   if (!over && HasNextStage()) {
     // The screen fades, and the next stage's lead-in begins.

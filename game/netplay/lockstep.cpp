@@ -229,11 +229,20 @@ void Lockstep::Handle(const Message& message) {
         pendingDelayTick_ = message.tick;
       }
       break;
+    case PacketStageStart:
+    case PacketStageEnd: {
+      // An honest partner is never more than a barrier or two ahead.
+      if (barriers_[1].size() > barriers_[0].size() + 2) {
+        unexpected("(stages this game has not come to)");
+        break;
+      }
+      barriers_[1].push_back(Barrier{message.kind == PacketStageStart, message.stage, message.tick});
+      CompareBarrier(barriers_[1].size() - 1);
+      break;
+    }
     case PacketPause:
     case PacketResume:
-    case PacketStageStart:
-    case PacketStageEnd:
-      // Pauses and stage changes go with the inputs, in step by themselves.
+      // Pauses go with the inputs, in step by themselves.
       break;
     default: unexpected("during the game"); break;
   }
@@ -356,6 +365,34 @@ void Lockstep::CompareChecksums(std::uint32_t tick) {
   SendMessage(message, true);
   Finish(EndOutOfStep, "The games went out of step at tick " + std::to_string(tick));
 }
+
+void Lockstep::NoteStage(bool start, int stage, std::uint32_t tick) {
+  if (phase_ != LockstepPlaying || stage < 1 || stage > MaxStageNumber) return;
+  barriers_[0].push_back(Barrier{start, stage, tick});
+  Message message;
+  message.kind = start ? PacketStageStart : PacketStageEnd;
+  message.stage = stage;
+  message.tick = tick;
+  SendMessage(message, true);
+  CompareBarrier(barriers_[0].size() - 1);
+}
+
+void Lockstep::CompareBarrier(std::size_t index) {
+  if (index >= barriers_[0].size() || index >= barriers_[1].size()) return;
+  const Barrier& ours = barriers_[0][index];
+  const Barrier& theirs = barriers_[1][index];
+  if (ours.start == theirs.start && ours.stage == theirs.stage && ours.tick == theirs.tick) return;
+  const std::uint32_t tick = std::min(ours.tick, theirs.tick);
+  outOfStepTick_ = tick;
+  Message message;
+  message.kind = PacketLeaving;
+  message.leaving = LeavingOutOfStep;
+  message.tick = tick;
+  SendMessage(message, true);
+  Finish(EndOutOfStep, "The games went out of step at tick " + std::to_string(tick));
+}
+
+bool Lockstep::BarriersPassed() const { return barriers_[1].size() >= barriers_[0].size(); }
 
 void Lockstep::Leave(LeavingReason reason, std::uint32_t tick) {
   if (phase_ == LockstepEnded) return;

@@ -81,6 +81,12 @@ class Lockstep {
   TickInput Input(int player, std::uint32_t tick) const;
   // The state's checksum after tick (a multiple of ChecksumTicks).
   void NoteChecksum(std::uint32_t tick, std::uint32_t value);
+  // A barrier: this side has begun (start) or ended a stage in the frame
+  // of tick. The game runs no further tick until the partner says the
+  // same; a partner that says it of another tick is out of step.
+  void NoteStage(bool start, int stage, std::uint32_t tick);
+  // Every barrier noted here the partner has passed too.
+  bool BarriersPassed() const;
   // This side leaves; the partner is told why.
   void Leave(LeavingReason reason, std::uint32_t tick = 0);
   // The partner has left (or gone): the ticks whose inputs are here still
@@ -138,6 +144,15 @@ class Lockstep {
   std::uint32_t pendingDelayTick_ = 0;
   int lowerTicks_ = 0;               // the host: ticks the delay could have been lower
   std::map<std::uint32_t, std::uint32_t> checksums_[2];  // [0] ours, [1] the partner's
+  // The stage barriers in their order (a stage played again after a
+  // continue is one more): [0] ours, [1] the partner's.
+  struct Barrier {
+    bool start;
+    int stage;
+    std::uint32_t tick;
+  };
+  std::vector<Barrier> barriers_[2];
+  void CompareBarrier(std::size_t index);
   std::uint32_t outOfStepTick_ = 0;
   bool partnerLeft_ = false;
   LockstepEnd partnerEnd_ = EndNone;

@@ -14,10 +14,10 @@
 #include <vector>
 
 // The kinds, as the first byte says them. Their numbers never change.
-// Pauses and stage changes are in step through the inputs themselves (a
-// pause is a key of the input; a stage ends on the same tick on both
-// sides): their kinds are read and checked like the others, and need no
-// answer.
+// Pauses are in step through the inputs themselves (a pause is a key of the
+// input): their kinds are read and checked like the others, and need no
+// answer. A stage's start and end are barriers: each side says so at its
+// tick, and waits for the partner to say the same.
 enum PacketKind : std::uint8_t {
   PacketHello = 1,       // version, data hash, (from the host) seed and play settings
   PacketRefusal = 2,     // the handshake failed: why

@@ -284,7 +284,7 @@ bool OnlineGame::Holds() {
     return false;
   }
   session.Service(0);
-  if (session.Ready(tick_)) {
+  if (session.Ready(tick_) && session.BarriersPassed()) {
     waitingSince_ = 0;
     waitShown_ = false;
     return false;
@@ -329,6 +329,10 @@ void OnlineGame::TickDone() {
   if (tick_ % ChecksumTicks == 0) lockstep_->NoteChecksum(tick_, StateChecksum(game_));
   if (lockstep_->Phase() == LockstepEnded) Finish(lockstep_->EndText());
   ++tick_;
+}
+
+void OnlineGame::NoteStage(bool start, int stage) {
+  if (started_ && !over_ && lockstep_) lockstep_->NoteStage(start, stage, tick_);
 }
 
 void OnlineGame::Leave() {

@@ -48,6 +48,9 @@ class OnlineGame {
   bool Holds();
   // After the frame of a tick.
   void TickDone();
+  // A stage begins (start) or has ended in this tick's frame: both sides
+  // wait for each other there before the next tick.
+  void NoteStage(bool start, int stage);
   // The local player leaves (Escape, the window closed).
   void Leave();
   // The window lost the foreground: a pause, for both.

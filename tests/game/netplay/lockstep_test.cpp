@@ -244,3 +244,25 @@ TEST(NetplayLockstep, APartnerSendingWhatNoGameSendsInTheGameEndsIt) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(NetplayLockstep, AStageBarrierHoldsUntilThePartnerComesAndMustBeAtTheSameTick) {
+  Pair pair(Facts("1", 1), Facts("1", 1));
+  pair.RunUntil(100);
+  pair.side[0]->NoteStage(true, 2, 100);
+  for (int i = 0; i < 200; ++i) pair.Step();
+  EXPECT_FALSE(pair.side[0]->BarriersPassed());  // the joiner is still loading
+  pair.side[1]->NoteStage(true, 2, 100);
+  for (int i = 0; i < 50; ++i) pair.Step();
+  EXPECT_TRUE(pair.side[0]->BarriersPassed());
+  EXPECT_TRUE(pair.side[1]->BarriersPassed());
+  EXPECT_EQ(pair.side[0]->Phase(), LockstepPlaying);
+
+  pair.side[0]->NoteStage(false, 2, 140);
+  pair.side[1]->NoteStage(false, 2, 141);
+  for (int i = 0; i < 50; ++i) pair.Step();
+  for (int s = 0; s < 2; ++s) EXPECT_EQ(pair.side[s]->EndText(), "The games went out of step at tick 140") << s;
+}
+
+}  // namespace
