@@ -249,7 +249,7 @@ void PlayRow(const Row& row, Outcome* out) {
   }
   Process joiner(Game("--join", "127.0.0.1:" + std::to_string(line.Port()), name + "-joiner", row.ticks, joinerFolder),
                  name + "-joiner.errors");
-  out->joinerExit = joiner.Wait(240000);
+  out->joinerExit = joiner.Wait(600000);
   out->hostExit = host.process->Wait(20000);
   out->hostErrors = ReadTextFile(name + "-host.errors");
   out->joinerErrors = ReadTextFile(name + "-joiner.errors");
@@ -260,15 +260,13 @@ void PlayRow(const Row& row, Outcome* out) {
 }
 
 TEST(OnlineGame, TwoGamesOverTheRelayPlayTickForTickTheLocalTwoPlayerGame) {
-  // The whole first stage where the line is quick; where it is slow (a game
-  // runs no faster than the inputs cross), the first stage's first 20
-  // seconds. NADIR_LONG_TESTS=1 plays the whole stage over the slowest line too.
+  // The whole first stage under every line. A game runs no faster than the
+  // inputs cross, so the slow lines take a few minutes; the rows play at once.
   std::vector<Row> rows = {
       {"0 ms, none lost", {0, 0, 0, 1}, WholeStageTicks, MinInputDelay},
-      {"25 ms with up to 10 more, 2 % lost", {25, 10, 2, 2}, ShortTicks, 0},
-      {"100 ms with up to 50 more, 10 % lost", {100, 50, 10, 3}, ShortTicks, 0},
+      {"25 ms with up to 10 more, 2 % lost", {25, 10, 2, 2}, WholeStageTicks, 0},
+      {"100 ms with up to 50 more, 10 % lost", {100, 50, 10, 3}, WholeStageTicks, 0},
   };
-  if (std::getenv("NADIR_LONG_TESTS")) rows.push_back({"the slowest, the whole stage", {100, 50, 10, 4}, WholeStageTicks, 0});
   std::vector<Outcome> outcomes(rows.size());
   std::vector<std::thread> plays;
   for (std::size_t i = 0; i < rows.size(); ++i) plays.emplace_back(PlayRow, rows[i], &outcomes[i]);
