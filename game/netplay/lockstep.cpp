@@ -115,7 +115,10 @@ void Lockstep::Service(int waitMilliseconds) {
     if (event.kind == LinkConnected) {
       if (phase_ != LockstepConnecting) continue;
       phase_ = LockstepHandshake;
-      if (!host_) SendMessage(MakeHello(false, mine_), true);
+      if (!host_) {
+        helloSentAt_ = link_->Milliseconds();
+        SendMessage(MakeHello(false, mine_), true);
+      }
     } else if (event.kind == LinkGone) {
       partnerLeft_ = true;
       partnerEnd_ = EndPartnerGone;
@@ -204,6 +207,10 @@ void Lockstep::Handle(const Message& message) {
       Message ready;
       ready.kind = PacketReady;
       SendMessage(ready, true);
+      // The host's hello answered ours a round trip ago; the host begins
+      // when our ready reaches it, half a round trip from now.
+      const std::uint64_t now = link_->Milliseconds();
+      playFrom_ = now + (now - helloSentAt_) / 2;
       phase_ = LockstepPlaying;
     } else if (host_ && message.kind == PacketInputs) {
       // The joiner's first inputs may overtake its ready: they come again.
@@ -330,6 +337,7 @@ void Lockstep::Sample(std::uint32_t tick, TickInput input) {
 }
 
 bool Lockstep::Ready(std::uint32_t tick) const {
+  if (playFrom_ != 0 && link_->Milliseconds() < playFrom_) return false;
   return phase_ == LockstepPlaying && tick < inputs_[0].size() && tick < inputs_[1].size();
 }
 

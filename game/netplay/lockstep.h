@@ -139,6 +139,11 @@ class Lockstep {
   std::uint32_t partnerNeeds_ = 0;  // the first of our ticks the partner lacks
   std::uint64_t lastSent_ = 0;
   std::uint64_t lastHeard_ = 0;
+  // The joiner's first ticks wait until half a round trip after its ready,
+  // when the host begins: the two then start together, and the margin the
+  // input delay leaves for the line's jitter is not spent before the game.
+  std::uint64_t playFrom_ = 0;
+  std::uint64_t helloSentAt_ = 0;  // the joiner: its hello's round trip is the line's
   int delay_ = MinInputDelay;
   int pendingDelay_ = 0;             // the joiner: the host's next delay
   std::uint32_t pendingDelayTick_ = 0;
