@@ -187,8 +187,11 @@ void OnlineGame::DrawConnecting() {
   Sprite* primary = game_->display->primary.get();
   primary->Fill(0);
   if (host_) {
-    std::string addresses;
-    for (const std::string& address : LocalAddresses()) addresses += (addresses.empty() ? "" : ", ") + address;
+    // Hosted on one address, only that one can be joined.
+    std::string addresses = hostAddress_;
+    if (addresses.empty()) {
+      for (const std::string& address : LocalAddresses()) addresses += (addresses.empty() ? "" : ", ") + address;
+    }
     DrawOnlineNotice(primary, "Waiting for a partner on port " + std::to_string(port_), platform::Rgb(255, 255, 255),
                      addresses.empty() ? "" : "This machine: " + addresses,
                      turnedAway_.empty() ? "Escape goes back" : "Turned away: " + turnedAway_);
