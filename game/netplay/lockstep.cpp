@@ -106,6 +106,15 @@ void Lockstep::Finish(LockstepEnd end, const std::string& text) {
 
 void Lockstep::SendMessage(const Message& message, bool reliable) { link_->Send(WriteMessage(message), reliable); }
 
+// Tells the partner what differs, and ends the game with it on this side too.
+void Lockstep::Refuse(const std::string& differs) {
+  Message refusal;
+  refusal.kind = PacketRefusal;
+  refusal.reason = differs;
+  SendMessage(refusal, true);
+  Finish(EndRefused, differs);
+}
+
 void Lockstep::Service(int waitMilliseconds) {
   if (phase_ == LockstepEnded) return;
   for (int handled = 0; handled < EventsPerService && phase_ != LockstepEnded; ++handled) {
@@ -171,11 +180,7 @@ void Lockstep::Handle(const Message& message) {
     if (host_ && message.kind == PacketHello && !helloSent_) {
       const std::string differs = CheckJoinerHello(mine_, message);
       if (!differs.empty()) {
-        Message refusal;
-        refusal.kind = PacketRefusal;
-        refusal.reason = differs;
-        SendMessage(refusal, true);
-        Finish(EndRefused, differs);
+        Refuse(differs);
         return;
       }
       SendMessage(MakeHello(true, mine_), true);
@@ -189,11 +194,7 @@ void Lockstep::Handle(const Message& message) {
       long long seed = 0;
       const std::string differs = TakeHostHello(mine_, message, &seed, &agreed);
       if (!differs.empty()) {
-        Message refusal;
-        refusal.kind = PacketRefusal;
-        refusal.reason = differs;
-        SendMessage(refusal, true);
-        Finish(EndRefused, differs);
+        Refuse(differs);
         return;
       }
       std::vector<std::pair<std::string, std::string>> changed;

@@ -116,6 +116,7 @@ class Lockstep {
   void Handle(const Message& message);
   void Finish(LockstepEnd end, const std::string& text);
   void SendMessage(const Message& message, bool reliable);
+  void Refuse(const std::string& differs);
   void SendInputs(bool reliable = false);
   void TakeInputs(const Message& message);
   void CompareChecksums(std::uint32_t tick);
