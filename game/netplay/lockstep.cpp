@@ -358,6 +358,17 @@ void Lockstep::NoteChecksum(std::uint32_t tick, std::uint32_t value) {
   CompareChecksums(tick);
 }
 
+// The two games differ from tick on: the partner is told, and both end.
+void Lockstep::GoOutOfStep(std::uint32_t tick) {
+  outOfStepTick_ = tick;
+  Message message;
+  message.kind = PacketLeaving;
+  message.leaving = LeavingOutOfStep;
+  message.tick = tick;
+  SendMessage(message, true);
+  Finish(EndOutOfStep, "The games went out of step at tick " + std::to_string(tick));
+}
+
 void Lockstep::CompareChecksums(std::uint32_t tick) {
   auto ours = checksums_[0].find(tick);
   auto theirs = checksums_[1].find(tick);
@@ -366,13 +377,7 @@ void Lockstep::CompareChecksums(std::uint32_t tick) {
   checksums_[0].erase(ours);
   checksums_[1].erase(theirs);
   if (same) return;
-  outOfStepTick_ = tick;
-  Message message;
-  message.kind = PacketLeaving;
-  message.leaving = LeavingOutOfStep;
-  message.tick = tick;
-  SendMessage(message, true);
-  Finish(EndOutOfStep, "The games went out of step at tick " + std::to_string(tick));
+  GoOutOfStep(tick);
 }
 
 void Lockstep::NoteStage(bool start, int stage, std::uint32_t tick) {
@@ -392,13 +397,7 @@ void Lockstep::CompareBarrier(std::size_t index) {
   const Barrier& theirs = barriers_[1][index];
   if (ours.start == theirs.start && ours.stage == theirs.stage && ours.tick == theirs.tick) return;
   const std::uint32_t tick = std::min(ours.tick, theirs.tick);
-  outOfStepTick_ = tick;
-  Message message;
-  message.kind = PacketLeaving;
-  message.leaving = LeavingOutOfStep;
-  message.tick = tick;
-  SendMessage(message, true);
-  Finish(EndOutOfStep, "The games went out of step at tick " + std::to_string(tick));
+  GoOutOfStep(tick);
 }
 
 bool Lockstep::BarriersPassed() const { return barriers_[1].size() >= barriers_[0].size(); }

@@ -120,6 +120,7 @@ class Lockstep {
   void SendInputs(bool reliable = false);
   void TakeInputs(const Message& message);
   void CompareChecksums(std::uint32_t tick);
+  void GoOutOfStep(std::uint32_t tick);
   void ChooseDelay();
 
   NetplayLink* link_;
